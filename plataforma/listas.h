@@ -1,0 +1,252 @@
+// The root object type and the ordered lists of the class library.
+//
+// CStringList, CPtrList and CObList are doubly linked lists addressed through
+// POSITION values. A POSITION names one element and stays valid until that
+// element itself is removed, whatever else is added or removed. Lists own
+// their nodes, never the objects that pointer lists point to. Lists are not
+// copyable.
+#ifndef TRAMORA_PLATAFORMA_LISTAS_H_
+#define TRAMORA_PLATAFORMA_LISTAS_H_
+
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
+#include "plataforma/cadena.h"
+#include "plataforma/exportar.h"
+
+class CArchive;
+
+// Root of the class hierarchy: only a virtual destructor.
+class TRAMORA_API CObject {
+ public:
+  CObject() = default;
+  virtual ~CObject();
+  CObject(const CObject&) = default;
+  CObject& operator=(const CObject&) = default;
+};
+
+struct PosicionLista_ {};
+typedef PosicionLista_* POSITION;
+
+#ifndef NULL
+#define NULL nullptr
+#endif
+
+// Shared implementation of the three lists; T is the element type.
+template <typename T>
+class CListaEnlazada {
+  struct Nodo : PosicionLista_ {
+    Nodo* anterior;
+    Nodo* siguiente;
+    T dato;
+    Nodo(Nodo* a, Nodo* s, const T& d) : anterior(a), siguiente(s), dato(d) {}
+  };
+  static Nodo* N(POSITION p) { return static_cast<Nodo*>(p); }
+
+ public:
+  CListaEnlazada() = default;
+  CListaEnlazada(const CListaEnlazada&) = delete;
+  CListaEnlazada& operator=(const CListaEnlazada&) = delete;
+  ~CListaEnlazada() { RemoveAll(); }
+
+  int GetCount() const { return cantidad_; }
+  int GetSize() const { return cantidad_; }
+  BOOL IsEmpty() const { return cantidad_ == 0; }
+
+  T& GetHead() { return cabeza_->dato; }
+  const T& GetHead() const { return cabeza_->dato; }
+  T& GetTail() { return cola_->dato; }
+  const T& GetTail() const { return cola_->dato; }
+
+  POSITION GetHeadPosition() const { return cabeza_; }
+  POSITION GetTailPosition() const { return cola_; }
+
+  // Returns the element at pos and moves pos to the next (previous) one,
+  // or to NULL past the end.
+  T& GetNext(POSITION& pos) {
+    Nodo* n = N(pos);
+    pos = n->siguiente;
+    return n->dato;
+  }
+  const T& GetNext(POSITION& pos) const {
+    Nodo* n = N(pos);
+    pos = n->siguiente;
+    return n->dato;
+  }
+  T& GetPrev(POSITION& pos) {
+    Nodo* n = N(pos);
+    pos = n->anterior;
+    return n->dato;
+  }
+  const T& GetPrev(POSITION& pos) const {
+    Nodo* n = N(pos);
+    pos = n->anterior;
+    return n->dato;
+  }
+  T& GetAt(POSITION pos) { return N(pos)->dato; }
+  const T& GetAt(POSITION pos) const { return N(pos)->dato; }
+  void SetAt(POSITION pos, const T& v) { N(pos)->dato = v; }
+
+  POSITION AddHead(const T& v) {
+    Nodo* n = new Nodo(nullptr, cabeza_, v);
+    if (cabeza_) cabeza_->anterior = n; else cola_ = n;
+    cabeza_ = n;
+    ++cantidad_;
+    return n;
+  }
+  POSITION AddTail(const T& v) {
+    Nodo* n = new Nodo(cola_, nullptr, v);
+    if (cola_) cola_->siguiente = n; else cabeza_ = n;
+    cola_ = n;
+    ++cantidad_;
+    return n;
+  }
+  // Copies every element of the other list, in order (the other list may be
+  // this one: its elements are then repeated once).
+  void AddTail(const CListaEnlazada* otra) {
+    int n = otra->cantidad_;
+    Nodo* x = otra->cabeza_;
+    for (int i = 0; i < n; ++i, x = x->siguiente) AddTail(x->dato);
+  }
+  void AddHead(const CListaEnlazada* otra) {
+    int n = otra->cantidad_;
+    Nodo* x = otra->cola_;
+    for (int i = 0; i < n; ++i, x = x->anterior) AddHead(x->dato);
+  }
+
+  POSITION InsertBefore(POSITION pos, const T& v) {
+    if (!pos) return AddHead(v);
+    Nodo* s = N(pos);
+    Nodo* n = new Nodo(s->anterior, s, v);
+    if (s->anterior) s->anterior->siguiente = n; else cabeza_ = n;
+    s->anterior = n;
+    ++cantidad_;
+    return n;
+  }
+  POSITION InsertAfter(POSITION pos, const T& v) {
+    if (!pos) return AddTail(v);
+    Nodo* a = N(pos);
+    Nodo* n = new Nodo(a, a->siguiente, v);
+    if (a->siguiente) a->siguiente->anterior = n; else cola_ = n;
+    a->siguiente = n;
+    ++cantidad_;
+    return n;
+  }
+
+  void RemoveAt(POSITION pos) {
+    Nodo* n = N(pos);
+    if (n->anterior) n->anterior->siguiente = n->siguiente;
+    else cabeza_ = n->siguiente;
+    if (n->siguiente) n->siguiente->anterior = n->anterior;
+    else cola_ = n->anterior;
+    --cantidad_;
+    delete n;
+  }
+  T RemoveHead() {
+    T v = std::move(cabeza_->dato);
+    RemoveAt(cabeza_);
+    return v;
+  }
+  T RemoveTail() {
+    T v = std::move(cola_->dato);
+    RemoveAt(cola_);
+    return v;
+  }
+  void RemoveAll() {
+    Nodo* n = cabeza_;
+    while (n) {
+      Nodo* s = n->siguiente;
+      delete n;
+      n = s;
+    }
+    cabeza_ = cola_ = nullptr;
+    cantidad_ = 0;
+  }
+
+  // First element equal to v after startAfter (from the head when NULL).
+  POSITION Find(const T& v, POSITION startAfter = nullptr) const {
+    Nodo* n = startAfter ? N(startAfter)->siguiente : cabeza_;
+    for (; n; n = n->siguiente)
+      if (n->dato == v) return n;
+    return nullptr;
+  }
+  // Element at a 0-based index, NULL when out of range.
+  POSITION FindIndex(int indice) const {
+    if (indice < 0 || indice >= cantidad_) return nullptr;
+    Nodo* n = cabeza_;
+    while (indice-- > 0) n = n->siguiente;
+    return n;
+  }
+
+  // Range-for support for the library's own code.
+  template <typename V, typename P>
+  class Iterador {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = V*;
+    using reference = V&;
+    explicit Iterador(P n) : n_(n) {}
+    V& operator*() const { return n_->dato; }
+    V* operator->() const { return &n_->dato; }
+    Iterador& operator++() {
+      n_ = n_->siguiente;
+      return *this;
+    }
+    bool operator!=(const Iterador& o) const { return n_ != o.n_; }
+    bool operator==(const Iterador& o) const { return n_ == o.n_; }
+
+   private:
+    P n_;
+  };
+  using iterator = Iterador<T, Nodo*>;
+  using const_iterator = Iterador<const T, const Nodo*>;
+  iterator begin() { return iterator(cabeza_); }
+  iterator end() { return iterator(nullptr); }
+  const_iterator begin() const { return const_iterator(cabeza_); }
+  const_iterator end() const { return const_iterator(nullptr); }
+
+ private:
+  Nodo* cabeza_ = nullptr;
+  Nodo* cola_ = nullptr;
+  int cantidad_ = 0;
+};
+
+// Ordered list of strings.
+class TRAMORA_API CStringList : public CListaEnlazada<CString> {
+ public:
+  CStringList() = default;
+  virtual ~CStringList();
+  using CListaEnlazada<CString>::AddTail;
+  using CListaEnlazada<CString>::AddHead;
+  POSITION AddTail(const char* s) { return AddTail(CString(s)); }
+  POSITION AddHead(const char* s) { return AddHead(CString(s)); }
+  POSITION Find(const char* s, POSITION startAfter = nullptr) const {
+    return CListaEnlazada<CString>::Find(CString(s), startAfter);
+  }
+  POSITION Find(const CString& s, POSITION startAfter = nullptr) const {
+    return CListaEnlazada<CString>::Find(s, startAfter);
+  }
+
+  // The class library's archive encoding: the count, then each string.
+  // Loading appends to the list.
+  void Serialize(CArchive& ar);
+};
+
+// Ordered list of untyped pointers; the pointed-to objects are not owned.
+class TRAMORA_API CPtrList : public CListaEnlazada<void*> {
+ public:
+  CPtrList() = default;
+  virtual ~CPtrList();
+};
+
+// Ordered list of CObject pointers; the objects are not owned.
+class TRAMORA_API CObList : public CListaEnlazada<CObject*> {
+ public:
+  CObList() = default;
+  virtual ~CObList();
+};
+
+#endif  // TRAMORA_PLATAFORMA_LISTAS_H_

@@ -1,0 +1,47 @@
+#include "plataforma/traza.h"
+
+#include <unistd.h>
+
+namespace {
+
+void EscribirEnError(const char* texto, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(2, texto, n);
+    if (w <= 0) return;
+    texto += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// Built on first use and never destroyed, so that the library's load- and
+// unload-time lines find it ready whatever the order of static destruction.
+SumideroTraza& Sumidero() {
+  static SumideroTraza* s = new SumideroTraza(&EscribirEnError);
+  return *s;
+}
+
+}  // namespace
+
+SumideroTraza SetSumideroTraza(SumideroTraza sumidero) {
+  SumideroTraza previo = std::move(Sumidero());
+  Sumidero() = std::move(sumidero);
+  return previo;
+}
+
+bool TrazaActiva() {
+#ifdef TRAMORA_TRAZA
+  return static_cast<bool>(Sumidero());
+#else
+  return false;
+#endif
+}
+
+void TrazaTexto(const char* texto, size_t longitud) {
+#ifdef TRAMORA_TRAZA
+  SumideroTraza& s = Sumidero();
+  if (s && texto) s(texto, longitud);
+#else
+  (void)texto;
+  (void)longitud;
+#endif
+}

@@ -1,0 +1,96 @@
+#include "tramora.h"
+
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Load and unload. There is no class-library module registry to join on this
+// platform; the entry and exit only leave their trace lines.
+
+namespace {
+
+__attribute__((constructor)) void AlCargarModulo() {
+  TrazaTexto("Tramora.DLL Initializing!\n");
+}
+
+__attribute__((destructor)) void AlDescargarModulo() {
+  TrazaTexto("Tramora.DLL Terminating!\n");
+}
+
+// The tokens of a text, in order: maximal runs of non-tab bytes.
+std::vector<CString> Tokens(const CString& texto) {
+  std::vector<CString> r;
+  const std::string& s = texto.Std();
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == '\t') ++i;
+    size_t inicio = i;
+    while (i < s.size() && s[i] != '\t') ++i;
+    if (i > inicio) r.emplace_back(s.substr(inicio, i - inicio));
+  }
+  return r;
+}
+
+CString TokenEn(const std::vector<CString>& tokens, long long indice) {
+  if (indice < 0 || indice >= static_cast<long long>(tokens.size()))
+    return CString();
+  return tokens[static_cast<size_t>(indice)];
+}
+
+}  // namespace
+
+const char* VersionTramora() { return TRAMORA_VERSION; }
+
+CString GetToken(int indice, CString texto) {
+  return TokenEn(Tokens(texto), indice);
+}
+
+int CantidadToken(CString texto) {
+  int n = 1;
+  for (char c : texto.Std())
+    if (c == '\t') ++n;
+  return n;
+}
+
+CString SetToken(CString texto, int indice, CString valor) {
+  std::vector<CString> tokens = Tokens(texto);
+  int n = CantidadToken(texto);
+  std::string r;
+  for (long long i = 0; i < indice; ++i) {
+    r += TokenEn(tokens, i).Std();
+    r += '\t';
+  }
+  r += valor.Std();
+  for (long long j = static_cast<long long>(indice) + 1; j < n; ++j) {
+    r += '\t';
+    r += TokenEn(tokens, j).Std();
+  }
+  return CString(std::move(r));
+}
+
+CString GetTokens(CString texto, int primero, int cantidad) {
+  std::vector<CString> tokens = Tokens(texto);
+  std::string r;
+  for (long long i = 0; i < cantidad; ++i) {
+    r += TokenEn(tokens, primero + i).Std();
+    if (i + 1 < cantidad) r += '\t';
+  }
+  return CString(std::move(r));
+}
+
+int RecuperarEstadosSubmodulos(CString texto, CString& primero,
+                               CString& segundo, CString& tercero) {
+  int p = texto.Find(',');
+  if (p <= 0) return 8;
+  primero = texto.Left(p);
+  CString resto = texto.Mid(p + 1);
+  p = resto.Find(',');
+  if (p <= 0) return 8;
+  segundo = resto.Left(p);
+  resto = resto.Mid(p + 1);
+  p = resto.Find(',');
+  tercero = p > 0 ? resto.Left(p) : CString();
+  return 0;
+}
+
+int SomeFunction(int) { return 0; }

@@ -1,0 +1,42 @@
+// Tramora: automata-theory tools for a simulator of finite automata,
+// pushdown automata and Turing machines.
+//
+// This header includes the library's whole exported interface, and declares
+// the module frame's own functions: the tab-separated token utilities and the
+// retrieval of a machine's textual definition from its file.
+#ifndef TRAMORA_TRAMORA_H_
+#define TRAMORA_TRAMORA_H_
+
+#include "plataforma/archivo.h"
+#include "plataforma/cadena.h"
+#include "plataforma/codificacion.h"
+#include "plataforma/exportar.h"
+#include "plataforma/listas.h"
+#include "plataforma/traza.h"
+#include "expreg/token.h"
+
+// The library's version, "major.minor.patch".
+TRAMORA_API const char* VersionTramora();
+
+// Tokens are maximal runs of non-tab characters; runs of tabs separate them
+// and leading or trailing tabs make none. Indexes count from 0.
+
+// The token at the index, or "" (negative or past the last token).
+TRAMORA_API CString GetToken(int indice, CString texto);
+// 1 + the number of tab characters: the tab-separated fields, empty included.
+TRAMORA_API int CantidadToken(CString texto);
+// The text rebuilt with valor at the index; the other fields are kept, and an
+// index past the last field pads with empty fields.
+TRAMORA_API CString SetToken(CString texto, int indice, CString valor);
+// cantidad tokens from primero on, joined by tabs (missing ones are "").
+TRAMORA_API CString GetTokens(CString texto, int primero, int cantidad);
+// Splits "a,b,c," into its three comma-terminated fields. 0 when done; 8 when
+// the first or second comma is missing or at the start of its field (the
+// results reached before that are set, the rest untouched). A missing third
+// comma gives an empty third field.
+TRAMORA_API int RecuperarEstadosSubmodulos(CString texto, CString& primero,
+                                           CString& segundo, CString& tercero);
+// Placeholder kept for hosts that call it: always 0.
+TRAMORA_API int SomeFunction(int);
+
+#endif  // TRAMORA_TRAMORA_H_

@@ -13,7 +13,10 @@
 #include "plataforma/exportar.h"
 #include "plataforma/listas.h"
 #include "plataforma/traza.h"
+#include "plataforma/geometria.h"
 #include "expreg/token.h"
+#include "expreg/ptreetoken.h"
+#include "visualaf/visualaf.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();

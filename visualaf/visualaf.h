@@ -194,6 +194,9 @@ class TRAMORA_API CVisualAF : public CObject {
   void EliminarTransiciones(int id);
   CVisualEstado* GetPrimerEstadoFinal();
   void Adyacentes(int id, CPtrList* lista);
+  // Marks the lookup indexes stale, for edits made behind their back (the
+  // drawing trims names in place).
+  void InvalidarIndices();
   // Finds or creates the transition between two states.
   CVisualTransicion* TransicionEntre(CVisualEstado* origen,
                                      CVisualEstado* destino);

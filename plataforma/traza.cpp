@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <new>
+
 namespace {
 
 void EscribirEnError(const char* texto, size_t n) {
@@ -13,10 +15,12 @@ void EscribirEnError(const char* texto, size_t n) {
   }
 }
 
-// Built on first use and never destroyed, so that the library's load- and
-// unload-time lines find it ready whatever the order of static destruction.
+// Built on first use in static storage and never destroyed, so that the
+// library's load- and unload-time lines find it ready whatever the order of
+// static destruction (and nothing is left on the heap after an unload).
 SumideroTraza& Sumidero() {
-  static SumideroTraza* s = new SumideroTraza(&EscribirEnError);
+  alignas(SumideroTraza) static unsigned char espacio[sizeof(SumideroTraza)];
+  static SumideroTraza* s = new (espacio) SumideroTraza(&EscribirEnError);
   return *s;
 }
 

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "comun/apoyo.h"
+#include "plataforma/listas.h"
+
+namespace {
+
+using prueba::ComoVector;
+using prueba::Llenar;
+
+TEST(CStringListTest, PositionsSurviveRemovalOfOtherElements) {
+  CStringList l;
+  POSITION a = l.AddTail("a");
+  POSITION b = l.AddTail("b");
+  POSITION c = l.AddTail("c");
+  l.RemoveAt(b);
+  EXPECT_EQ(l.GetAt(a), "a");
+  EXPECT_EQ(l.GetAt(c), "c");
+  l.InsertBefore(c, "x");
+  l.InsertAfter(a, "w");
+  l.AddHead("h");
+  EXPECT_EQ(ComoVector(l), (std::vector<std::string>{"h", "a", "w", "x", "c"}));
+  l.SetAt(c, "C");
+  EXPECT_EQ(l.GetTail(), "C");
+  EXPECT_EQ(l.RemoveHead(), "h");
+  EXPECT_EQ(l.RemoveTail(), "C");
+  EXPECT_EQ(l.GetCount(), 3);
+}
+
+TEST(CStringListTest, WalksBothWaysAndFinds) {
+  CStringList l;
+  Llenar(&l, {"a", "b", "a", "c"});
+  std::string ida, vuelta;
+  for (POSITION p = l.GetHeadPosition(); p;) ida += l.GetNext(p).GetString();
+  for (POSITION p = l.GetTailPosition(); p;) vuelta += l.GetPrev(p).GetString();
+  EXPECT_EQ(ida, "abac");
+  EXPECT_EQ(vuelta, "caba");
+  POSITION primero = l.Find("a");
+  EXPECT_EQ(primero, l.FindIndex(0));
+  EXPECT_EQ(l.Find("a", primero), l.FindIndex(2));
+  EXPECT_EQ(l.Find("z"), nullptr);
+  EXPECT_EQ(l.FindIndex(4), nullptr);
+  EXPECT_EQ(l.FindIndex(-1), nullptr);
+  l.RemoveAll();
+  EXPECT_TRUE(l.IsEmpty());
+  EXPECT_EQ(l.GetHeadPosition(), nullptr);
+}
+
+TEST(CStringListTest, InsertingAtTheEndsKeepsHeadAndTail) {
+  CStringList l;
+  POSITION p = l.AddTail("m");
+  l.InsertBefore(p, "a");
+  l.InsertAfter(p, "z");
+  EXPECT_EQ(l.GetHead(), "a");
+  EXPECT_EQ(l.GetTail(), "z");
+  l.AddTail(&l);  // repeats its own elements once
+  EXPECT_EQ(ComoVector(l), (std::vector<std::string>{"a", "m", "z", "a", "m", "z"}));
+}
+
+struct Contado : CObject {
+  explicit Contado(int* v) : vivos(v) { ++*vivos; }
+  ~Contado() override { --*vivos; }
+  int* vivos;
+};
+
+TEST(PointerLists, HoldButDoNotOwn) {
+  int vivos = 0;
+  {
+    Contado x(&vivos), y(&vivos);
+    CObList ob;
+    ob.AddTail(&x);
+    ob.AddHead(&y);
+    EXPECT_EQ(ob.GetHead(), &y);
+    EXPECT_EQ(ob.Find(&x), ob.GetTailPosition());
+    CPtrList pl;
+    pl.AddTail(&x);
+    CPtrList otra;
+    otra.AddTail(&pl);
+    EXPECT_EQ(otra.GetCount(), 1);
+    EXPECT_EQ(otra.GetHead(), &x);
+  }
+  EXPECT_EQ(vivos, 0);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "procesadores/procesador.h"
 
+#include <string>
+
 #include "docs/maquina.h"
 #include "plataforma/traza.h"
 
@@ -135,11 +137,7 @@ void CProcesador::VolcarDefinicion() {
   for (const CString& e : definicion) Traza("%s", e);
 }
 
-CString CProcesador::EnteroATexto(int n) {
-  CString r;
-  r.Format("%d", n);
-  return r;
-}
+CString CProcesador::EnteroATexto(int n) { return CString(std::to_string(n)); }
 
 void CProcesador::EscribirCuenta(const char* prefijo, int n) {
   Agregar(prefijo + EnteroATexto(n) + "\n");
@@ -401,11 +399,18 @@ void CProcesadorPila::EscribirTransicion(CTransicion* t) {
   CString desde = EnteroATexto(IndiceDe(t->GetOrigen()));
   CString hacia = EnteroATexto(IndiceDe(t->GetDestino()));
   for (const CReglaPila* r : *reglas) {
-    Agregar(desde + "\t" + r->GetEntrada() + "\t" + r->GetTope() + "\t" +
-            hacia + "\t" + EnteroATexto(r->GetApilar().GetCount()) + "\t" +
-            Unir(r->GetApilar(), "\t") + "\t" +
-            EnteroATexto(r->GetSalida().GetCount()) + "\t" +
-            Unir(r->GetSalida(), "\t") + "\n");
+    // The eight fields joined by tabs.
+    std::string e = desde.Std();
+    for (const CString& campo :
+         {r->GetEntrada(), r->GetTope(), hacia,
+          EnteroATexto(r->GetApilar().GetCount()), Unir(r->GetApilar(), "\t"),
+          EnteroATexto(r->GetSalida().GetCount()),
+          Unir(r->GetSalida(), "\t")}) {
+      e += '\t';
+      e += campo.Std();
+    }
+    e += '\n';
+    Agregar(CString(std::move(e)));
   }
 }
 

@@ -17,6 +17,8 @@
 #include "expreg/token.h"
 #include "expreg/ptreetoken.h"
 #include "visualaf/visualaf.h"
+#include "alfabeto/treechar.h"
+#include "alfabeto/udalfabeto.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();

@@ -17,6 +17,8 @@
 #include "expreg/token.h"
 #include "expreg/ptreetoken.h"
 #include "visualaf/visualaf.h"
+#include "alfabeto/treechar.h"
+#include "alfabeto/udalfabeto.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();
@@ -41,5 +43,18 @@ TRAMORA_API int RecuperarEstadosSubmodulos(CString texto, CString& primero,
                                            CString& segundo, CString& tercero);
 // Placeholder kept for hosts that call it: always 0.
 TRAMORA_API int SomeFunction(int);
+
+// The kind of machine a file holds, from the value of its first line:
+// 3 "Maquina de Turing", 2 "Pila", 1 "Finito", -1 anything else (exact,
+// case-sensitive). Raises CFileException* when the file cannot be opened.
+// Internal to the library (not exported).
+int TipoDeMaquina(CString nombreArchivo);
+
+// Loads the machine file and replaces the entries of destino (the caller's
+// list) by the machine's textual definition, in order. A file of no known
+// kind leaves destino untouched. File and archive errors are raised as the
+// class library raises them (CFileException*, CArchiveException*), with
+// destino untouched.
+TRAMORA_API void RecuperaDefinicion(CString nombreArchivo, CStringList* destino);
 
 #endif  // TRAMORA_TRAMORA_H_

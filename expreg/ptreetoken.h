@@ -75,6 +75,8 @@ class TRAMORA_API PTreeToken {
   CPtrList hijos;  // PTreeToken*, owned, first to last
 
  private:
+  friend struct AccesoPruebasExpreg;
+
   CString ExpresionToString();
   CString TerminoToString();
   CString FactorToString();

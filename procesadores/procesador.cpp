@@ -263,6 +263,13 @@ CString CProcesador::PalabraDeSalida(CString (*campo)(const CString&)) {
   return palabra;
 }
 
+int CProcesador::SumarTransiciones(int (*entradas)(CTransicion*)) {
+  int n = 0;
+  for (CComponente* e : *elementos)
+    if (e->EsTransicion()) n += entradas(static_cast<CTransicion*>(e));
+  return n;
+}
+
 CString CProcesador::NombreDeCampo(const CString& campo) {
   return GetNombreEstado(EnteroDeTexto(campo));
 }
@@ -290,14 +297,11 @@ const CStringList* SimbolosDe(CTransicion* t) {
 }  // namespace
 
 int CProcesadorFinito::ContarTransiciones() {
-  int n = 0;
-  for (CComponente* e : *elementos) {
-    if (!e->EsTransicion()) continue;
-    const CStringList* s = SimbolosDe(static_cast<CTransicion*>(e));
+  return SumarTransiciones([](CTransicion* t) {
+    const CStringList* s = SimbolosDe(t);
     int k = s ? s->GetCount() : 0;
-    n += k > 0 ? k : 1;
-  }
-  return n;
+    return k > 0 ? k : 1;
+  });
 }
 
 void CProcesadorFinito::EscribirTransicion(CTransicion* t) {
@@ -384,13 +388,10 @@ const CListaReglas* ReglasDe(CTransicion* t) {
 }  // namespace
 
 int CProcesadorPila::ContarTransiciones() {
-  int n = 0;
-  for (CComponente* e : *elementos) {
-    if (!e->EsTransicion()) continue;
-    const CListaReglas* r = ReglasDe(static_cast<CTransicion*>(e));
-    if (r) n += r->GetCount();
-  }
-  return n;
+  return SumarTransiciones([](CTransicion* t) {
+    const CListaReglas* r = ReglasDe(t);
+    return r ? r->GetCount() : 0;
+  });
 }
 
 void CProcesadorPila::EscribirTransicion(CTransicion* t) {

@@ -114,6 +114,8 @@ class CProcesador {
   // The output word of the result lines: each line's field (as campo takes
   // it) put in front of the word, lines whose field is "€" skipped.
   CString PalabraDeSalida(CString (*campo)(const CString&));
+  // The sum over the transitions, in element order, of their entries.
+  int SumarTransiciones(int (*entradas)(CTransicion*));
   // The state name for a received index field (its leading digits).
   CString NombreDeCampo(const CString& campo);
 

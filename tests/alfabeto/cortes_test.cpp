@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "alfabeto/alfabetos.h"
+#include "alfabeto/udalfabeto.h"
+#include "comun/apoyo.h"
+
+namespace {
+
+using prueba::ComoVector;
+using prueba::Lista;
+using prueba::Simbolos;
+
+typedef std::vector<std::string> Corte;
+
+// Every cut of w into non-empty symbols, by trying every symbol at every
+// point (at most tope of them).
+std::set<Corte> Cortes(const Simbolos& alfabeto, const std::string& w,
+                       size_t tope) {
+  std::set<Corte> r;
+  std::vector<std::pair<size_t, Corte>> pila{{0, {}}};
+  while (!pila.empty() && r.size() < tope) {
+    auto [i, corte] = pila.back();
+    pila.pop_back();
+    if (i == w.size()) {
+      r.insert(corte);
+      continue;
+    }
+    for (const std::string& s : alfabeto) {
+      if (s.empty() || w.compare(i, s.size(), s) != 0) continue;
+      Corte mas = corte;
+      mas.push_back(s);
+      pila.emplace_back(i + s.size(), mas);
+    }
+  }
+  return r;
+}
+
+bool ConVacio(const Simbolos& alfabeto) {
+  for (const std::string& s : alfabeto)
+    if (s.empty()) return true;
+  return false;
+}
+
+// What ContarCortes must say, counted the slow way.
+int CuantosCortes(const Simbolos& alfabeto, const std::string& w) {
+  size_t n = Cortes(alfabeto, w, 2).size();
+  if (n > 0 && ConVacio(alfabeto)) return CCortesAlfabeto::CORTES_VARIOS;
+  return static_cast<int>(n);
+}
+
+// Every word of the length over the letters.
+std::vector<std::string> Palabras(const std::string& letras, int largo) {
+  std::vector<std::string> r{""};
+  for (int i = 0; i < largo; ++i) {
+    std::vector<std::string> mas;
+    for (const std::string& p : r)
+      for (char c : letras) mas.push_back(p + c);
+    r.swap(mas);
+  }
+  return r;
+}
+
+std::string Letras(const Simbolos& alfabeto) {
+  std::string r;
+  for (const std::string& s : alfabeto)
+    for (char c : s)
+      if (r.find(c) == std::string::npos) r += c;
+  return r;
+}
+
+bool EsSimbolo(const Simbolos& alfabeto, const std::string& s) {
+  for (const std::string& x : alfabeto)
+    if (x == s) return true;
+  return false;
+}
+
+std::string Unir(const Corte& corte) {
+  std::string r;
+  for (const std::string& s : corte) r += s;
+  return r;
+}
+
+// A cut of the word into symbols of the alphabet.
+void EsCorte(const Simbolos& alfabeto, const std::string& w,
+             const Corte& corte) {
+  EXPECT_EQ(Unir(corte), w);
+  for (const std::string& s : corte) EXPECT_TRUE(EsSimbolo(alfabeto, s)) << s;
+}
+
+TEST(ContarCortes, CountsNoneOneOrMoreAndGivesACut) {
+  struct Caso {
+    Simbolos alfabeto;
+    const char* palabra;
+    int esperado;
+    Corte corte;
+  } casos[] = {
+      {{"a", "ab", "bc"}, "abc", 1, {"a", "bc"}},  // greed fails, a cut exists
+      {{"a", "b", "ab"}, "b", 1, {"b"}},
+      {{"ab"}, "a", 0, {}},
+      {{"ab", "c"}, "abd", 0, {}},
+      {{"a", "a"}, "aa", 1, {"a", "a"}},  // a repeated symbol counts once
+      {{"a"}, "", 1, {}},                 // the empty cut
+      {{}, "", 1, {}},
+      {{}, "a", 0, {}},
+      {{"", "a"}, "", 2, {}},
+      {{"", "ab"}, "ab", 2, {"ab"}},
+      {{"", "ab"}, "a", 0, {}},
+      {{"\xF1", "\xE1"}, "\xF1\xE1", 1, {"\xF1", "\xE1"}},
+  };
+  for (const Caso& c : casos) {
+    Lista alfabeto(c.alfabeto);
+    CStringList corte;
+    EXPECT_EQ(CCortesAlfabeto::ContarCortes(&alfabeto, c.palabra, &corte),
+              c.esperado)
+        << c.palabra;
+    EXPECT_EQ(ComoVector(corte), c.corte) << c.palabra;
+    EXPECT_EQ(CCortesAlfabeto::ContarCortes(&alfabeto, c.palabra, nullptr),
+              c.esperado);
+  }
+
+  Lista ambiguo({"a", "b", "ab"});
+  CStringList corte;
+  corte.AddTail("previo");
+  EXPECT_EQ(CCortesAlfabeto::ContarCortes(&ambiguo, "abab", &corte),
+            CCortesAlfabeto::CORTES_VARIOS);
+  Corte obtenido = ComoVector(corte);
+  ASSERT_EQ(obtenido.front(), "previo");
+  obtenido.erase(obtenido.begin());
+  EsCorte({"a", "b", "ab"}, "abab", obtenido);
+}
+
+TEST(ContarCortes, AgreesWithEveryCutTriedOnRandomAlphabets) {
+  prueba::AlfabetosAlAzar azar(7);
+  for (int i = 0; i < 400; ++i) {
+    Simbolos s = azar.Siguiente();
+    Lista alfabeto(s);
+    std::string letras = Letras(s);
+    if (letras.empty()) letras = "a";
+    for (int largo = 0; largo <= 5; ++largo) {
+      for (const std::string& w : Palabras(letras, largo)) {
+        CStringList corte;
+        int n = CCortesAlfabeto::ContarCortes(&alfabeto, w, &corte);
+        ASSERT_EQ(n, CuantosCortes(s, w)) << w;
+        if (n)
+          EsCorte(s, w, ComoVector(corte));
+        else
+          EXPECT_TRUE(corte.IsEmpty());
+      }
+    }
+  }
+}
+
+TEST(ContarCortes, IsLinearInAMillionCharacters) {
+  std::string palabra;
+  for (int i = 0; i < 500000; ++i) palabra += "ab";
+  Lista ambiguo({"a", "b", "ab"});
+  EXPECT_EQ(CCortesAlfabeto::ContarCortes(&ambiguo, palabra, nullptr),
+            CCortesAlfabeto::CORTES_VARIOS);
+  Lista unico({"ab", "ba", "b"});
+  CStringList corte;
+  EXPECT_EQ(CCortesAlfabeto::ContarCortes(&unico, palabra, &corte),
+            CCortesAlfabeto::CORTES_UNO);
+  EXPECT_EQ(corte.GetCount(), 500000);
+  Lista largo({palabra, palabra.substr(0, 999999), "b"});
+  corte.RemoveAll();
+  EXPECT_EQ(CCortesAlfabeto::ContarCortes(&largo, palabra, &corte),
+            CCortesAlfabeto::CORTES_VARIOS);
+  EXPECT_EQ(Unir(ComoVector(corte)), palabra);
+}
+
+// The witness: two different cuts of one word, and no shorter word with two.
+void ComprobarTestigo(const Simbolos& s, const std::string& w, const Corte& uno,
+                      const Corte& otro) {
+  SCOPED_TRACE(w);
+  ASSERT_FALSE(w.empty());
+  EsCorte(s, w, uno);
+  EsCorte(s, w, otro);
+  EXPECT_NE(uno, otro);
+  if (ConVacio(s)) return;  // then every word with a cut has several
+  std::string letras = Letras(s);
+  for (int largo = 1; largo < static_cast<int>(w.size()); ++largo)
+    for (const std::string& p : Palabras(letras, largo))
+      ASSERT_LT(Cortes(s, p, 2).size(), 2u) << "shorter: " << p;
+}
+
+TEST(BuscarPalabraAmbigua, FindsAShortestWordWithTwoCuts) {
+  struct Caso {
+    Simbolos alfabeto;
+    const char* palabra;  // null: none
+  } casos[] = {
+      {{"a", "ab", "b"}, "ab"},
+      {{"0", "01", "10"}, "010"},
+      {{"a", "aa"}, "aa"},
+      {{"ab", "abb", "bab"}, "abbab"},
+      {{"abc", "bca", "a", "bc"}, "abc"},
+      {{"aab", "b", "ba", "aaba"}, "aaba"},
+      {{"a", "ab", "bbb"}, nullptr},
+      {{"0", "01", "11"}, nullptr},
+      {{"a", "a"}, nullptr},
+      {{}, nullptr},
+      {{""}, nullptr},
+      {{"", "ab", "a"}, "a"},  // a and "" a
+      {{"", "ab"}, "ab"},      // even where Verificar says decodable
+  };
+  for (const Caso& c : casos) {
+    Lista alfabeto(c.alfabeto);
+    CString palabra("sin cambio");
+    CStringList uno, otro;
+    int r =
+        CCortesAlfabeto::BuscarPalabraAmbigua(&alfabeto, &palabra, &uno, &otro);
+    if (!c.palabra) {
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(palabra, "sin cambio");
+      EXPECT_TRUE(uno.IsEmpty() && otro.IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(r, 1) << c.palabra;
+    EXPECT_EQ(palabra, c.palabra);
+    ComprobarTestigo(c.alfabeto, palabra.Std(), ComoVector(uno),
+                     ComoVector(otro));
+  }
+}
+
+TEST(BuscarPalabraAmbigua, AgreesWithVerificarAndTheSlowSearch) {
+  prueba::AlfabetosAlAzar azar(99);
+  int halladas = 0;
+  for (int i = 0; i < 3000; ++i) {
+    Simbolos s = azar.Siguiente(i % 4 == 0);
+    Lista alfabeto(s);
+    CString palabra;
+    CStringList uno, otro;
+    int r =
+        CCortesAlfabeto::BuscarPalabraAmbigua(&alfabeto, &palabra, &uno, &otro);
+    if (ConVacio(s)) {
+      EXPECT_EQ(r, Letras(s).empty() ? 0 : 1);
+    } else {
+      ASSERT_EQ(r, 1 - UDAlfabeto::Verificar(&alfabeto));
+    }
+    if (r) {
+      ++halladas;
+      ComprobarTestigo(s, palabra.Std(), ComoVector(uno), ComoVector(otro));
+    } else {
+      // Nothing ambiguous among the short words either.
+      for (int largo = 1; largo <= 6; ++largo)
+        for (const std::string& p : Palabras(Letras(s), largo))
+          ASSERT_LT(Cortes(s, p, 2).size(), 2u) << p;
+    }
+  }
+  EXPECT_GT(halladas, 500);
+}
+
+}  // namespace

@@ -50,7 +50,7 @@ void CTabla::AgregarFilas(int n) {
 }
 
 void CTabla::InsertarFila(int i) {
-  if (i < 0 || i >= CantidadFilas()) return;
+  if (i < 0 || i > CantidadFilas()) return;
   filas_.insert(filas_.begin() + i, NuevaFila());
 }
 

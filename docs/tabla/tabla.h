@@ -81,7 +81,7 @@ class CTabla {
 
   void AgregarFila();
   void AgregarFilas(int n);
-  // A new row becomes row i (0 <= i < CantidadFilas(); otherwise nothing).
+  // A new row becomes row i (0 <= i <= CantidadFilas(); otherwise nothing).
   void InsertarFila(int i);
   void AgregarColumna();
   void AgregarColumnas(int n);

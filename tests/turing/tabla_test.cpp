@@ -66,10 +66,12 @@ TEST(CTabla, InsertarFilaPutsTheNewRowAtItsIndex) {
   for (int f = 0; f < 3; ++f) t.SetCelda(f, 0, CString("r") + char('0' + f));
   t.InsertarFila(1);
   t.InsertarFila(0);
-  t.InsertarFila(5);  // no row 5: nothing
+  t.InsertarFila(6);  // past the end: nothing
   t.InsertarFila(-1);
   EXPECT_EQ(Contenido(t), (std::vector<std::vector<std::string>>{
                               {""}, {"r0"}, {""}, {"r1"}, {"r2"}}));
+  t.InsertarFila(5);  // just past the last row: appended
+  EXPECT_EQ(t.CantidadFilas(), 6);
 }
 
 TEST(CTabla, ReadsOutsideAreEmptyAndWritesOutsideDoNothing) {

@@ -58,11 +58,11 @@ void CProcesadorTuring::EscribirTransiciones() {
   Agregar("#TRANSICIONES \n");
   const CTabla& tabla = turing->GetTabla();
   for (int c = 0; c < tabla.CantidadColumnas(); ++c) {
-    CString entrada = EnteroATexto(IndiceDeNombre(tabla.GetCelda(1, c)));
+    CString entrada = EnteroATexto(IndiceDeNombre(tabla.Celda(1, c)));
     entrada += '\t';
-    entrada += TraducirDestino(c, filas, tabla.GetCelda(filas - 1, c));
+    entrada += TraducirDestino(c, filas, tabla.Celda(filas - 1, c));
     for (int k = 2; k <= filas - 2; ++k) {
-      entrada += tabla.GetCelda(k, c);
+      entrada += tabla.Celda(k, c);
       entrada += '\t';
     }
     entrada += '\n';
@@ -105,7 +105,7 @@ CString CProcesadorTuring::TraducirDestino(int c, int filas,
   if (!texto.IsEmpty() && texto[0] == '@') {
     campo = TraducirLlamada(texto);
   } else {
-    int i = IndiceDeNombre(turing->GetCelda(filas - 1, c));
+    int i = IndiceDeNombre(turing->GetTabla().Celda(filas - 1, c));
     if (i != -1) campo = EnteroATexto(i);
   }
   return campo + "\t";

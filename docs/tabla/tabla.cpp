@@ -15,8 +15,12 @@ void CFila::AgregarCeldas(int n) {
   for (int i = 0; i < n; ++i) AgregarCelda();
 }
 
-CString CFila::GetCelda(int i) const {
-  if (i < 0 || i >= CantidadCeldas()) return CString();
+namespace {
+const CString kVacia;
+}  // namespace
+
+const CString& CFila::Celda(int i) const {
+  if (i < 0 || i >= CantidadCeldas()) return kVacia;
   return CStringList::GetAt(celdas_[static_cast<size_t>(i)]);
 }
 
@@ -68,9 +72,9 @@ CFila* CTabla::GetFila(int i) const {
   return filas_[static_cast<size_t>(i)].get();
 }
 
-CString CTabla::GetCelda(int fila, int columna) const {
+const CString& CTabla::Celda(int fila, int columna) const {
   CFila* f = GetFila(fila);
-  return f ? f->GetCelda(columna) : CString();
+  return f ? f->Celda(columna) : kVacia;
 }
 
 void CTabla::SetCelda(int fila, int columna, const CString& texto) {

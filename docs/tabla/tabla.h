@@ -27,7 +27,9 @@ class CFila : public CStringList {
   // None when n is 0 or negative.
   void AgregarCeldas(int n);
   // A copy of cell i; "" when there is no cell i.
-  CString GetCelda(int i) const;
+  CString GetCelda(int i) const { return Celda(i); }
+  // Cell i in place (valid until the row changes); "" when there is none.
+  const CString& Celda(int i) const;
   // Replaces cell i; nothing happens when there is no cell i.
   void SetCelda(int i, const CString& texto);
   void Vaciar();
@@ -87,7 +89,9 @@ class CTabla {
   void AgregarColumnas(int n);
   // Row i, owned by the table; null when there is no row i.
   CFila* GetFila(int i) const;
-  CString GetCelda(int fila, int columna) const;
+  CString GetCelda(int fila, int columna) const { return Celda(fila, columna); }
+  // The cell in place (valid until the table changes); "" when there is none.
+  const CString& Celda(int fila, int columna) const;
   // Nothing happens when the row or the cell does not exist.
   void SetCelda(int fila, int columna, const CString& texto);
   int CantidadFilas() const { return static_cast<int>(filas_.size()); }

@@ -241,6 +241,15 @@ class TRAMORA_API CVisualAF : public CObject {
   // Lookup indexes over the lists (names, ids, state pairs, successors);
   // rebuilt when they no longer match the lists.
   std::unique_ptr<Indices> indices_;
+  // The occupied positions, indexed while a placement walk runs; null
+  // otherwise. Not owned (the walk's own).
+  struct Posiciones;
+  Posiciones* posiciones_ = nullptr;
 };
+
+// The size of a page that holds the whole drawing: the extents plus a margin
+// for what reaches beyond the anchor points (the rings of final states, the
+// label texts).
+TRAMORA_API CSize TamanoDibujo(CVisualAF* af);
 
 #endif  // TRAMORA_VISUALAF_VISUALAF_H_

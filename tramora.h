@@ -16,6 +16,7 @@
 #include "plataforma/geometria.h"
 #include "expreg/token.h"
 #include "expreg/ptreetoken.h"
+#include "expreg/generadorer.h"
 #include "visualaf/visualaf.h"
 
 // The library's version, "major.minor.patch".

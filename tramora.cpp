@@ -1,7 +1,11 @@
 #include "tramora.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "docs/docautomata.h"
+#include "procesadores/procesador.h"
 
 // ---------------------------------------------------------------------------
 // Load and unload. There is no class-library module registry to join on this
@@ -94,3 +98,56 @@ int RecuperarEstadosSubmodulos(CString texto, CString& primero,
 }
 
 int SomeFunction(int) { return 0; }
+
+// ---------------------------------------------------------------------------
+// Machine files
+
+int TipoDeMaquina(CString nombreArchivo) {
+  CFile archivo(nombreArchivo, CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load, 4096);
+  CString linea;
+  ar.ReadString(linea);
+  ar.Close();
+  CString valor = ValorDeLinea(linea);
+  if (valor == "Maquina de Turing") return 3;
+  if (valor == "Pila") return 2;
+  if (valor == "Finito") return 1;
+  return -1;
+}
+
+namespace {
+
+// The document for a machine-type code; null for a code of no document.
+CDocAutomata* CrearDocumento(int tipo) {
+  switch (tipo) {
+    case 1:
+      return new CDocFinito();
+    case 2:
+      return new CDocPila();
+    case 3:
+      // Turing machine: its document is not part of the library yet, so a
+      // Turing file leaves destino untouched.
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void RecuperaDefinicion(CString nombreArchivo, CStringList* destino) {
+  if (!destino) return;
+  std::unique_ptr<CDocAutomata> documento(
+      CrearDocumento(TipoDeMaquina(nombreArchivo)));
+  if (!documento) return;
+  CFile archivo(nombreArchivo, CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load, 4096);
+  CLectorLineas lector(&ar);
+  documento->Cargar(lector);
+  documento->GenerarDefinicion();
+  CStringList& definicion = documento->GetProcesador()->GetDefinicion();
+  destino->RemoveAll();
+  while (!definicion.IsEmpty()) destino->AddHead(definicion.RemoveTail());
+  ar.Close();
+  archivo.Close();
+}

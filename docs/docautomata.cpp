@@ -1,0 +1,440 @@
+#include "docs/docautomata.h"
+
+#include <atomic>
+#include <climits>
+#include <unordered_set>
+
+#include "docs/maquina.h"
+#include "procesadores/procesador.h"
+
+const char kPalabraVacia[] = "\x80";
+
+// ---------------------------------------------------------------------------
+// Shared string operations
+
+CString Unir(const CStringList& lista, const CString& separador) {
+  CString r;
+  bool primero = true;
+  for (const CString& s : lista) {
+    if (!primero) r += separador;
+    r += s;
+    primero = false;
+  }
+  return r;
+}
+
+CString ValorDeLinea(const CString& linea) {
+  int p = linea.Find(':');
+  CString v = p < 0 ? linea : linea.Mid(p + 1);
+  v.Trim();
+  return v;
+}
+
+namespace {
+
+bool EsBlancoC(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+}  // namespace
+
+int EnteroDeTexto(const CString& texto) {
+  const std::string& s = texto.Std();
+  size_t i = 0;
+  while (i < s.size() && EsBlancoC(s[i])) ++i;
+  bool negativo = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativo = s[i++] == '-';
+  // Accumulate as a magnitude up to one past INT_MAX, then clamp.
+  const long long tope = static_cast<long long>(INT_MAX) + 1;
+  long long v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    v = v * 10 + (s[i] - '0');
+    if (v > tope) v = tope;
+  }
+  if (negativo) return static_cast<int>(-v);  // -tope is INT_MIN
+  return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+// ---------------------------------------------------------------------------
+// CLectorLineas
+
+CLectorLineas::CLectorLineas(CArchive* archivo) : archivo_(archivo) {}
+
+bool CLectorLineas::QuedanLineas() {
+  if (!adelantada_ && !agotado_) {
+    if (archivo_->ReadString(siguiente_))
+      adelantada_ = true;
+    else
+      agotado_ = true;
+  }
+  return adelantada_;
+}
+
+CString CLectorLineas::LeerCruda() {
+  if (!QuedanLineas()) return CString();
+  adelantada_ = false;
+  CString r = std::move(siguiente_);
+  siguiente_.Empty();
+  return r;
+}
+
+void CLectorLineas::Ignorar() { LeerCruda(); }
+
+CString CLectorLineas::LeerValor() { return ValorDeLinea(LeerCruda()); }
+
+int CLectorLineas::LeerNumero() { return EnteroDeTexto(LeerValor()); }
+
+bool CLectorLineas::LeerBandera() { return LeerValor() == "Si"; }
+
+CString CLectorLineas::LeerRecortada() {
+  CString r = LeerCruda();
+  r.Trim();
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Elements
+
+namespace {
+
+// Unsigned so that running past INT_MAX wraps instead of overflowing.
+std::atomic<unsigned> contadorDeIds{0};
+
+}  // namespace
+
+CComponente::CComponente() : id(static_cast<int>(contadorDeIds.fetch_add(1))) {}
+
+CComponente::~CComponente() = default;
+
+void CComponente::SetDocumento(CDocAutomata* doc) { documento = doc; }
+bool CComponente::EsEstado() const { return false; }
+bool CComponente::EsTransicion() const { return false; }
+bool CComponente::EsEtiqueta() const { return false; }
+
+int CComponente::ProximoId() { return static_cast<int>(contadorDeIds.load()); }
+
+CEstado::CEstado() = default;
+CEstado::~CEstado() = default;
+bool CEstado::EsEstado() const { return true; }
+
+CTransicion::CTransicion() = default;
+
+CTransicion::~CTransicion() { delete etiqueta; }
+
+void CTransicion::SetDocumento(CDocAutomata* doc) {
+  CComponente::SetDocumento(doc);
+  if (etiqueta) etiqueta->SetDocumento(doc);
+}
+
+bool CTransicion::EsTransicion() const { return true; }
+
+void CTransicion::SetEtiqueta(CEtiqueta* e) {
+  if (e != etiqueta) delete etiqueta;
+  etiqueta = e;
+  if (etiqueta) etiqueta->SetDocumento(documento);
+}
+
+CEtiqueta::CEtiqueta() = default;
+CEtiqueta::~CEtiqueta() = default;
+bool CEtiqueta::EsEtiqueta() const { return true; }
+bool CEtiqueta::EsMultiple() const { return false; }
+CString CEtiqueta::GetTexto() const { return CString(); }
+
+bool CEtiqueta::DocumentoEsTraductor() const {
+  return documento && documento->EsTraductor();
+}
+
+namespace {
+
+// The symbols concatenated; "€" when that is empty.
+CString PegadoOVacio(const CStringList& lista, bool recortar) {
+  CString r = Unir(lista, "");
+  if (recortar) r.Trim();
+  return r.IsEmpty() ? CString(kPalabraVacia) : r;
+}
+
+}  // namespace
+
+CEtiquetaFinito::CEtiquetaFinito() = default;
+CEtiquetaFinito::~CEtiquetaFinito() = default;
+
+CString CEtiquetaFinito::GetTexto() const {
+  CString r = simbolos.IsEmpty() ? CString(kPalabraVacia) : Unir(simbolos, ",");
+  if (DocumentoEsTraductor()) r += " | " + PegadoOVacio(traduccion, true);
+  return r;
+}
+
+CEtiquetaPila::CEtiquetaPila() = default;
+
+CEtiquetaPila::~CEtiquetaPila() {
+  for (CReglaPila* r : reglas) delete r;
+}
+
+bool CEtiquetaPila::EsMultiple() const { return reglas.GetCount() > 1; }
+
+CString CEtiquetaPila::GetTexto() const {
+  bool traductor = DocumentoEsTraductor();
+  CString r;
+  bool primera = true;
+  for (const CReglaPila* regla : reglas) {
+    if (!primera) r += "\n";
+    primera = false;
+    r += regla->GetEntrada() + ", " + regla->GetTope() + " | ";
+    r += regla->EsDesapilar() ? CString(kPalabraVacia)
+                              : Unir(regla->GetApilar(), "");
+    if (traductor) r += " , " + PegadoOVacio(regla->GetSalida(), false);
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// CDocAutomata
+
+CDocAutomata::CDocAutomata() = default;
+
+CDocAutomata::~CDocAutomata() {
+  delete procesador;
+  for (CComponente* e : elementos) delete e;
+}
+
+int CDocAutomata::CantidadEstados() {
+  int n = 0;
+  for (CComponente* e : elementos)
+    if (e->EsEstado()) ++n;
+  return n;
+}
+
+int CDocAutomata::CantidadTransiciones() {
+  int n = 0;
+  for (CComponente* e : elementos)
+    if (e->EsTransicion()) ++n;
+  return n;
+}
+
+void CDocAutomata::CargarTransicion(CLectorLineas& lector) {
+  CTransicion* t = new CTransicion();
+  lector.Ignorar();
+  int idOrigen = lector.LeerNumero();
+  int idDestino = lector.LeerNumero();
+  int cantidad = lector.LeerNumero();
+  // A kind without labels keeps no transition.
+  if (!CargarEtiqueta(idOrigen, idDestino, cantidad, t, lector)) delete t;
+}
+
+void CDocAutomata::Cargar(CLectorLineas& lector) {
+  CargarEncabezado(lector);
+  CargarCuerpo(lector);
+}
+
+void CDocAutomata::CargarEncabezado(CLectorLineas& lector) {
+  lector.Ignorar();
+  cantidadEstados = lector.LeerNumero();
+  cantidadTransiciones = lector.LeerNumero();
+  esTraductor = lector.LeerBandera() ? 1 : 0;
+  tamanoAlfabeto = lector.LeerNumero();
+  tamanoAlfabetoTraduccion = lector.LeerNumero();
+}
+
+void CDocAutomata::CargarCuerpo(CLectorLineas& lector) {
+  lector.Ignorar();
+  // A count larger than the file creates no records past its end.
+  for (int i = 0; i < cantidadEstados && lector.QuedanLineas(); ++i)
+    CargarEstado(lector);
+  CargarTransiciones(lector, cantidadTransiciones);
+  lector.Ignorar();
+  LeerLista(lector, tamanoAlfabeto, &alfabeto, false);
+  lector.Ignorar();
+  LeerLista(lector, tamanoAlfabetoTraduccion, &alfabetoTraduccion, false);
+}
+
+void CDocAutomata::CargarEstado(CLectorLineas& lector) {
+  int id = lector.LeerNumero();
+  CString nombre = lector.LeerValor();
+  bool inicial = lector.LeerBandera();
+  bool final = lector.LeerBandera();
+  lector.Ignorar();
+  lector.Ignorar();
+  CEstado* e = new CEstado();
+  e->SetFinal(final);
+  e->SetId(id);
+  e->SetInicial(inicial);
+  e->SetNombre(nombre);
+  AgregarElemento(e);
+}
+
+void CDocAutomata::CargarTransiciones(CLectorLineas& lector, int n) {
+  lector.Ignorar();
+  for (int i = 0; i < n && lector.QuedanLineas(); ++i) CargarTransicion(lector);
+}
+
+CEtiqueta* CDocAutomata::CargarEtiqueta(int, int, int, CTransicion*,
+                                        CLectorLineas&) {
+  return nullptr;
+}
+
+void CDocAutomata::GenerarDefinicion() {
+  delete procesador;
+  procesador = nullptr;
+  procesador = CrearProcesador();
+  procesador->ConstruirDefinicion();
+}
+
+CEstado* CDocAutomata::GetEstadoInicial() {
+  for (CComponente* e : elementos)
+    if (e->EsEstado() && static_cast<CEstado*>(e)->EsInicial())
+      return static_cast<CEstado*>(e);
+  return nullptr;
+}
+
+void CDocAutomata::ActualizarIndice() {
+  if (indexados_ == elementos.GetCount()) return;
+  estadoPorId_.clear();
+  for (CComponente* e : elementos)
+    if (e->EsEstado())
+      estadoPorId_.emplace(e->GetId(), static_cast<CEstado*>(e));
+  indexados_ = elementos.GetCount();
+}
+
+CEstado* CDocAutomata::GetEstado(int id) {
+  ActualizarIndice();
+  auto it = estadoPorId_.find(id);
+  return it == estadoPorId_.end() ? nullptr : it->second;
+}
+
+void CDocAutomata::AgregarElemento(CComponente* e) {
+  bool alDia = indexados_ == elementos.GetCount();
+  elementos.AddTail(e);
+  e->SetDocumento(this);
+  if (!alDia) return;  // rebuilt on the next lookup
+  if (e->EsEstado()) estadoPorId_.emplace(e->GetId(), static_cast<CEstado*>(e));
+  ++indexados_;
+}
+
+void CDocAutomata::LeerLista(CLectorLineas& lector, int cantidad,
+                             CStringList* lista, bool sinRepetir) {
+  std::unordered_set<CString, CStringHash> vistos;
+  if (sinRepetir)
+    for (const CString& s : *lista) vistos.insert(s);
+  for (int i = 0; i < cantidad && lector.QuedanLineas(); ++i) {
+    CString s = lector.LeerCruda();
+    if (!sinRepetir || vistos.insert(s).second) lista->AddTail(s);
+  }
+}
+
+void CDocAutomata::AgregarTransicion(CTransicion* t, int idOrigen,
+                                     int idDestino, CEtiqueta* etiqueta) {
+  t->SetOrigen(GetEstado(idOrigen));
+  t->SetDestino(GetEstado(idDestino));
+  t->SetEtiqueta(etiqueta);
+  AgregarElemento(t);
+}
+
+// ---------------------------------------------------------------------------
+// CDocFinito
+
+CDocFinito::CDocFinito() = default;
+CDocFinito::~CDocFinito() = default;
+
+CProcesador* CDocFinito::CrearProcesador() {
+  return new CProcesadorFinito(this);
+}
+
+CEtiqueta* CDocFinito::CargarEtiqueta(int idOrigen, int idDestino, int cantidad,
+                                      CTransicion* transicion,
+                                      CLectorLineas& lector) {
+  CEtiquetaFinito* etiqueta = new CEtiquetaFinito();
+  for (int i = 0; i < cantidad && lector.QuedanLineas(); ++i) {
+    CString s = lector.LeerValor();
+    s.Trim();
+    if (!s.IsEmpty()) etiqueta->AgregarSimbolo(s);
+  }
+  int m = lector.LeerNumero();
+  for (int i = 0; i < m && lector.QuedanLineas(); ++i)
+    etiqueta->AgregarTraduccion(lector.LeerRecortada());
+  AgregarTransicion(transicion, idOrigen, idDestino, etiqueta);
+  return etiqueta;
+}
+
+// ---------------------------------------------------------------------------
+// CDocPila
+
+CDocPila::CDocPila() = default;
+CDocPila::~CDocPila() = default;
+
+CProcesador* CDocPila::CrearProcesador() { return new CProcesadorPila(this); }
+
+void CDocPila::CargarEncabezado(CLectorLineas& lector) {
+  CDocAutomata::CargarEncabezado(lector);
+  tamanoAlfabetoPila = lector.LeerNumero();
+  SetSimboloInicialPila(lector.LeerValor());
+}
+
+void CDocPila::CargarCuerpo(CLectorLineas& lector) {
+  CDocAutomata::CargarCuerpo(lector);
+  lector.Ignorar();
+  LeerLista(lector, tamanoAlfabetoPila, &alfabetoPila, true);
+}
+
+CEtiqueta* CDocPila::CargarEtiqueta(int idOrigen, int idDestino, int cantidad,
+                                    CTransicion* transicion,
+                                    CLectorLineas& lector) {
+  CEtiquetaPila* etiqueta = new CEtiquetaPila();
+  for (int i = 0; i < cantidad && lector.QuedanLineas(); ++i)
+    etiqueta->GetReglas().AddTail(ParsearRegla(lector.LeerValor()));
+  AgregarTransicion(transicion, idOrigen, idDestino, etiqueta);
+  return etiqueta;
+}
+
+void CDocPila::SetSimboloInicialPila(const CString& s) {
+  if (alfabetoPila.Find(s)) return;
+  POSITION p = alfabetoPila.Find(simboloInicialPila);
+  if (p) alfabetoPila.RemoveAt(p);
+  simboloInicialPila = s;
+  alfabetoPila.AddTail(s);
+}
+
+namespace {
+
+// The tokens of a rule text: runs of characters other than blank and tab.
+class CTokensRegla {
+ public:
+  explicit CTokensRegla(const CString& texto) : s_(texto.Std()) {}
+  bool Quedan() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+    return i_ < s_.size();
+  }
+  // The next token, "" when the text has no more.
+  CString Siguiente() {
+    if (!Quedan()) return CString();
+    size_t inicio = i_;
+    while (i_ < s_.size() && s_[i_] != ' ' && s_[i_] != '\t') ++i_;
+    return CString(s_.substr(inicio, i_ - inicio));
+  }
+  // Up to cantidad tokens into lista: only those the text holds.
+  void Leer(int cantidad, CStringList* lista) {
+    for (int i = 0; i < cantidad && Quedan(); ++i) lista->AddTail(Siguiente());
+  }
+
+ private:
+  const std::string& s_;
+  size_t i_ = 0;
+};
+
+}  // namespace
+
+CReglaPila* CDocPila::ParsearRegla(const CString& texto) {
+  CReglaPila* r = new CReglaPila();
+  r->SetTraductor(esTraductor != 0);
+  CTokensRegla tokens(texto);
+  r->SetEntrada(tokens.Siguiente());
+  r->SetTope(tokens.Siguiente());
+  if (tokens.Siguiente() == "DESAPILAR") {
+    r->SetDesapilar(true);
+  } else {
+    tokens.Leer(EnteroDeTexto(tokens.Siguiente()), &r->GetApilar());
+  }
+  tokens.Siguiente();  // separator word
+  tokens.Leer(EnteroDeTexto(tokens.Siguiente()), &r->GetSalida());
+  return r;
+}

@@ -1,0 +1,4 @@
+#include "docs/maquina.h"
+
+CReglaPila::CReglaPila() = default;
+CReglaPila::~CReglaPila() = default;

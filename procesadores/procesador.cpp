@@ -1,0 +1,438 @@
+#include "procesadores/procesador.h"
+
+#include "docs/maquina.h"
+#include "plataforma/traza.h"
+
+namespace {
+
+const char kMensajeResultado[] = "RESULTADO_EJECUCION";
+const char kMensajeEjecutar[] = "EJECUTAR_MAQUINA\n";
+
+CString Recortado(CString s) {
+  s.Trim();
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CProcesador
+
+CProcesador::CProcesador(CDocAutomata* doc) {
+  CProcesador::Inicializar(doc);
+  archivoEntrada = nullptr;
+  archivoSalida = nullptr;
+  resultadoEjecucion = nullptr;
+}
+
+CProcesador::~CProcesador() = default;
+
+void CProcesador::Inicializar(CDocAutomata* doc) {
+  documento = doc;
+  elementos = &doc->GetElementos();
+  alfabeto = &doc->GetAlfabeto();
+  alfabetoTraduccion = &doc->GetAlfabetoTraduccion();
+  cintaEntrada = &doc->GetCintaEntrada();
+  esTraductor = doc->EsTraductor() ? 1 : 0;
+  indiceEstados.clear();
+  elementosIndexados_ = false;
+  indicesIndexados_ = false;
+}
+
+void CProcesador::ConstruirDefinicion() {
+  definicion.RemoveAll();
+  Agregar("");
+  EscribirEncabezado();
+  EscribirCuerpo();
+}
+
+void CProcesador::EscribirCuerpo() {
+  EscribirAlfabeto();
+  EscribirCintaEntrada();
+  EscribirTransiciones();
+  EscribirFinales();
+  EscribirTraduccion();
+}
+
+void CProcesador::EscribirFinales() {
+  Agregar("#FINALES:\n");
+  for (int i = 0; i < cantidadEstados; ++i) {
+    CEstado* e = EstadoEn(i);
+    if (e && e->EsFinal()) Agregar(EnteroATexto(i) + "\n");
+  }
+}
+
+void CProcesador::EscribirTransiciones() {
+  Agregar("#TRANSICIONES \n");
+  for (CComponente* e : *elementos)
+    if (e->EsTransicion()) EscribirTransicion(static_cast<CTransicion*>(e));
+}
+
+int CProcesador::ContarEstados(int& finales) {
+  finales = 0;
+  int n = 0;
+  for (CComponente* e : *elementos) {
+    if (!e->EsEstado()) continue;
+    ++n;
+    if (static_cast<CEstado*>(e)->EsFinal()) ++finales;
+  }
+  return n;
+}
+
+void CProcesador::ArmarIndiceEstados() {
+  PrepararIndiceEstados();
+  int k = 0;
+  for (CComponente* e : *elementos)
+    if (e->EsEstado() && k < cantidadEstados) indiceEstados[k++] = e->GetId();
+}
+
+int CProcesador::GetIndiceInicial() {
+  for (int i = 0; i < cantidadEstados; ++i) {
+    CEstado* e = EstadoEn(i);
+    if (e && e->EsInicial()) return i;
+  }
+  return -1;
+}
+
+CString CProcesador::GetNombreEstado(int indice) {
+  CEstado* e = EstadoEn(indice);
+  return e ? e->GetNombre() : CString();
+}
+
+void CProcesador::ProcesarResultado() {
+  if (!archivoEntrada) return;
+  CString linea;
+  archivoEntrada->ReadString(linea);
+  CStringList descartadas;
+  CStringList* destino = resultadoEjecucion ? resultadoEjecucion : &descartadas;
+  destino->Serialize(*archivoEntrada);
+}
+
+void CProcesador::SetCanales(CArchive* entrada, CArchive* salida,
+                             CStringList* resultado) {
+  archivoEntrada = entrada;
+  archivoSalida = salida;
+  resultadoEjecucion = resultado;
+}
+
+void CProcesador::Ejecutar(CString) {
+  ConstruirDefinicion();
+  Agregar(kMensajeEjecutar);
+  if (!archivoSalida) return;
+  definicion.Serialize(*archivoSalida);
+  archivoSalida->Flush();
+}
+
+void CProcesador::Recibir() {
+  if (!archivoEntrada) return;
+  CString linea;
+  archivoEntrada->ReadString(linea);
+  if (linea == kMensajeResultado) ProcesarResultado();
+}
+
+void CProcesador::VolcarDefinicion() {
+  if (!TrazaActiva()) return;
+  for (const CString& e : definicion) Traza("%s", e);
+}
+
+CString CProcesador::EnteroATexto(int n) {
+  CString r;
+  r.Format("%d", n);
+  return r;
+}
+
+void CProcesador::EscribirCuenta(const char* prefijo, int n) {
+  Agregar(prefijo + EnteroATexto(n) + "\n");
+}
+
+void CProcesador::EscribirMarcas(const CString& topePila) {
+  const CString vacia(kPalabraVacia);
+  Agregar("NO_TRADUCIR\t\t" + vacia + "\n");
+  Agregar("TOPE_PILA\t\t" + topePila + "\n");
+  Agregar("DESAPILAR\t\t" + vacia + "\n");
+  Agregar("BLANCO\t\t" + vacia + "\n");
+}
+
+void CProcesador::EscribirEncabezadoAutomata(const char* tipo,
+                                             const CString& topePila) {
+  int finales = 0;
+  cantidadEstados = ContarEstados(finales);
+  int transiciones = ContarTransiciones();
+  ArmarIndiceEstados();
+  Agregar(CString("TIPO\t\t") + tipo + " \n");
+  Agregar("");
+  Agregar(esTraductor ? "TRADUCTOR\t1\n" : "TRADUCTOR\t0\n");
+  EscribirCuenta("ESTADOS\t\t", cantidadEstados);
+  EscribirCuenta("ALFABETO\t", alfabeto->GetCount());
+  EscribirCuenta("TRANSICIONES\t", transiciones);
+  EscribirCuenta("FINALES\t\t", finales);
+  EscribirCuenta("TRADUCCION\t", alfabetoTraduccion->GetCount());
+  Agregar("CINTAS\t\t1\n");
+  EscribirMarcas(topePila);
+  EscribirInicial();
+  Agregar("MODULOS\t0\n");
+}
+
+void CProcesador::EscribirInicial() {
+  EscribirCuenta("INICIAL\t\t", GetIndiceInicial());
+}
+
+void CProcesador::EscribirAlfabeto() {
+  Agregar("#ALFABETO:\n");
+  for (const CString& s : *alfabeto) Agregar(s + "\n");
+}
+
+void CProcesador::EscribirCintaEntrada() {
+  Agregar("#CINTA ENTRADA \n");
+  Agregar(EnteroATexto(cintaEntrada->GetCount()) + "\n");
+  for (const CString& s : *cintaEntrada) Agregar(s + "\n");
+}
+
+void CProcesador::EscribirTraduccion() {
+  Agregar("#TRADUCCION \n");
+  for (const CString& s : *alfabetoTraduccion) Agregar(s + "|");
+}
+
+void CProcesador::IndexarElementos() {
+  elementoPorId_.clear();
+  for (CComponente* e : *elementos) elementoPorId_.emplace(e->GetId(), e);
+  elementosIndexados_ = true;
+}
+
+CComponente* CProcesador::BuscarElemento(int id) {
+  if (!elementosIndexados_) IndexarElementos();
+  auto it = elementoPorId_.find(id);
+  return it == elementoPorId_.end() ? nullptr : it->second;
+}
+
+int CProcesador::IndiceDeEstado(int id) {
+  if (!indicesIndexados_) {
+    indicePorId_.clear();
+    for (int i = 0; i < cantidadEstados; ++i)
+      indicePorId_.emplace(indiceEstados[i], i);
+    indicesIndexados_ = true;
+  }
+  auto it = indicePorId_.find(id);
+  return it == indicePorId_.end() ? -1 : it->second;
+}
+
+int CProcesador::IndiceDe(const CEstado* estado) {
+  return estado ? IndiceDeEstado(estado->GetId()) : -1;
+}
+
+CString CProcesador::ConcatenarSimbolos(const CStringList& lista) {
+  if (lista.IsEmpty()) return CString(kPalabraVacia);
+  return Unir(lista, "") + " ";
+}
+
+void CProcesador::PrepararIndiceEstados() {
+  if (cantidadEstados < 0) cantidadEstados = 0;
+  indiceEstados.assign(static_cast<size_t>(cantidadEstados), 0);
+  elementosIndexados_ = false;
+  indicesIndexados_ = false;
+}
+
+CEstado* CProcesador::EstadoEn(int indice) {
+  if (indice < 0 || indice >= cantidadEstados ||
+      indice >= static_cast<int>(indiceEstados.size()))
+    return nullptr;
+  CComponente* e = BuscarElemento(indiceEstados[static_cast<size_t>(indice)]);
+  return e && e->EsEstado() ? static_cast<CEstado*>(e) : nullptr;
+}
+
+std::vector<CString> CProcesador::ExtraerResultado() {
+  std::vector<CString> lineas;
+  if (!resultadoEjecucion) return lineas;
+  lineas.reserve(static_cast<size_t>(resultadoEjecucion->GetCount()));
+  while (!resultadoEjecucion->IsEmpty())
+    lineas.push_back(resultadoEjecucion->RemoveHead());
+  return lineas;
+}
+
+void CProcesador::DevolverInvertido(const std::vector<CString>& lineas) {
+  if (!resultadoEjecucion) return;
+  for (auto it = lineas.rbegin(); it != lineas.rend(); ++it)
+    resultadoEjecucion->AddTail(*it);
+}
+
+CString CProcesador::PalabraDeSalida(CString (*campo)(const CString&)) {
+  CString palabra;
+  if (!resultadoEjecucion) return palabra;
+  for (const CString& linea : *resultadoEjecucion) {
+    CString f = campo(linea);
+    if (f != kPalabraVacia) palabra = Recortado(f) + palabra;
+  }
+  return palabra;
+}
+
+CString CProcesador::NombreDeCampo(const CString& campo) {
+  return GetNombreEstado(EnteroDeTexto(campo));
+}
+
+// ---------------------------------------------------------------------------
+// CProcesadorFinito
+
+CProcesadorFinito::CProcesadorFinito(CDocFinito* doc) : CProcesador(doc) {
+  Inicializar(doc);
+}
+
+CProcesadorFinito::~CProcesadorFinito() = default;
+
+void CProcesadorFinito::EscribirEncabezado() {
+  EscribirEncabezadoAutomata("0", kPalabraVacia);
+}
+
+namespace {
+
+const CStringList* SimbolosDe(CTransicion* t) {
+  CEtiqueta* e = t->GetEtiqueta();
+  return e ? &static_cast<CEtiquetaFinito*>(e)->GetSimbolos() : nullptr;
+}
+
+}  // namespace
+
+int CProcesadorFinito::ContarTransiciones() {
+  int n = 0;
+  for (CComponente* e : *elementos) {
+    if (!e->EsTransicion()) continue;
+    const CStringList* s = SimbolosDe(static_cast<CTransicion*>(e));
+    int k = s ? s->GetCount() : 0;
+    n += k > 0 ? k : 1;
+  }
+  return n;
+}
+
+void CProcesadorFinito::EscribirTransicion(CTransicion* t) {
+  CString prefijo = EnteroATexto(IndiceDe(t->GetOrigen())) + "\t" +
+                    EnteroATexto(IndiceDe(t->GetDestino())) + "\t";
+  CEtiquetaFinito* etiqueta = static_cast<CEtiquetaFinito*>(t->GetEtiqueta());
+  CString salida = etiqueta ? ConcatenarSimbolos(etiqueta->GetTraduccion())
+                            : CString(kPalabraVacia);
+  CString cola = "\t" + salida + "\n";
+  if (!etiqueta || etiqueta->GetSimbolos().IsEmpty()) {
+    Agregar(prefijo + kPalabraVacia + cola);
+    return;
+  }
+  for (const CString& s : etiqueta->GetSimbolos()) Agregar(prefijo + s + cola);
+}
+
+void CProcesadorFinito::SepararCampos(const CString& linea, CString campos[4]) {
+  // Each field runs to the next tab; the last takes the rest. A line with
+  // fewer tabs leaves the later fields empty.
+  int inicio = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (inicio < 0) {
+      campos[k].Empty();
+      continue;
+    }
+    int p = k < 3 ? linea.Find('\t', inicio) : -1;
+    campos[k] =
+        Recortado(p < 0 ? linea.Mid(inicio) : linea.Mid(inicio, p - inicio));
+    inicio = p < 0 ? -1 : p + 1;
+  }
+}
+
+namespace {
+
+CString CuartoCampo(const CString& linea) {
+  CString f[4];
+  CProcesadorFinito::SepararCampos(linea, f);
+  return f[3];
+}
+
+CString SextoCampo(const CString& linea) {
+  CString t[6];
+  CProcesadorPila::SepararCamposPila(linea, t);
+  return t[5];
+}
+
+}  // namespace
+
+void CProcesadorFinito::ProcesarResultado() {
+  CProcesador::ProcesarResultado();
+  std::vector<CString> lineas = ExtraerResultado();
+  CString f[4];
+  for (CString& l : lineas) {
+    SepararCampos(l, f);
+    l = NombreDeCampo(f[0]) + "\t" + f[2] + "\t" + NombreDeCampo(f[1]) + "\t" +
+        f[3];
+  }
+  DevolverInvertido(lineas);
+}
+
+CString CProcesadorFinito::GetSalida() { return PalabraDeSalida(CuartoCampo); }
+
+// ---------------------------------------------------------------------------
+// CProcesadorPila
+
+CProcesadorPila::CProcesadorPila(CDocPila* doc) : CProcesador(doc) {
+  Inicializar(doc);
+}
+
+CProcesadorPila::~CProcesadorPila() = default;
+
+void CProcesadorPila::EscribirEncabezado() {
+  EscribirEncabezadoAutomata(
+      "1", static_cast<CDocPila*>(documento)->GetSimboloInicialPila());
+}
+
+namespace {
+
+const CListaReglas* ReglasDe(CTransicion* t) {
+  CEtiqueta* e = t->GetEtiqueta();
+  return e ? &static_cast<CEtiquetaPila*>(e)->GetReglas() : nullptr;
+}
+
+}  // namespace
+
+int CProcesadorPila::ContarTransiciones() {
+  int n = 0;
+  for (CComponente* e : *elementos) {
+    if (!e->EsTransicion()) continue;
+    const CListaReglas* r = ReglasDe(static_cast<CTransicion*>(e));
+    if (r) n += r->GetCount();
+  }
+  return n;
+}
+
+void CProcesadorPila::EscribirTransicion(CTransicion* t) {
+  const CListaReglas* reglas = ReglasDe(t);
+  if (!reglas) return;
+  CString desde = EnteroATexto(IndiceDe(t->GetOrigen()));
+  CString hacia = EnteroATexto(IndiceDe(t->GetDestino()));
+  for (const CReglaPila* r : *reglas) {
+    Agregar(desde + "\t" + r->GetEntrada() + "\t" + r->GetTope() + "\t" +
+            hacia + "\t" + EnteroATexto(r->GetApilar().GetCount()) + "\t" +
+            Unir(r->GetApilar(), "\t") + "\t" +
+            EnteroATexto(r->GetSalida().GetCount()) + "\t" +
+            Unir(r->GetSalida(), "\t") + "\n");
+  }
+}
+
+void CProcesadorPila::SepararCamposPila(const CString& linea,
+                                        CString campos[6]) {
+  const std::string& s = linea.Std();
+  size_t i = 0;
+  for (int k = 0; k < 6; ++k) {
+    while (i < s.size() && s[i] == '\t') ++i;
+    size_t inicio = i;
+    while (i < s.size() && s[i] != '\t') ++i;
+    campos[k] = Recortado(CString(s.substr(inicio, i - inicio)));
+  }
+}
+
+void CProcesadorPila::ProcesarResultado() {
+  CProcesador::ProcesarResultado();
+  std::vector<CString> lineas = ExtraerResultado();
+  CString t[6];
+  for (CString& l : lineas) {
+    SepararCamposPila(l, t);
+    l = NombreDeCampo(t[0]) + "\t" + t[2] + "\t" + NombreDeCampo(t[1]) + "\t" +
+        t[3] + "\t" + t[4] + "\t" + t[5];
+  }
+  CEstado* inicial = documento->GetEstadoInicial();
+  if (inicial) lineas.insert(lineas.begin(), inicial->GetNombre());
+  DevolverInvertido(lineas);
+}
+
+CString CProcesadorPila::GetSalida() { return PalabraDeSalida(SextoCampo); }

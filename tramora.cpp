@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docs/docautomata.h"
+#include "docs/docturing.h"
 #include "procesadores/procesador.h"
 
 // ---------------------------------------------------------------------------
@@ -125,9 +126,7 @@ CDocAutomata* CrearDocumento(int tipo) {
     case 2:
       return new CDocPila();
     case 3:
-      // Turing machine: its document is not part of the library yet, so a
-      // Turing file leaves destino untouched.
-      return nullptr;
+      return new CDocTuring();
     default:
       return nullptr;
   }

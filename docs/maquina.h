@@ -43,4 +43,65 @@ class CReglaPila : public CObject {
 // ---------------------------------------------------------------------------
 // Tapes and submodules of the Turing machine follow.
 
+class CCinta;
+typedef CListaEnlazada<CCinta*> CListaCintas;
+
+// The tapes of a Turing machine, in the order they were added. Owns them.
+class CMaquina {
+ public:
+  CMaquina();
+  ~CMaquina();
+  CMaquina(const CMaquina&) = delete;
+  CMaquina& operator=(const CMaquina&) = delete;
+
+  // Appends a new empty tape with its head on cell 0.
+  void AgregarCinta(const CString& nombre);
+  int CantidadCintas() const { return cintas.GetCount(); }
+  // The tapes themselves (owned by the machine).
+  CListaCintas& GetCintas() { return cintas; }
+  const CListaCintas& GetCintas() const { return cintas; }
+  // The first tape with exactly this name; null if none.
+  CCinta* BuscarCinta(const CString& nombre) const;
+
+ private:
+  CListaCintas cintas;  // owned
+};
+
+// A machine file that a Turing machine calls. On construction it reads the
+// file once and learns the machine's kind and tapes from its lines.
+//
+// A path that cannot be opened, or that is not a regular file (a directory,
+// a device, a pipe), leaves the submodule with no lines: kind 0, no tapes.
+// Such paths are never read, so loading cannot block on them.
+class CSubmodulo : public CObject {
+ public:
+  CSubmodulo(const CString& nombre, const CString& archivo);
+  ~CSubmodulo() override;
+  CSubmodulo(const CSubmodulo&) = delete;
+  CSubmodulo& operator=(const CSubmodulo&) = delete;
+
+  CString GetNombre() const { return nombre; }
+  CString GetArchivo() const { return archivo; }
+  // 0 Turing machine, 1 pushdown automaton, 2 finite automaton.
+  int GetTipo() const { return tipo; }
+  int GetCantidadCintas() const { return cantidadCintas; }
+  const CStringList& GetCintas() const { return cintas; }
+  const CStringList& GetLineas() const { return lineas; }
+  // "M\xE1quina de Turing", "A. de Pila", "A. finito"; "" for another kind.
+  CString GetTipoTexto() const;
+
+ private:
+  void LeerArchivo();
+  void Analizar();
+
+  int cantidadCintas = 0;
+  CStringList cintas;
+  CStringList lineas;  // every line of the file, as read
+  CString nombre;
+  CString archivo;
+  int tipo = 0;
+};
+
+typedef CListaEnlazada<CSubmodulo*> CListaSubmodulos;
+
 #endif  // TRAMORA_DOCS_MAQUINA_H_

@@ -1,0 +1,91 @@
+// The Turing-machine document: a transition table with one column per
+// transition, named tapes, a final state and the submodules the machine
+// calls. Internal to the library.
+#ifndef TRAMORA_DOCS_DOCTURING_H_
+#define TRAMORA_DOCS_DOCTURING_H_
+
+#include <unordered_map>
+#include <vector>
+
+#include "docs/docautomata.h"
+#include "docs/maquina.h"
+#include "docs/tabla/tabla.h"
+#include "plataforma/cadena.h"
+#include "plataforma/listas.h"
+
+// Table rows for T tapes: 0 the transition number (the column's index once
+// loaded), 1 the current state, 2 .. T+1 one cell per tape, T+2 .. 3T+1 two
+// cells per tape, 3T+2 the next state or a submodule reference ("@..."),
+// 3T+3 .. 5T+3 further cells, kept as loaded.
+class CDocTuring : public CDocAutomata {
+ public:
+  // The starting table: 8 rows, 1 column, "1" in row 0 and "e0" in row 1.
+  CDocTuring();
+  ~CDocTuring() override;
+
+  // The distinct state names of the table (RecolectarEstados).
+  int CantidadEstados() override;
+  // The table's columns.
+  int CantidadTransiciones() override;
+  // One tab-separated transition line into a new column; fields past the
+  // last row are dropped.
+  void CargarTransicion(CLectorLineas& lector) override;
+  CProcesador* CrearProcesador() override;
+  void CargarEncabezado(CLectorLineas& lector) override;
+  void CargarCuerpo(CLectorLineas& lector) override;
+  // Drops one line.
+  void CargarEstado(CLectorLineas& lector) override;
+  // n transition lines without a heading, as far as the file holds them.
+  void CargarTransiciones(CLectorLineas& lector, int n) override;
+
+  CTabla& GetTabla() { return tabla; }
+  CMaquina& GetMaquina() { return maquina; }
+  CListaSubmodulos& GetSubmodulos() { return submodulos; }
+  int CantidadCintas() const { return maquina.CantidadCintas(); }
+  int CantidadColumnas() const { return tabla.CantidadColumnas(); }
+  CString GetCelda(int fila, int columna) const {
+    return tabla.GetCelda(fila, columna);
+  }
+  // The current state of the first transition.
+  CString GetNombreEstadoInicial() const { return tabla.GetCelda(1, 0); }
+  CString GetEstadoFinal() const { return estadoFinal; }
+  void SetEstadoFinal(const CString& nombre) { estadoFinal = nombre; }
+  // Appends a tape and inserts its three empty table rows.
+  void AgregarCinta(const CString& nombre);
+  // Appends a submodule, which reads its file now.
+  void AgregarSubmodulo(const CString& nombre, const CString& archivo);
+  // Appends the distinct trimmed names of rows 1 and 3T+2 to lista (none
+  // that is empty or already there), drops the references ("@..."), and
+  // sorts the whole list byte-wise ascending.
+  void RecolectarEstados(CStringList& lista);
+  // The comma split of a submodule call's state list, with the results of
+  // RecuperarEstadosSubmodulos.
+  int DividirReferencia(const CString& texto, CString& primero,
+                        CString& segundo, CString& tercero);
+
+  // The state numbering, as RecolectarEstados gives it, kept between calls
+  // while the table and the number of tapes stay the same.
+  // Position of the name in the list (exact match), -1 when absent.
+  int PosicionDeEstado(const CString& nombre);
+  // Name at a 0-based position; "" outside the list.
+  CString NombreDeEstado(int posicion);
+
+ private:
+  struct Numeracion {
+    bool valida = false;
+    unsigned long long modificaciones = 0;
+    int cintas = 0;
+    std::vector<CString> nombres;
+    std::unordered_map<CString, int, CStringHash> posiciones;
+  };
+  const Numeracion& Estados();
+
+  int cantidadCintas = -1;
+  CTabla tabla;
+  CString estadoFinal;
+  CMaquina maquina;
+  CListaSubmodulos submodulos;  // owned
+  Numeracion numeracion_;
+};
+
+#endif  // TRAMORA_DOCS_DOCTURING_H_

@@ -17,6 +17,7 @@
 #include "expreg/token.h"
 #include "expreg/ptreetoken.h"
 #include "visualaf/visualaf.h"
+#include "visualaf/lectura.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();

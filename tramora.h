@@ -10,6 +10,8 @@
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/codificacion.h"
+#include "plataforma/dc.h"
+#include "plataforma/dialogo.h"
 #include "plataforma/exportar.h"
 #include "plataforma/listas.h"
 #include "plataforma/traza.h"

@@ -18,6 +18,7 @@
 #include "plataforma/geometria.h"
 #include "expreg/token.h"
 #include "expreg/ptreetoken.h"
+#include "expreg/generadorer.h"
 #include "visualaf/visualaf.h"
 #include "visualaf/lectura.h"
 

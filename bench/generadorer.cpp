@@ -1,0 +1,117 @@
+// The driver of the generator on random automata and on the automata built
+// from random expressions, in list order and in weight order. Counters:
+// "largo" is the mean length of the returned texts; for expressions, "hojas"
+// is their number of leaves and "original" the mean length of their texts.
+#include "expreg/generadorer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expreg/ptreetoken.h"
+#include "visualaf/visualaf.h"
+
+namespace {
+
+const int kMuestras = 5;  // automata per size
+
+CString Nombre(int x) { return CString("q") + CString(std::to_string(x)); }
+
+// n states, about two labels leaving each, over a and b with some empty
+// moves; a fifth of the states final.
+CVisualAF* AutomataAleatorio(int n, unsigned semilla) {
+  std::mt19937 azar(semilla);
+  std::uniform_int_distribution<int> estado(0, n - 1);
+  std::uniform_int_distribution<int> etiqueta(0, 9);
+  std::bernoulli_distribution esFinal(0.2);
+  CVisualAF* a = new CVisualAF();
+  for (int x = 0; x < n; ++x) a->AddEstado(Nombre(x), x == 0, esFinal(azar));
+  for (int x = 0; x < n; ++x)
+    for (int j = 0; j < 2; ++j) {
+      int e = etiqueta(azar);
+      a->AddTransicion(Nombre(x), Nombre(estado(azar)),
+                       e == 0  ? ""
+                       : e % 2 ? "a"
+                               : "b");
+    }
+  return a;
+}
+
+// A random expression of the given number of leaves, built bottom-up.
+PTreeToken* ExpresionAleatoria(int hojas, unsigned semilla) {
+  std::mt19937 azar(semilla);
+  std::bernoulli_distribution moneda(0.5);
+  std::vector<PTreeToken*> pila;
+  for (int h = 0; h < hojas; ++h) {
+    pila.push_back(new PTreeToken(CString(moneda(azar) ? "a" : "b")));
+    while (pila.size() >= 2 && moneda(azar)) {
+      PTreeToken* b = pila.back();
+      pila.pop_back();
+      pila.back() = moneda(azar) ? PTreeToken::BuildToken(pila.back(), b)
+                                 : PTreeToken::BuildExpresion(pila.back(), b);
+    }
+    if (std::bernoulli_distribution(0.15)(azar))
+      pila.back() = PTreeToken::BuildUStart(pila.back());
+  }
+  while (pila.size() >= 2) {
+    PTreeToken* b = pila.back();
+    pila.pop_back();
+    pila.back() = PTreeToken::BuildToken(pila.back(), b);
+  }
+  return pila.back();
+}
+
+void Correr(benchmark::State& state,
+            const std::vector<std::unique_ptr<CVisualAF>>& automatas) {
+  const auto orden = static_cast<GeneradorER::OrdenEliminacion>(state.range(1));
+  double largo = 0;
+  for (auto _ : state) {
+    largo = 0;
+    for (const std::unique_ptr<CVisualAF>& a : automatas) {
+      CString texto =
+          GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*", orden);
+      largo += texto.GetLength();
+      benchmark::DoNotOptimize(texto);
+    }
+  }
+  state.counters["largo"] = largo / automatas.size();
+}
+
+void BM_Aleatorio(benchmark::State& state) {
+  std::vector<std::unique_ptr<CVisualAF>> automatas;
+  for (int m = 0; m < kMuestras; ++m)
+    automatas.emplace_back(
+        AutomataAleatorio(static_cast<int>(state.range(0)), 100 + m));
+  Correr(state, automatas);
+}
+
+void BM_DesdeExpresion(benchmark::State& state) {
+  std::vector<std::unique_ptr<CVisualAF>> automatas;
+  double original = 0;
+  for (int m = 0; m < kMuestras; ++m) {
+    std::unique_ptr<PTreeToken> e(
+        ExpresionAleatoria(static_cast<int>(state.range(0)), 200 + m));
+    original += e->ToString().GetLength();
+    int n = 0;
+    automatas.emplace_back(e->GetAutomata(n));
+  }
+  Correr(state, automatas);
+  state.counters["hojas"] = static_cast<double>(state.range(0));
+  state.counters["original"] = original / kMuestras;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Aleatorio)
+    ->ArgsProduct({{10, 20, 40},
+                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesdeExpresion)
+    ->ArgsProduct({{100, 1000},
+                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO}})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

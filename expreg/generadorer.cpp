@@ -1,0 +1,444 @@
+#include "expreg/generadorer.h"
+
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "expreg/ptreetoken.h"
+#include "plataforma/traza.h"
+#include "visualaf/visualaf.h"
+
+const char* const GeneradorER::kFormatoSuma = "S*U(T+VS*U)*";
+
+namespace {
+
+CVisualEstado* EstadoDe(CObject* o) { return static_cast<CVisualEstado*>(o); }
+CVisualEstado* EstadoDe(void* p) { return static_cast<CVisualEstado*>(p); }
+
+// A copy of the transition's tree, or null when there is no transition.
+PTreeToken* CopiaDe(CVisualTransicion* t) {
+  return t ? t->GetPTreeToken()->Clonar() : nullptr;
+}
+
+// a followed by b. The builder refuses a missing operand and then takes
+// neither: the other one is destroyed here, so that a refusal leaks nothing.
+PTreeToken* Producto(PTreeToken* a, PTreeToken* b) {
+  PTreeToken* r = PTreeToken::BuildToken(a, b);
+  if (!r) {
+    delete a;
+    delete b;
+  }
+  return r;
+}
+
+}  // namespace
+
+void GeneradorER::CargarNoFinalesNoIniciales(CObList* lista, CVisualAF* a) {
+  lista->RemoveAll();
+  for (void* p : *a->GetEstados()) {
+    CVisualEstado* e = EstadoDe(p);
+    if (!e->esInicial && !e->esFinal) lista->AddTail(e);
+  }
+}
+
+void GeneradorER::CargarFinales(CObList* lista, CVisualAF* a) {
+  for (void* p : *a->GetEstados()) {
+    CVisualEstado* e = EstadoDe(p);
+    if (e->esFinal) lista->AddTail(e);
+  }
+}
+
+void GeneradorER::EliminarEstado(CVisualEstado* k, CVisualAF* origen,
+                                 CVisualAF* destino) {
+  CObList anteriores;
+  CObList posteriores;
+  origen->EstadosAnteriores(k, &anteriores);
+  origen->EstadosPosteriores(k, &posteriores);
+  if (posteriores.IsEmpty()) {
+    destino->EliminarEstado(k->nombre);
+    return;
+  }
+  for (CObject* p : anteriores)
+    for (CObject* q : posteriores)
+      EliminarEstado(EstadoDe(p), k, EstadoDe(q), origen, destino);
+}
+
+void GeneradorER::EliminarEstado(CVisualEstado* p, CVisualEstado* k,
+                                 CVisualEstado* q, CVisualAF* origen,
+                                 CVisualAF* destino) {
+  destino->EliminarEstado(k->nombre);
+  PTreeToken* e = ConstruirExpresion(p, k, q, origen, destino);
+  if (!destino->SetTransicion(p->nombre, q->nombre, e)) delete e;
+}
+
+PTreeToken* GeneradorER::ConstruirExpresion(CVisualEstado* p, CVisualEstado* k,
+                                            CVisualEstado* q, CVisualAF* origen,
+                                            CVisualAF* /*destino*/) {
+  PTreeToken* r = CopiaDe(origen->GetTransicion(p, q));
+  PTreeToken* s = CopiaDe(origen->GetTransicion(p, k));
+  PTreeToken* u = CopiaDe(origen->GetTransicion(k, k));
+  PTreeToken* t = CopiaDe(origen->GetTransicion(k, q));
+  return PTreeToken::BuildRSUTToken(r, s, u, t);
+}
+
+void GeneradorER::SetearTodosNoFinales(CVisualAF* a) {
+  for (void* p : *a->GetEstados()) EstadoDe(p)->esFinal = 0;
+}
+
+void GeneradorER::SetearFinal(CString nombre, int valor, CVisualAF* a) {
+  CVisualEstado* e = a->GetEstado(nombre);
+  if (e) e->esFinal = valor;
+}
+
+int GeneradorER::FinalEsInicial(CObList* lista) {
+  if (lista->GetCount() != 1) return 0;
+  return EstadoDe(lista->GetHead())->esInicial ? 1 : 0;
+}
+
+void GeneradorER::GetSTUV(CVisualAF* a, CString& S, CString& T, CString& U,
+                          CString& V) {
+  S = T = U = V = "";
+  CVisualEstado* i = a->GetEstadoInicial();
+  CVisualEstado* f = a->GetEstado(a->GetNombrePrimerFinal());
+  if (!i || !f) return;
+  auto texto = [a](CVisualEstado* x, CVisualEstado* y) {
+    CVisualTransicion* t = a->GetTransicion(x->nombre, y->nombre);
+    return t ? t->GetPTreeToken()->ToString() : CString();
+  };
+  S = texto(i, i);
+  if (i == f) return;
+  T = texto(f, f);
+  U = texto(i, f);
+  V = texto(f, i);
+}
+
+CString GeneradorER::GetExpresionRegular(CString formato, CVisualAF* a) {
+  CVisualEstado* i = a->GetEstadoInicial();
+  CVisualEstado* f = a->GetEstado(a->GetNombrePrimerFinal());
+  if (!i || !f) return "";
+  CVisualTransicion* t = a->GetTransicion(i->nombre, i->nombre);
+  if (i == f) return GetExpresionSAsterisco(t);
+  return GetExpresionCompleja(i, f, a, formato);
+}
+
+CString GeneradorER::GetExpresionCompleja(CVisualEstado* i, CVisualEstado* f,
+                                          CVisualAF* a, CString formato) {
+  return GetExpresionCompleja(a->GetTransicion(i->nombre, i->nombre),
+                              a->GetTransicion(i->nombre, f->nombre),
+                              a->GetTransicion(f->nombre, i->nombre),
+                              a->GetTransicion(f->nombre, f->nombre), formato);
+}
+
+CString GeneradorER::GetExpresionCompleja(CVisualTransicion* tS,
+                                          CVisualTransicion* tU,
+                                          CVisualTransicion* tV,
+                                          CVisualTransicion* tT,
+                                          CString formato) {
+  // Every copy is taken from the transitions, which stay as they are: a
+  // "new copy" below is the same tree as the one read first.
+  PTreeToken* x = PTreeToken::BuildUStart(CopiaDe(tS));  // S*
+  x = Producto(CopiaDe(tV), x);                          // V S*
+  x = Producto(x, CopiaDe(tU));                          // V S* U
+  if (formato == kFormatoSuma) {
+    x = PTreeToken::BuildExpresion(CopiaDe(tT), x);  // T + V S* U
+  } else {
+    x = PTreeToken::BuildUStart(x);                         // (V S* U)*
+    x = Producto(PTreeToken::BuildUStart(CopiaDe(tT)), x);  // T* (...)*
+  }
+  x = PTreeToken::BuildUStart(x);
+  x = Producto(CopiaDe(tU), x);
+  PTreeToken* c = Producto(PTreeToken::BuildUStart(CopiaDe(tS)), x);
+  if (!c) return "";
+  CString r = c->ToString();
+  TrazaTexto(r + "\n");
+  if (TrazaActiva()) c->Mostrar(0);
+  delete c;
+  return r;
+}
+
+CString GeneradorER::GetExpresionSAsterisco(CVisualTransicion* t) {
+  if (!t) return "\x80";
+  PTreeToken* x = PTreeToken::BuildUStart(CopiaDe(t));
+  CString r = x->ToString();
+  delete x;
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// The driver.
+
+namespace {
+
+// The input's label tree as a new tree, without caching one in the input
+// (GetPTreeToken would). Null for a transition without labels. A start node
+// of a host's reader stands for its first child.
+PTreeToken* ArbolDeEntrada(CVisualTransicion* t) {
+  PTreeToken* e = t->expresion;
+  if (e && e->token && e->token->tipo == START && !e->hijos.IsEmpty())
+    e = static_cast<PTreeToken*>(e->hijos.GetHead());
+  if (e) return e->Clonar();
+  if (t->etiquetas.IsEmpty()) return nullptr;
+  return new PTreeToken(&t->etiquetas);
+}
+
+// The input automaton as a graph over the positions of its states in the
+// list; a transition names its states by id, the first state with that id.
+struct CGrafoEntrada {
+  struct Arco {
+    int origen;
+    int destino;
+    CVisualTransicion* transicion;
+  };
+  std::vector<CVisualEstado*> estados;
+  std::vector<Arco> arcos;
+  std::vector<std::vector<int>> sucesores;
+  std::vector<std::vector<int>> predecesores;
+
+  explicit CGrafoEntrada(CVisualAF* a) {
+    std::unordered_map<CVisualEstado*, int> posicion;
+    for (void* p : *a->GetEstados()) {
+      posicion.emplace(EstadoDe(p), static_cast<int>(estados.size()));
+      estados.push_back(EstadoDe(p));
+    }
+    sucesores.resize(estados.size());
+    predecesores.resize(estados.size());
+    for (void* p : *a->GetTransiciones()) {
+      CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
+      CVisualEstado* o = a->GetEstado(t->idOrigen);
+      CVisualEstado* d = a->GetEstado(t->idDestino);
+      if (!o || !d) continue;
+      Arco arco{posicion[o], posicion[d], t};
+      arcos.push_back(arco);
+      sucesores[arco.origen].push_back(arco.destino);
+      predecesores[arco.destino].push_back(arco.origen);
+    }
+  }
+
+  // The states reached from desde along the given arcs (desde included).
+  static std::vector<char> Alcanzados(
+      int desde, const std::vector<std::vector<int>>& vecinos) {
+    std::vector<char> visto(vecinos.size(), 0);
+    std::vector<int> pila{desde};
+    visto[desde] = 1;
+    while (!pila.empty()) {
+      int x = pila.back();
+      pila.pop_back();
+      for (int y : vecinos[x])
+        if (!visto[y]) {
+          visto[y] = 1;
+          pila.push_back(y);
+        }
+    }
+    return visto;
+  }
+};
+
+// The automaton of one final state: the states on some path from the initial
+// state to that final state, with a copy of every label tree between them.
+// Owned by the caller.
+CVisualAF* CopiaParaFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
+                          const std::vector<char>& vivos) {
+  CVisualAF* a = new CVisualAF();
+  for (size_t x = 0; x < g.estados.size(); ++x)
+    if (vivos[x])
+      a->AddEstado(g.estados[x]->nombre, static_cast<int>(x) == inicial ? 1 : 0,
+                   0);
+  GeneradorER::SetearTodosNoFinales(a);
+  GeneradorER::SetearFinal(g.estados[indiceFinal]->nombre, 1, a);
+  for (const CGrafoEntrada::Arco& arco : g.arcos) {
+    if (!vivos[arco.origen] || !vivos[arco.destino]) continue;
+    PTreeToken* e = ArbolDeEntrada(arco.transicion);
+    if (!e) continue;
+    CString o = g.estados[arco.origen]->nombre;
+    CString d = g.estados[arco.destino]->nombre;
+    // Two transitions on one pair (possible only with repeated ids) add up.
+    CVisualTransicion* previa = a->GetTransicion(o, d);
+    if (previa && previa->expresion) {
+      e = PTreeToken::BuildExpresion(previa->expresion, e);
+      previa->expresion = nullptr;
+    }
+    if (!a->SetTransicion(o, d, e)) delete e;
+  }
+  return a;
+}
+
+// Eliminates every state of an automaton but its initial and its final state.
+// Each step reads trabajo, whose labels are all trees, and writes into espejo,
+// which holds the same states and transitions with texts only; the step's new
+// trees then move from espejo to trabajo, so both match again and every label
+// keeps its structure from step to step.
+class CEliminacion {
+ public:
+  CEliminacion(CVisualAF* trabajo, GeneradorER::OrdenEliminacion orden)
+      : trabajo_(trabajo), espejo_(trabajo->Clonar()), orden_(orden) {
+    for (void* p : *trabajo_->GetEstados()) estados_.push_back(EstadoDe(p));
+    const size_t n = estados_.size();
+    anteriores_.resize(n);
+    posteriores_.resize(n);
+    lazo_.assign(n, 0);
+    peso_.assign(n, 0);
+    for (void* p : *trabajo_->GetTransiciones()) {
+      CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
+      if (t->idOrigen == t->idDestino) {
+        lazo_[t->idOrigen] = 1;
+      } else {
+        posteriores_[t->idOrigen].insert(t->idDestino);
+        anteriores_[t->idDestino].insert(t->idOrigen);
+      }
+    }
+    GeneradorER::CargarNoFinalesNoIniciales(&pendientes_, trabajo_);
+    if (orden_ == GeneradorER::ORDEN_PESO)
+      for (CObject* o : pendientes_) Encolar(EstadoDe(o)->id);
+  }
+  ~CEliminacion() { delete espejo_; }
+  CEliminacion(const CEliminacion&) = delete;
+  CEliminacion& operator=(const CEliminacion&) = delete;
+
+  void EliminarTodos() {
+    if (orden_ == GeneradorER::ORDEN_PESO) {
+      while (!cola_.empty()) {
+        int k = cola_.begin()->second;
+        cola_.erase(cola_.begin());
+        Eliminar(k);
+      }
+    } else {
+      for (CObject* o : pendientes_) Eliminar(EstadoDe(o)->id);
+    }
+    pendientes_.RemoveAll();
+  }
+
+ private:
+  // Text length of the label x to y (plus one, so that the empty word
+  // counts), 0 without a transition.
+  long long Largo(int x, int y) {
+    CVisualTransicion* t = trabajo_->GetTransicion(estados_[x], estados_[y]);
+    if (!t || t->etiquetas.IsEmpty()) return 0;
+    return t->etiquetas.GetHead().GetLength() + 1;
+  }
+
+  // The growth of the text that eliminating k causes: each of its entering
+  // labels is written once per leaving label and the other way round, and
+  // its loop once per pair, in place of the labels at k.
+  long long Peso(int k) {
+    const long long entran = static_cast<long long>(anteriores_[k].size());
+    const long long salen = static_cast<long long>(posteriores_[k].size());
+    long long s = 0;
+    long long t = 0;
+    for (int p : anteriores_[k]) s += Largo(p, k);
+    for (int q : posteriores_[k]) t += Largo(k, q);
+    long long u = lazo_[k] ? Largo(k, k) : 0;
+    return (salen - 1) * s + (entran - 1) * t + (entran * salen - 1) * u;
+  }
+
+  void Encolar(int k) {
+    peso_[k] = Peso(k);
+    cola_.insert({peso_[k], k});
+  }
+
+  void Reencolar(int k) {
+    if (cola_.erase({peso_[k], k})) Encolar(k);
+  }
+
+  void Eliminar(int k) {
+    CVisualEstado* estado = estados_[k];
+    const CString nombre = estado->nombre;
+    GeneradorER::EliminarEstado(estado, trabajo_, espejo_);
+    // A state without predecessors is left in place by the step; nothing
+    // reaches it, so it goes.
+    espejo_->EliminarEstado(nombre);
+    for (int p : anteriores_[k])
+      for (int q : posteriores_[k]) Trasladar(p, q);
+    trabajo_->EliminarEstado(nombre);
+    estados_[k] = nullptr;
+
+    for (int p : anteriores_[k]) posteriores_[p].erase(k);
+    for (int q : posteriores_[k]) anteriores_[q].erase(k);
+    for (int p : anteriores_[k])
+      for (int q : posteriores_[k]) {
+        if (p == q) {
+          lazo_[p] = 1;
+        } else {
+          posteriores_[p].insert(q);
+          anteriores_[q].insert(p);
+        }
+      }
+    if (orden_ == GeneradorER::ORDEN_PESO) {
+      for (int p : anteriores_[k]) Reencolar(p);
+      for (int q : posteriores_[k]) Reencolar(q);
+    }
+    anteriores_[k].clear();
+    posteriores_[k].clear();
+  }
+
+  // Moves the tree that the step wrote on p to q in espejo to trabajo, in
+  // place of trabajo's old label there (the new tree holds a copy of it).
+  void Trasladar(int p, int q) {
+    const CString o = estados_[p]->nombre;
+    const CString d = estados_[q]->nombre;
+    CVisualTransicion* nueva = espejo_->GetTransicion(o, d);
+    if (!nueva || !nueva->expresion) return;
+    PTreeToken* e = nueva->expresion;
+    nueva->expresion = nullptr;
+    CVisualTransicion* vieja = trabajo_->GetTransicion(o, d);
+    if (vieja) {
+      delete vieja->expresion;
+      vieja->expresion = nullptr;
+    }
+    if (!trabajo_->SetTransicion(o, d, e)) delete e;
+  }
+
+  CVisualAF* trabajo_;  // not owned
+  CVisualAF* espejo_;   // owned
+  GeneradorER::OrdenEliminacion orden_;
+  // Indexed by the states' ids in trabajo, which are their list positions.
+  std::vector<CVisualEstado*> estados_;     // null once eliminated
+  std::vector<std::set<int>> anteriores_;   // without the state itself
+  std::vector<std::set<int>> posteriores_;  // without the state itself
+  std::vector<char> lazo_;
+  std::vector<long long> peso_;
+  std::set<std::pair<long long, int>> cola_;  // (weight, id), least first
+  CObList pendientes_;
+};
+
+}  // namespace
+
+CString GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
+                                          OrdenEliminacion orden) {
+  CVisualEstado* inicialEntrada = a->GetEstadoInicial();
+  if (!inicialEntrada) return "";
+  CGrafoEntrada g(a);
+  int inicial = 0;
+  while (g.estados[inicial] != inicialEntrada) ++inicial;
+  const std::vector<char> alcanzados =
+      CGrafoEntrada::Alcanzados(inicial, g.sucesores);
+
+  CObList finales;
+  CargarFinales(&finales, a);
+  CString suma;
+  bool palabraVacia = false;
+  int indiceFinal = 0;
+  for (CObject* o : finales) {
+    while (g.estados[indiceFinal] != EstadoDe(o)) ++indiceFinal;
+    if (!alcanzados[indiceFinal]) continue;
+    std::vector<char> vivos =
+        CGrafoEntrada::Alcanzados(indiceFinal, g.predecesores);
+    for (size_t x = 0; x < vivos.size(); ++x) vivos[x] &= alcanzados[x];
+
+    CVisualAF* trabajo = CopiaParaFinal(g, inicial, indiceFinal, vivos);
+    CEliminacion(trabajo, orden).EliminarTodos();
+    CString texto = GetExpresionRegular(formato, trabajo);
+    // The final state is reached, so the language is not empty: a text that
+    // prints empty (or the mark) is the empty word.
+    if (texto.IsEmpty() || texto == "\x80") {
+      palabraVacia = true;
+    } else {
+      if (!suma.IsEmpty()) suma += "+";
+      suma += texto;
+    }
+    delete trabajo;
+  }
+  // An empty last operand of the sum stands for the empty word.
+  if (palabraVacia) return suma.IsEmpty() ? CString("\x80") : suma + "+";
+  return suma;
+}

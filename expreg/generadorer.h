@@ -1,0 +1,102 @@
+// GeneradorER: regular expressions from finite automata by state elimination.
+//
+// The building blocks (the state lists, one elimination step, the choice of a
+// single final state, the reading of the final expression) work on automata
+// whose transition labels are expression trees; the driver
+// GetExpresionAutomata puts them together into the expression of a whole
+// automaton.
+//
+// How the texts read: "+" is the sum, juxtaposition the concatenation, a
+// trailing "*" the star, and parentheses group; the star binds tightest, then
+// concatenation, then the sum. The empty word prints as nothing, so an empty
+// operand stands for it: "a+" and "+a" are a or the empty word, "(+b)c" is c
+// or bc, "a(b+)" is a or ab. "\x80" alone is the empty word and "" the empty
+// language. A symbol of several characters prints as its characters.
+#ifndef TRAMORA_EXPREG_GENERADORER_H_
+#define TRAMORA_EXPREG_GENERADORER_H_
+
+#include "plataforma/cadena.h"
+#include "plataforma/exportar.h"
+#include "plataforma/listas.h"
+
+class CVisualAF;
+class CVisualEstado;
+class CVisualTransicion;
+class PTreeToken;
+
+// Static operations only; never instantiated.
+class TRAMORA_API GeneradorER {
+ public:
+  // The format text that selects the sum form S*U(T+VS*U)*; any other text
+  // selects the product form S*U(T*(VS*U)*)*.
+  static const char* const kFormatoSuma;
+
+  // How the driver picks the next state to eliminate.
+  enum OrdenEliminacion {
+    ORDEN_LISTA = 0,  // the order of CargarNoFinalesNoIniciales
+    ORDEN_PESO = 1,   // the state whose elimination adds the least text
+  };
+
+  // Empties lista, then appends the states of a that are neither initial nor
+  // final, in state order. The pointers are borrowed from a.
+  static void CargarNoFinalesNoIniciales(CObList* lista, CVisualAF* a);
+  // Appends the final states of a, in state order (lista is not emptied).
+  static void CargarFinales(CObList* lista, CVisualAF* a);
+
+  // One elimination step for k: origen is only read; destino must hold the
+  // same states and transitions as origen and receives the result.
+  static void EliminarEstado(CVisualEstado* k, CVisualAF* origen,
+                             CVisualAF* destino);
+  // The pair p, q of the elimination of k: removes k from destino, then
+  // writes R + S U* T (read from origen) as the label p to q of destino.
+  static void EliminarEstado(CVisualEstado* p, CVisualEstado* k,
+                             CVisualEstado* q, CVisualAF* origen,
+                             CVisualAF* destino);
+  // New tree for R + S U* T, from copies of origen's labels p to q (R), p to
+  // k (S), k to k (U) and k to q (T). Owned by the caller. destino is unused.
+  static PTreeToken* ConstruirExpresion(CVisualEstado* p, CVisualEstado* k,
+                                        CVisualEstado* q, CVisualAF* origen,
+                                        CVisualAF* destino);
+
+  static void SetearTodosNoFinales(CVisualAF* a);
+  // esFinal = valor on the state of that name (nothing when there is none).
+  static void SetearFinal(CString nombre, int valor, CVisualAF* a);
+  // 1 when the list holds exactly one state and it is initial, else 0.
+  static int FinalEsInicial(CObList* lista);
+
+  // The texts of the labels between the initial state i and the first final
+  // state f: S = i to i, T = f to f, U = i to f, V = f to i ("" for a missing
+  // transition; only S when i is f).
+  static void GetSTUV(CVisualAF* a, CString& S, CString& T, CString& U,
+                      CString& V);
+  // The expression read off an automaton reduced to its initial state and its
+  // first final state: S* when they are one state ("\x80" without a loop),
+  // else by the format. "" is the empty language; a text that prints empty
+  // from a present i-to-f label is the empty word (see the driver).
+  static CString GetExpresionRegular(CString formato, CVisualAF* a);
+
+  // The driver: one expression text for the whole language of a, built by
+  // eliminating states on working copies; a is left unchanged. Each final
+  // state's expression is derived alone and the expressions are joined by a
+  // sum. The initial state is the first one flagged initial; without one, or
+  // without a final state that it reaches, the result is "" (the empty
+  // language), and "\x80" when the language is the empty word alone. A
+  // transition's label is its expression tree when it has one, else the
+  // alternation of its labels ("" is the empty word).
+  static CString GetExpresionAutomata(CVisualAF* a, CString formato,
+                                      OrdenEliminacion orden = ORDEN_PESO);
+
+ private:
+  GeneradorER();
+  ~GeneradorER();
+
+  static CString GetExpresionCompleja(CVisualEstado* i, CVisualEstado* f,
+                                      CVisualAF* a, CString formato);
+  static CString GetExpresionCompleja(CVisualTransicion* tS,
+                                      CVisualTransicion* tU,
+                                      CVisualTransicion* tV,
+                                      CVisualTransicion* tT, CString formato);
+  static CString GetExpresionSAsterisco(CVisualTransicion* t);
+};
+
+#endif  // TRAMORA_EXPREG_GENERADORER_H_

@@ -1,0 +1,211 @@
+// The driver: the expression it returns must read back, by the tests' own
+// reader, as exactly the automaton's language.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "expreg/generadorer.h"
+#include "oraculo.h"
+
+namespace {
+
+using oraculo::Construir;
+using oraculo::DefArco;
+using oraculo::DefEstado;
+
+class Conductor : public oraculo::PruebaSinFugas {};
+
+const int kLargo = 6;
+const char* const kFormatos[] = {"S*U(T+VS*U)*", "producto"};
+const GeneradorER::OrdenEliminacion kOrdenes[] = {GeneradorER::ORDEN_PESO,
+                                                  GeneradorER::ORDEN_LISTA};
+
+// Runs the driver in every format and order and checks each text against the
+// automaton's own language and the automaton against its earlier self.
+// Returns the texts.
+std::vector<std::string> Verificar(CVisualAF* a, const std::string& alfabeto) {
+  const std::string antes = oraculo::Retrato(a);
+  const std::set<std::string> esperado =
+      oraculo::LenguajeDeAutomata(a, alfabeto, kLargo);
+  std::vector<std::string> textos;
+  for (const char* formato : kFormatos)
+    for (GeneradorER::OrdenEliminacion orden : kOrdenes) {
+      std::string texto =
+          GeneradorER::GetExpresionAutomata(a, formato, orden).Std();
+      EXPECT_EQ(oraculo::LenguajeDeTexto(texto, alfabeto, kLargo), esperado)
+          << "text '" << texto << "', format " << formato << ", order " << orden
+          << ", automaton:\n"
+          << antes;
+      textos.push_back(texto);
+    }
+  EXPECT_EQ(oraculo::Retrato(a), antes) << "the driver changed its input";
+  return textos;
+}
+
+TEST_F(Conductor, RandomAutomataKeepTheirLanguage) {
+  std::mt19937 azar(20261222);
+  for (int caso = 0; caso < 400; ++caso) {
+    const std::string alfabeto = caso % 2 ? "ab" : "abc";
+    std::unique_ptr<CVisualAF> a(
+        oraculo::AutomataAleatorio(&azar, alfabeto, 8));
+    Verificar(a.get(), alfabeto);
+    if (HasFailure()) {
+      ADD_FAILURE() << "first failing case " << caso;
+      return;
+    }
+  }
+}
+
+TEST_F(Conductor, EdgeCases) {
+  struct Caso {
+    const char* que;
+    std::vector<DefEstado> estados;
+    std::vector<DefArco> arcos;
+    std::string texto;  // by the sum format and the weight order
+  } casos[] = {
+      {"no states", {}, {}, ""},
+      {"no initial state", {{"q", 0, 1}}, {{"q", "q", "a"}}, ""},
+      {"no final state", {{"q", 1, 0}}, {{"q", "q", "a"}}, ""},
+      {"final not reached",
+       {{"i", 1, 0}, {"f", 0, 1}},
+       {{"f", "i", "a"}, {"f", "f", "b"}},
+       ""},
+      {"empty word alone", {{"i", 1, 1}}, {}, "\x80"},
+      {"empty-word loop", {{"i", 1, 1}}, {{"i", "i", ""}}, "\x80"},
+      {"empty move to the final",
+       {{"i", 1, 0}, {"f", 0, 1}},
+       {{"i", "f", ""}},
+       "\x80"},
+      {"empty moves only",
+       {{"i", 1, 0}, {"k", 0, 0}, {"f", 0, 1}},
+       {{"i", "k", ""}, {"k", "k", ""}, {"k", "f", ""}, {"f", "f", ""}},
+       "\x80"},
+      {"loop on the initial final", {{"i", 1, 1}}, {{"i", "i", "a"}}, "a*"},
+      {"initial final and another final",
+       {{"i", 1, 1}, {"f", 0, 1}},
+       {{"i", "f", "a"}},
+       "a+"},
+      {"parallel labels",
+       {{"i", 1, 0}, {"f", 0, 1}},
+       {{"i", "f", "a"}, {"i", "f", "b"}},
+       "a+b"},
+      {"empty-word loop on the way",
+       {{"i", 1, 0}, {"k", 0, 0}, {"f", 0, 1}},
+       {{"i", "k", "a"}, {"k", "k", ""}, {"k", "f", "b"}},
+       "ab"},
+      {"dead and unreachable states",
+       {{"i", 1, 0}, {"f", 0, 1}, {"m", 0, 0}, {"u", 0, 1}},
+       {{"i", "f", "a"},
+        {"i", "m", "b"},
+        {"m", "m", "c"},
+        {"u", "f", "c"},
+        {"u", "u", "a"}},
+       "a"},
+      {"a second initial flag does not count",
+       {{"i", 1, 0}, {"j", 1, 0}, {"f", 0, 1}},
+       {{"i", "f", "a"}, {"j", "f", "b"}},
+       "a"},
+      {"several finals",
+       {{"i", 1, 0}, {"f", 0, 1}, {"g", 0, 1}},
+       {{"i", "f", "a"}, {"f", "g", "b"}, {"g", "g", "c"}},
+       "a+ab(c)*"},
+  };
+  for (const Caso& c : casos) {
+    std::unique_ptr<CVisualAF> a = Construir(c.estados, c.arcos);
+    std::vector<std::string> textos = Verificar(a.get(), "abc");
+    EXPECT_EQ(textos[0], c.texto) << c.que;
+  }
+}
+
+TEST_F(Conductor, LabelTreesKeepTheirStructure) {
+  // The input's first label is the tree a+b: a copy that kept only its text
+  // would read it as one symbol and print (a+b)c as a+bc.
+  std::unique_ptr<CVisualAF> a =
+      Construir({{"i", 1, 0}, {"k", 0, 0}, {"f", 0, 1}}, {{"k", "f", "c"}});
+  ASSERT_EQ(a->SetTransicion("i", "k",
+                             PTreeToken::BuildExpresion(new PTreeToken("a"),
+                                                        new PTreeToken("b"))),
+            1);
+  const std::string antes = oraculo::Retrato(a.get());
+  for (const char* formato : kFormatos)
+    for (GeneradorER::OrdenEliminacion orden : kOrdenes) {
+      std::string texto =
+          GeneradorER::GetExpresionAutomata(a.get(), formato, orden).Std();
+      EXPECT_EQ(texto, "(a+b)c");
+      EXPECT_EQ(oraculo::LenguajeDeTexto(texto, "abc", kLargo),
+                (std::set<std::string>{"ac", "bc"}));
+    }
+  EXPECT_EQ(oraculo::Retrato(a.get()), antes);
+  // Labels without a tree get none from the driver either.
+  EXPECT_EQ(a->GetTransicion("k", "f")->expresion, nullptr);
+}
+
+TEST_F(Conductor, CompositeLabelsCarryOverFromStepToStep) {
+  // Every step builds on labels that earlier steps wrote.
+  std::unique_ptr<CVisualAF> a = Construir(
+      {{"q0", 1, 0}, {"q1", 0, 0}, {"q2", 0, 0}, {"q3", 0, 0}, {"q4", 0, 1}},
+      {{"q0", "q1", "a"},
+       {"q0", "q1", "b"},
+       {"q1", "q2", "c"},
+       {"q1", "q2", ""},
+       {"q2", "q2", "a"},
+       {"q2", "q3", "b"},
+       {"q3", "q1", "c"},
+       {"q3", "q4", "a"},
+       {"q3", "q4", "b"}});
+  Verificar(a.get(), "abc");
+}
+
+// Random trees over a and b with empty-word leaves, made by the builders.
+PTreeToken* ArbolAleatorio(std::mt19937* azar, int hojas) {
+  std::vector<PTreeToken*> pila;
+  for (int h = 0; h < hojas; ++h) {
+    int x = std::uniform_int_distribution<int>(0, 9)(*azar);
+    pila.push_back(x == 0 ? new PTreeToken(new Token(VACIO, ""))
+                          : new PTreeToken(CString(x % 2 ? "a" : "b")));
+    while (pila.size() >= 2 && std::bernoulli_distribution(0.6)(*azar)) {
+      PTreeToken* b = pila.back();
+      pila.pop_back();
+      PTreeToken* a = pila.back();
+      pila.back() = std::bernoulli_distribution(0.5)(*azar)
+                        ? PTreeToken::BuildToken(a, b)
+                        : PTreeToken::BuildExpresion(a, b);
+    }
+    if (std::bernoulli_distribution(0.2)(*azar))
+      pila.back() = PTreeToken::BuildUStart(pila.back());
+  }
+  while (pila.size() >= 2) {
+    PTreeToken* b = pila.back();
+    pila.pop_back();
+    pila.back() = PTreeToken::BuildToken(pila.back(), b);
+  }
+  return pila.back();
+}
+
+TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
+  std::mt19937 azar(5);
+  for (int caso = 0; caso < 60; ++caso) {
+    const int hojas = 1 + caso % 12;
+    PTreeToken* arbol = ArbolAleatorio(&azar, hojas);
+    const std::string original = arbol->ToString().Std();
+    int n = 0;
+    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    delete arbol;
+    ASSERT_NE(a, nullptr);
+    std::vector<std::string> textos = Verificar(a.get(), "ab");
+    // The empty word is the only text of an empty original.
+    const std::set<std::string> lenguaje = oraculo::LenguajeDeTexto(
+        original.empty() ? "\x80" : original, "ab", kLargo);
+    EXPECT_EQ(oraculo::LenguajeDeTexto(textos[0], "ab", kLargo), lenguaje)
+        << original << " gave " << textos[0];
+    EXPECT_LE(textos[0].size(), 4 * original.size() + 4)
+        << original << " gave " << textos[0];
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace

@@ -21,6 +21,8 @@
 #include "expreg/generadorer.h"
 #include "visualaf/visualaf.h"
 #include "visualaf/lectura.h"
+#include "alfabeto/treechar.h"
+#include "alfabeto/udalfabeto.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();

@@ -1,0 +1,431 @@
+#include "alfabeto/udalfabeto.h"
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The test follows dangling suffixes one by one instead of set by set. A set
+// S(i+1) is the union of what each suffix of S(i) yields on its own (the
+// suffixes left by a symbol that it begins with, and those left of a symbol
+// that begins with it), so the union of all the sets is exactly what can be
+// reached from S2 in the graph of suffixes. The sequence of sets ends (empty
+// or repeated) only after every one of its sets has been seen, so it meets a
+// symbol exactly when some reachable suffix is a symbol. A suffix is a
+// position in a symbol, and the suffixes left of the symbols that begin with
+// a suffix s are all read off the trie node of s: one graph node stands for
+// them, so that every symbol is listed once for each of its prefixes, and
+// the whole search takes time in the total length of the symbols times the
+// longest symbol's.
+
+namespace {
+
+// The distinct non-empty symbols of an alphabet in a compact trie: nodes in
+// arrays, children in first-child, next-sibling lists. Node 0 is the root.
+class CTrieSimbolos {
+ public:
+  explicit CTrieSimbolos(CStringList* alfabeto) {
+    NuevoNodo(0, 0);
+    if (!alfabeto) return;
+    for (const CString& s : *alfabeto) {
+      if (s.IsEmpty()) {
+        con_vacio_ = true;
+        continue;
+      }
+      int nodo = 0;
+      for (int i = 0; i < s.GetLength(); ++i) {
+        int hijo = Hijo(nodo, s[i]);
+        if (hijo < 0) {
+          hijo = NuevoNodo(s[i], profundidad_[nodo] + 1);
+          siguiente_[hijo] = primero_[nodo];
+          primero_[nodo] = hijo;
+        }
+        nodo = hijo;
+      }
+      if (simbolo_[nodo] >= 0) continue;  // listed before
+      simbolo_[nodo] = static_cast<int>(simbolos_.size());
+      simbolos_.push_back(s.Std());
+      nodo_de_.push_back(nodo);
+    }
+  }
+
+  int Hijo(int nodo, char c) const {
+    for (int h = primero_[nodo]; h >= 0; h = siguiente_[h])
+      if (car_[h] == c) return h;
+    return -1;
+  }
+  // The symbol that ends at the node, or -1.
+  int Simbolo(int nodo) const { return simbolo_[nodo]; }
+  bool TieneHijos(int nodo) const { return primero_[nodo] >= 0; }
+  int Profundidad(int nodo) const { return profundidad_[nodo]; }
+  int Nodos() const { return static_cast<int>(car_.size()); }
+
+  // Calls f(v) for every node strictly below the node.
+  template <typename F>
+  void Descendientes(int nodo, F&& f) const {
+    std::vector<int> pila;
+    for (int h = primero_[nodo]; h >= 0; h = siguiente_[h]) pila.push_back(h);
+    while (!pila.empty()) {
+      int v = pila.back();
+      pila.pop_back();
+      f(v);
+      for (int h = primero_[v]; h >= 0; h = siguiente_[h]) pila.push_back(h);
+    }
+  }
+
+  // Distinct non-empty symbols in the order first listed, and their nodes.
+  const std::vector<std::string>& Simbolos() const { return simbolos_; }
+  int NodoDe(int simbolo) const { return nodo_de_[simbolo]; }
+  // Whether the empty string is listed.
+  bool ConVacio() const { return con_vacio_; }
+
+ private:
+  int NuevoNodo(char c, int profundidad) {
+    car_.push_back(c);
+    primero_.push_back(-1);
+    siguiente_.push_back(-1);
+    simbolo_.push_back(-1);
+    profundidad_.push_back(profundidad);
+    return static_cast<int>(car_.size()) - 1;
+  }
+
+  std::vector<char> car_;
+  std::vector<int> primero_, siguiente_, simbolo_, profundidad_;
+  std::vector<std::string> simbolos_;
+  std::vector<int> nodo_de_;
+  bool con_vacio_ = false;
+};
+
+// The graph of dangling suffixes, for a search that keeps two cuts of one
+// word side by side: one cut runs ahead of the other by a dangling suffix,
+// and each step appends one symbol to the cut that lags behind.
+//
+// States 0 .. Sufijos()-1 are the suffixes: symbol y from position k
+// (0 < k < |y|) is state Base(y) + k. State Sufijos() + u is the trie node u
+// of a suffix s that some longer symbol begins with: its successors are the
+// rests of all those symbols.
+class CGrafoSufijos {
+ public:
+  // A step from a state: the lagging cut appends simbolo; when cambia is
+  // set, the two cuts trade places (the lagging one overtakes); the word
+  // grows by crece characters. siguiente is kFinal when both cuts end
+  // together: the word is ambiguous.
+  struct Paso {
+    int siguiente;
+    int simbolo;
+    bool cambia;
+    int crece;
+  };
+  static constexpr int kFinal = -1;
+
+  explicit CGrafoSufijos(const CTrieSimbolos& t) : t_(t) {
+    int total = 0;
+    for (const std::string& s : t.Simbolos()) {
+      base_.push_back(total);
+      total += static_cast<int>(s.size());
+    }
+    sufijos_ = total;
+  }
+
+  int Estados() const { return sufijos_ + t_.Nodos(); }
+  int Sufijos() const { return sufijos_; }
+
+  // The start of every pair of cuts whose first symbols differ: one cut is
+  // the symbol x and the other must go on with a longer symbol that begins
+  // with x. Calls f(estado, x) with the state of x's trie node.
+  template <typename F>
+  void Iniciales(F&& f) const {
+    const int n = static_cast<int>(t_.Simbolos().size());
+    for (int x = 0; x < n; ++x)
+      if (t_.TieneHijos(t_.NodoDe(x))) f(sufijos_ + t_.NodoDe(x), x);
+  }
+
+  // Calls f(Paso) for every step out of the state.
+  template <typename F>
+  void Pasos(int estado, F&& f) const {
+    if (estado >= sufijos_) {
+      // The suffix ends inside the symbols below the node: the lagging cut
+      // takes one of them and runs ahead by its rest.
+      int u = estado - sufijos_;
+      int d = t_.Profundidad(u);
+      t_.Descendientes(u, [&](int v) {
+        int y = t_.Simbolo(v);
+        if (y >= 0) f(Paso{base_[y] + d, y, true, t_.Profundidad(v) - d});
+      });
+      return;
+    }
+    // The suffix of symbol y from k: the lagging cut takes a symbol that
+    // begins the suffix, the whole suffix, or the start of a longer symbol.
+    int y = Simbolo(estado);
+    const std::string& s = t_.Simbolos()[y];
+    const int n = static_cast<int>(s.size());
+    int nodo = 0;
+    for (int j = estado - base_[y]; j < n; ++j) {
+      nodo = t_.Hijo(nodo, s[j]);
+      if (nodo < 0) return;
+      int z = t_.Simbolo(nodo);
+      if (z >= 0 && j + 1 < n) f(Paso{base_[y] + j + 1, z, false, 0});
+    }
+    if (t_.Simbolo(nodo) >= 0) f(Paso{kFinal, t_.Simbolo(nodo), false, 0});
+    if (t_.TieneHijos(nodo)) f(Paso{sufijos_ + nodo, -1, false, 0});
+  }
+
+ private:
+  // The symbol a suffix state belongs to.
+  int Simbolo(int estado) const {
+    int lo = 0, hi = static_cast<int>(base_.size()) - 1;
+    while (lo < hi) {
+      int medio = (lo + hi + 1) / 2;
+      if (base_[medio] <= estado)
+        lo = medio;
+      else
+        hi = medio - 1;
+    }
+    return lo;
+  }
+
+  const CTrieSimbolos& t_;
+  std::vector<int> base_;
+  int sufijos_ = 0;
+};
+
+// Whether some reachable dangling suffix is a symbol, by a plain search.
+bool HaySufijoSimbolo(const CGrafoSufijos& g) {
+  std::vector<char> visto(static_cast<size_t>(g.Estados()), 0);
+  std::vector<int> pendientes;
+  auto agregar = [&](int e) {
+    if (!visto[e]) {
+      visto[e] = 1;
+      pendientes.push_back(e);
+    }
+  };
+  g.Iniciales([&](int e, int) { agregar(e); });
+  bool hallado = false;
+  while (!pendientes.empty() && !hallado) {
+    int e = pendientes.back();
+    pendientes.pop_back();
+    g.Pasos(e, [&](const CGrafoSufijos::Paso& p) {
+      if (p.siguiente == CGrafoSufijos::kFinal)
+        hallado = true;
+      else
+        agregar(p.siguiente);
+    });
+  }
+  return hallado;
+}
+
+void Agregar(CStringList* lista, const std::string& s) {
+  if (lista) lista->AddTail(CString(s));
+}
+
+}  // namespace
+
+// --- UDAlfabeto -------------------------------------------------------------
+
+int UDAlfabeto::Verificar(CStringList* alfabeto) {
+  CTrieSimbolos t(alfabeto);
+  // With the empty string as a symbol, every other symbol shorter than the
+  // longest is a dangling suffix of itself.
+  if (t.ConVacio()) {
+    int m = MaximaLongitud(alfabeto);
+    for (const std::string& s : t.Simbolos())
+      if (static_cast<int>(s.size()) < m) return 0;
+  }
+  return HaySufijoSimbolo(CGrafoSufijos(t)) ? 0 : 1;
+}
+
+int UDAlfabeto::Verificar(CStringList* alfabeto, const CString& cadena) {
+  if (!alfabeto) {
+    CStringList solo;
+    solo.AddTail(cadena);
+    return Verificar(&solo);
+  }
+  alfabeto->AddHead(cadena);
+  int r = Verificar(alfabeto);
+  alfabeto->RemoveAt(alfabeto->Find(cadena));
+  return r;
+}
+
+CTreeChar* UDAlfabeto::BuidTreeParser(CStringList* alfabeto) {
+  CTreeChar* raiz = new CTreeChar(static_cast<CTreeChar*>(nullptr));
+  if (alfabeto)
+    for (const CString& s : *alfabeto) raiz->AddCadena(s);
+  return raiz;
+}
+
+int UDAlfabeto::GetSimbolos(CStringList* alfabeto, const CString& palabra,
+                            CStringList* simbolos) {
+  std::unique_ptr<CTreeChar> raiz(BuidTreeParser(alfabeto));
+  return GetSimbolos(raiz.get(), palabra, simbolos);
+}
+
+int UDAlfabeto::GetSimbolos(CTreeChar* raiz, const CString& palabra,
+                            CStringList* simbolos) {
+  if (palabra.IsEmpty()) return 0;
+  CTreeChar* nodo = raiz->BuscarHijo(palabra[0]);
+  if (!nodo) return 0;
+  return GetSimbolos(raiz, nodo, palabra, 1, simbolos);
+}
+
+int UDAlfabeto::GetSimbolos(CTreeChar* raiz, CTreeChar* nodo,
+                            const CString& palabra, int resto,
+                            CStringList* simbolos) {
+  const int n = palabra.GetLength();
+  for (;;) {
+    if (resto == n) {
+      if (!nodo->EsHoja()) return 0;
+      if (simbolos) simbolos->AddTail(nodo->GetCadena());
+      return 1;
+    }
+    CTreeChar* hijo = nodo->BuscarHijo(palabra[resto]);
+    if (!hijo) {
+      // The symbol cannot grow: it ends here, or the cut fails.
+      if (!nodo->EsHoja()) return 0;
+      if (simbolos) simbolos->AddTail(nodo->GetCadena());
+      hijo = raiz->BuscarHijo(palabra[resto]);
+      if (!hijo) return 0;
+    }
+    nodo = hijo;
+    ++resto;
+  }
+}
+
+int UDAlfabeto::MaximaLongitud(CStringList* lista) {
+  int m = INT_MIN;
+  if (lista)
+    for (const CString& s : *lista)
+      if (s.GetLength() > m) m = s.GetLength();
+  return m;
+}
+
+// --- CCortesAlfabeto --------------------------------------------------------
+
+int CCortesAlfabeto::ContarCortes(CStringList* alfabeto, const CString& palabra,
+                                  CStringList* corte) {
+  CTrieSimbolos t(alfabeto);
+  const std::string& w = palabra.Std();
+  const int n = static_cast<int>(w.size());
+  // cortes[i]: the cuts of the first i characters, counted up to 2;
+  // desde[i]: where the last symbol of one of them begins.
+  std::vector<uint8_t> cortes(static_cast<size_t>(n) + 1, 0);
+  std::vector<int> desde(static_cast<size_t>(n) + 1, -1);
+  cortes[0] = 1;
+  for (int i = 0; i < n; ++i) {
+    if (!cortes[i]) continue;
+    int nodo = 0;
+    for (int j = i; j < n; ++j) {
+      nodo = t.Hijo(nodo, w[j]);
+      if (nodo < 0) break;
+      if (t.Simbolo(nodo) < 0) continue;
+      int suma = cortes[j + 1] + cortes[i];
+      cortes[j + 1] = static_cast<uint8_t>(suma > 2 ? 2 : suma);
+      if (desde[j + 1] < 0) desde[j + 1] = i;
+    }
+  }
+  int r = cortes[n];
+  if (r == 0) return CORTES_NINGUNO;
+  if (corte) {
+    std::vector<std::pair<int, int>> piezas;
+    for (int fin = n; fin > 0; fin = desde[fin])
+      piezas.emplace_back(desde[fin], fin - desde[fin]);
+    for (auto p = piezas.rbegin(); p != piezas.rend(); ++p)
+      corte->AddTail(palabra.Mid(p->first, p->second));
+  }
+  if (t.ConVacio()) return CORTES_VARIOS;
+  return r == 1 ? CORTES_UNO : CORTES_VARIOS;
+}
+
+int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
+                                          CString* palabra, CStringList* corte1,
+                                          CStringList* corte2) {
+  CTrieSimbolos t(alfabeto);
+  const std::vector<std::string>& simbolos = t.Simbolos();
+  if (simbolos.empty()) return 0;
+  if (t.ConVacio()) {
+    // The shortest symbol, alone and after the empty string.
+    const std::string* corta = &simbolos[0];
+    for (const std::string& s : simbolos)
+      if (s.size() < corta->size()) corta = &s;
+    if (palabra) *palabra = CString(*corta);
+    Agregar(corte1, *corta);
+    Agregar(corte2, "");
+    Agregar(corte2, *corta);
+    return 1;
+  }
+
+  // Shortest paths by the length of the word so far, which is the length of
+  // the cut ahead. How each state was first reached at its least length is
+  // kept to spell the two cuts at the end.
+  CGrafoSufijos g(t);
+  const long long kSinVisitar = -1;
+  std::vector<long long> largo(static_cast<size_t>(g.Estados()), kSinVisitar);
+  struct Origen {
+    int previo;  // the state before, or -1 at a start
+    int simbolo;
+    bool cambia;
+  };
+  std::vector<Origen> origen(static_cast<size_t>(g.Estados()));
+  std::vector<char> cerrado(static_cast<size_t>(g.Estados()), 0);
+  typedef std::pair<long long, int> Entrada;
+  std::priority_queue<Entrada, std::vector<Entrada>, std::greater<Entrada>>
+      cola;
+  auto mejorar = [&](int e, long long l, const Origen& o) {
+    if (largo[e] != kSinVisitar && largo[e] <= l) return;
+    largo[e] = l;
+    origen[e] = o;
+    cola.emplace(l, e);
+  };
+  g.Iniciales([&](int e, int x) {
+    mejorar(e, static_cast<long long>(simbolos[x].size()),
+            Origen{-1, x, false});
+  });
+  int ultimo = -1, cierre = -1;
+  while (!cola.empty() && ultimo < 0) {
+    Entrada tope = cola.top();
+    cola.pop();
+    int e = tope.second;
+    if (cerrado[e]) continue;
+    cerrado[e] = 1;
+    g.Pasos(e, [&](const CGrafoSufijos::Paso& p) {
+      if (ultimo >= 0) return;
+      if (p.siguiente == CGrafoSufijos::kFinal) {
+        ultimo = e;
+        cierre = p.simbolo;
+      } else {
+        mejorar(p.siguiente, tope.first + p.crece,
+                Origen{e, p.simbolo, p.cambia});
+      }
+    });
+  }
+  if (ultimo < 0) return 0;
+
+  // Replay the steps from the start: the first symbol opens one cut, each
+  // step appends to the lagging cut, the closing symbol ends both together.
+  std::vector<int> camino;
+  for (int e = ultimo; e >= 0; e = origen[e].previo) camino.push_back(e);
+  std::vector<int> cortes[2];
+  int delante = 0;
+  for (auto e = camino.rbegin(); e != camino.rend(); ++e) {
+    const Origen& o = origen[*e];
+    if (o.simbolo < 0) continue;  // into a trie node: nothing appended
+    if (o.previo < 0) {
+      cortes[0].push_back(o.simbolo);
+      continue;
+    }
+    cortes[1 - delante].push_back(o.simbolo);
+    if (o.cambia) delante = 1 - delante;
+  }
+  cortes[1 - delante].push_back(cierre);
+
+  std::string w;
+  for (int s : cortes[0]) w += simbolos[s];
+  if (palabra) *palabra = CString(w);
+  for (int s : cortes[0]) Agregar(corte1, simbolos[s]);
+  for (int s : cortes[1]) Agregar(corte2, simbolos[s]);
+  return 1;
+}

@@ -109,6 +109,29 @@ std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta,
   return std::unique_ptr<CVisualAF>(a);
 }
 
+// Works in another folder while it lives (nothing when the folder is empty
+// or cannot be entered), then goes back.
+class CEnCarpeta {
+ public:
+  explicit CEnCarpeta(const std::string& carpeta) {
+    if (carpeta.empty()) return;
+    anterior_ = getcwd(nullptr, 0);
+    if (anterior_ && chdir(carpeta.c_str()) != 0) {
+      std::free(anterior_);
+      anterior_ = nullptr;
+    }
+  }
+  ~CEnCarpeta() {
+    if (anterior_ && chdir(anterior_) != 0) std::perror("tramora");
+    std::free(anterior_);
+  }
+  CEnCarpeta(const CEnCarpeta&) = delete;
+  CEnCarpeta& operator=(const CEnCarpeta&) = delete;
+
+ private:
+  char* anterior_ = nullptr;
+};
+
 CJson TextoONulo(const std::string& s) {
   return s.empty() ? CJson() : CJson::Texto(Utf8Saneado(s));
 }
@@ -198,7 +221,6 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
     }
   }
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
-  ExigirAlfabetoVerificable(simbolos);
   CStringList lista;
   Llenar(simbolos, &lista);
   const bool ud = UDAlfabeto::Verificar(&lista) != 0;
@@ -250,23 +272,19 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
   char* absoluta = realpath(o.archivo.c_str(), nullptr);
-  std::string ruta = absoluta ? absoluta : o.archivo;
+  const std::string ruta = absoluta ? absoluta : o.archivo;
   std::free(absoluta);
-  char* anterior = getcwd(nullptr, 0);
-  std::string carpeta = ruta.substr(0, ruta.rfind('/') + 1);
-  if (!carpeta.empty() && chdir(carpeta.c_str()) != 0) carpeta.clear();
   CStringList definicion;
   std::string fallo;
-  try {
-    RecuperaDefinicion(CString(ruta), &definicion);
-  } catch (CException* e) {
-    fallo = AUtf8(e->Mensaje());
-    e->Delete();
+  {
+    CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
+    try {
+      RecuperaDefinicion(CString(ruta), &definicion);
+    } catch (CException* e) {
+      fallo = AUtf8(e->Mensaje());
+      e->Delete();
+    }
   }
-  if (anterior && !carpeta.empty() && chdir(anterior) != 0) {
-    // The host reads and writes nothing relative afterwards.
-  }
-  std::free(anterior);
   if (!fallo.empty()) throw CErrorCli{kSalidaArchivo, fallo, ""};
   if (definicion.IsEmpty())
     throw CErrorCli{kSalidaArchivo,

@@ -64,33 +64,6 @@ CString ExpresionDelLenguaje(CVisualAF* a, const CString& formato) {
   return GeneradorER::GetExpresionAutomata(a, formato);
 }
 
-void ExigirAlfabetoVerificable(const std::vector<CString>& alfabeto) {
-  // The test tries every string shorter than the longest symbol over the
-  // characters in use: k + k^2 + ... + k^(m-1) of them.
-  std::vector<bool> usados(256, false);
-  int m = 0;
-  for (const CString& s : alfabeto) {
-    m = std::max(m, s.GetLength());
-    for (unsigned char c : s.Std()) usados[c] = true;
-  }
-  long long k = 0;
-  for (bool u : usados) k += u;
-  const long long kLimite = 200000;
-  long long total = 0, potencia = 1;
-  for (int l = 1; l < m && total <= kLimite; ++l) {
-    potencia = std::min(potencia * k, kLimite + 1);
-    total += potencia;
-  }
-  if (total > kLimite)
-    throw CErrorCli{
-        kSalidaUso,
-        "alfabeto demasiado grande para la prueba: " + std::to_string(k) +
-            " caracteres distintos y símbolos de hasta " + std::to_string(m) +
-            " caracteres dan más de " + std::to_string(kLimite) +
-            " cadenas candidatas",
-        ""};
-}
-
 CPalabraAmbigua PalabraAmbigua(const std::vector<CString>& alfabeto) {
   CStringList lista, corte1, corte2;
   for (const CString& s : alfabeto) lista.AddTail(s);

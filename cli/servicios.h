@@ -24,10 +24,6 @@ void DibujarAutomata(CVisualAF* a, const std::string& ruta);
 // text; "" for the empty language.
 CString ExpresionDelLenguaje(CVisualAF* a, const CString& formato);
 
-// Raises a usage error when the unique-decodability test would have too many
-// candidate strings to try in reasonable time.
-void ExigirAlfabetoVerificable(const std::vector<CString>& alfabeto);
-
 // A shortest word with two different cuts into the alphabet's symbols.
 struct CPalabraAmbigua {
   bool encontrada = false;

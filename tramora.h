@@ -20,6 +20,7 @@
 #include "expreg/ptreetoken.h"
 #include "expreg/generadorer.h"
 #include "visualaf/visualaf.h"
+#include "visualaf/lectura.h"
 #include "alfabeto/treechar.h"
 #include "alfabeto/udalfabeto.h"
 

@@ -1,10 +1,60 @@
 #!/usr/bin/env bash
-# Builds the release library and runs the main job.
+# The main job: builds the command-line host (release preset) and runs it over
+# the bundled examples. The drawings go to salida/.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 cd "$raiz"
 bash scripts/dependencias.sh
 trabajos=$(nproc 2>/dev/null || echo 2)
+[ "$trabajos" -gt 6 ] && trabajos=6
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$trabajos"
-./build/release/ejemplos/ejemplo
+cmake --build --preset release -j "$trabajos" --target tramora_cli >/dev/null
+tramora="$raiz/build/release/cli/tramora"
+salida="$raiz/salida"
+mkdir -p "$salida"
+
+titulo() { printf '\n== %s ==\n' "$1"; }
+
+titulo "Expresiones de ejemplo -> autómatas (dibujos SVG y PNG, archivos .QX)"
+n=0
+while IFS= read -r expresion; do
+  case "$expresion" in '' | '#'*) continue ;; esac
+  n=$((n + 1))
+  base="$salida/expresion$n"
+  "$tramora" automata "$expresion" -o "$base.svg" --guardar "$base.QX" \
+    --json >"$base.json"
+  "$tramora" dibujar "$base.QX" -o "$base.png" >/dev/null
+  estados=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["estados"])' "$base.json")
+  rm -f "$base.json"
+  printf '%-22s -> %s estados: %s\n' "$expresion" "$estados" "expresion$n.{svg,png,QX}"
+done <ejemplos/expresiones.txt
+
+titulo "Autómatas finitos guardados por el simulador -> dibujos"
+for maquina in ejemplos/par_de_aes.finito ejemplos/complemento.finito; do
+  nombre=$(basename "$maquina" .finito)
+  "$tramora" dibujar "$maquina" -o "$salida/$nombre.svg" >/dev/null
+  "$tramora" dibujar "$maquina" -o "$salida/$nombre.png" >/dev/null
+  echo "$maquina -> $nombre.svg, $nombre.png"
+done
+
+titulo "Expresión leída de un autómata dibujado (salida/expresion1.QX)"
+echo "suma:     $("$tramora" expresion "$salida/expresion1.QX")"
+echo "producto: $("$tramora" expresion "$salida/expresion1.QX" --formato producto)"
+echo "par de aes (ejemplos/par_de_aes.finito): $("$tramora" expresion ejemplos/par_de_aes.finito)"
+
+titulo "Unívocamente decodificable: {a, ab, b} y {0, 01, 11}"
+"$tramora" verificar a ab b
+"$tramora" verificar 0 01 11
+
+titulo "Corte de abc en {a, ab, bc}"
+"$tramora" simbolos --alfabeto a,ab,bc abc
+
+titulo "Definición textual del autómata de pila aⁿbⁿ (ejemplos/anbn.pila)"
+"$tramora" definicion ejemplos/anbn.pila
+
+titulo "Definición textual de la máquina de Turing de dos cintas (ejemplos/copia.turing)"
+"$tramora" definicion ejemplos/copia.turing
+
+titulo "Dibujos"
+echo "Los dibujos están en $salida/:"
+(cd "$salida" && ls -1 ./*.svg ./*.png | sed 's|^\./|  |')

@@ -1,0 +1,64 @@
+// The subcommands of the host. Each reads its options, does its work through
+// the library and leaves its result in a CSalida; failures raise CErrorCli.
+#ifndef TRAMORA_CLI_COMANDOS_H_
+#define TRAMORA_CLI_COMANDOS_H_
+
+#include <string>
+#include <vector>
+
+#include "cli/comun.h"
+
+// What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
+// with --json, one JSON object.
+struct CSalida {
+  bool json = false;
+  std::string texto;
+  CJson datos = CJson::Objeto();
+  void Linea(const std::string& s) { texto += s + "\n"; }
+};
+
+struct COpcionesAutomata {
+  std::string expresion;
+  std::vector<std::string> alfabeto;
+  int desde = 0;
+  std::string dibujo;   // -o
+  std::string guardar;  // --guardar
+};
+void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida);
+
+struct COpcionesExpresion {
+  std::string archivo;
+  std::string formato = "suma";
+};
+void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);
+
+struct COpcionesDibujar {
+  std::string archivo;
+  std::string dibujo;
+  bool disponer = false;
+};
+void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida);
+
+struct COpcionesVerificar {
+  std::vector<std::string> simbolos;
+  std::string archivo;
+};
+void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida);
+
+struct COpcionesSimbolos {
+  std::vector<std::string> alfabeto;
+  std::string palabra;
+};
+void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida);
+
+struct COpcionesDefinicion {
+  std::string archivo;
+  bool crudo = false;
+};
+void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
+
+// "" when the drawing's extension is one the host can write (.svg, .png,
+// .pdf, in any letter case), else why not.
+std::string ValidarDibujo(const std::string& ruta);
+
+#endif  // TRAMORA_CLI_COMANDOS_H_

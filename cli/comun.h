@@ -1,0 +1,84 @@
+// Pieces every subcommand of the host shares: the error that ends a command
+// with its exit code, the UTF-8 <-> Windows-1252 boundary, JSON output and
+// files written whole or not at all.
+//
+// The host's own messages are UTF-8 (terminal text); the library's texts are
+// Windows-1252 and cross the boundary only through AUtf8 and AWindows1252.
+#ifndef TRAMORA_CLI_COMUN_H_
+#define TRAMORA_CLI_COMUN_H_
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plataforma/cadena.h"
+#include "plataforma/listas.h"
+
+// Exit codes of the host.
+constexpr int kSalidaBien = 0;
+constexpr int kSalidaArchivo = 1;  // an input or output file problem
+constexpr int kSalidaUso = 2;      // a usage or syntax error
+
+// Ends the running command. mensaje is one line; detalle, when not empty,
+// follows it on lines of its own (the expression and its caret).
+struct CErrorCli {
+  int codigo;
+  std::string mensaje;
+  std::string detalle;
+};
+
+// Windows-1252 text as UTF-8 (the five undefined bytes become U+FFFD).
+std::string AUtf8(const CString& texto);
+// UTF-8 user text as Windows-1252; raises CErrorCli (usage) naming `que`
+// when the text is malformed or holds a character the code page lacks.
+CString AWindows1252(const std::string& utf8, const std::string& que);
+// Bytes that may not be UTF-8 (file paths) made printable: every malformed
+// sequence becomes U+FFFD.
+std::string Utf8Saneado(const std::string& bytes);
+
+// A JSON value built by the commands and printed once at the end. Strings
+// must be UTF-8; they are escaped when printed.
+class CJson {
+ public:
+  CJson() : tipo_(kNulo) {}
+  static CJson Texto(const std::string& s);
+  static CJson Numero(long long n);
+  static CJson Booleano(bool b);
+  static CJson Lista();
+  static CJson Objeto();
+  static CJson ListaTextos(const std::vector<std::string>& textos);
+
+  // Object member (kept in insertion order) or list element; returns *this.
+  CJson& Con(const std::string& clave, CJson valor);
+  CJson& Agregar(CJson valor);
+
+  std::string Serializar() const;
+
+ private:
+  enum Tipo { kNulo, kTexto, kNumero, kBooleano, kLista, kObjeto };
+  explicit CJson(Tipo t) : tipo_(t) {}
+  void SerializarEn(std::string* salida, int nivel) const;
+
+  Tipo tipo_;
+  std::string texto_;
+  long long numero_ = 0;
+  bool booleano_ = false;
+  std::vector<std::pair<std::string, CJson>> miembros_;
+};
+
+// Writes a file whole or not at all: `escribir` fills a temporary file in the
+// destination's folder (it receives the temporary path and may raise the
+// library's CException*), which then replaces the destination. On any failure
+// the temporary file is removed, the destination is left as it was and a
+// CErrorCli (file problem) is raised.
+void EscribirAtomico(const std::string& destino,
+                     const std::function<void(const std::string&)>& escribir);
+
+// Reads a whole file as bytes; raises CErrorCli (file problem).
+std::string LeerArchivoEntero(const std::string& ruta);
+
+// The lines of a string list as UTF-8.
+std::vector<std::string> LineasUtf8(const CStringList& lista);
+
+#endif  // TRAMORA_CLI_COMUN_H_

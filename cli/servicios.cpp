@@ -1,0 +1,76 @@
+#include "cli/servicios.h"
+
+#include <strings.h>
+
+#include "alfabeto/udalfabeto.h"
+#include "cli/comun.h"
+#include "expreg/generadorer.h"
+#include "plataforma/archivo.h"
+#include "plataforma/dc.h"
+#include "visualaf/visualaf.h"
+
+namespace {
+
+// Blank space kept right of and below the drawing.
+const int kMargen = 40;
+
+bool TerminaEn(const std::string& ruta, const char* extension) {
+  size_t n = std::char_traits<char>::length(extension);
+  return ruta.size() > n &&
+         strcasecmp(ruta.c_str() + ruta.size() - n, extension) == 0;
+}
+
+std::vector<CString> Vector(const CStringList& lista) {
+  return std::vector<CString>(lista.begin(), lista.end());
+}
+
+}  // namespace
+
+CFormatoDibujo FormatoDeDibujo(const std::string& ruta) {
+  if (TerminaEn(ruta, ".svg")) return kDibujoSvg;
+  if (TerminaEn(ruta, ".png")) return kDibujoPng;
+  if (TerminaEn(ruta, ".pdf")) return kDibujoPdf;
+  return kDibujoDesconocido;
+}
+
+void DibujarAutomata(CVisualAF* a, const std::string& ruta) {
+  const int ancho = std::max(a->MaximoHorizontal(), 0) + kMargen;
+  const int alto = std::max(a->MaximoVertical(), 0) + kMargen;
+  CFormatoDibujo formato = FormatoDeDibujo(ruta);
+  try {
+    if (formato == kDibujoSvg) {
+      CDCSvg dc(ancho, alto);
+      a->Draw(&dc);
+      dc.Guardar(CString(ruta));
+      return;
+    }
+    if (!CDCCairo::Disponible())
+      throw CErrorCli{kSalidaArchivo,
+                      "esta compilación no sabe escribir PNG ni PDF (falta "
+                      "cairo); use un dibujo .svg",
+                      ""};
+    CDCCairo dc(formato == kDibujoPng ? CDCCairo::png : CDCCairo::pdf, ancho,
+                alto);
+    a->Draw(&dc);
+    dc.Guardar(CString(ruta));
+  } catch (CException* e) {
+    std::string m = AUtf8(e->Mensaje());
+    e->Delete();
+    throw CErrorCli{kSalidaArchivo, m, ""};
+  }
+}
+
+CString ExpresionDelLenguaje(CVisualAF* a, const CString& formato) {
+  return GeneradorER::GetExpresionAutomata(a, formato);
+}
+
+CPalabraAmbigua PalabraAmbigua(const std::vector<CString>& alfabeto) {
+  CStringList lista, corte1, corte2;
+  for (const CString& s : alfabeto) lista.AddTail(s);
+  CPalabraAmbigua r;
+  r.encontrada = CCortesAlfabeto::BuscarPalabraAmbigua(&lista, &r.palabra,
+                                                       &corte1, &corte2) != 0;
+  r.primero = Vector(corte1);
+  r.segundo = Vector(corte2);
+  return r;
+}

@@ -1,0 +1,35 @@
+// The library services the subcommands call beyond the exported classes'
+// own operations: drawing into a file, the expression of a whole language
+// and the witness of an ambiguous alphabet.
+#ifndef TRAMORA_CLI_SERVICIOS_H_
+#define TRAMORA_CLI_SERVICIOS_H_
+
+#include <string>
+#include <vector>
+
+#include "plataforma/cadena.h"
+
+class CVisualAF;
+
+enum CFormatoDibujo { kDibujoDesconocido, kDibujoSvg, kDibujoPng, kDibujoPdf };
+
+// By the path's extension, in any letter case.
+CFormatoDibujo FormatoDeDibujo(const std::string& ruta);
+
+// Draws the automaton as it stands into the file (whole or not at all);
+// raises CErrorCli.
+void DibujarAutomata(CVisualAF* a, const std::string& ruta);
+
+// The expression of the automaton's whole language in the given format
+// text; "" for the empty language.
+CString ExpresionDelLenguaje(CVisualAF* a, const CString& formato);
+
+// A shortest word with two different cuts into the alphabet's symbols.
+struct CPalabraAmbigua {
+  bool encontrada = false;
+  CString palabra;
+  std::vector<CString> primero, segundo;
+};
+CPalabraAmbigua PalabraAmbigua(const std::vector<CString>& alfabeto);
+
+#endif  // TRAMORA_CLI_SERVICIOS_H_

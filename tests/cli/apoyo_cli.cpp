@@ -1,0 +1,190 @@
+#include "apoyo_cli.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <utility>
+
+#include "comun/apoyo.h"
+#include "plataforma/codificacion.h"
+
+namespace prueba {
+
+namespace {
+
+// Length in bytes of the UTF-8 character that starts with b.
+size_t LargoUtf8(unsigned char b) {
+  return b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+}
+
+std::vector<std::string> Partir(const std::string& texto) {
+  std::vector<std::string> r;
+  for (size_t i = 0; i < texto.size();) {
+    size_t n = LargoUtf8(static_cast<unsigned char>(texto[i]));
+    r.push_back(texto.substr(i, n));
+    i += n;
+  }
+  return r;
+}
+
+bool EsVacio(const std::string& c) {
+  return c == "\xE2\x82\xAC" || c == "\xCE\xB5";
+}
+
+std::vector<std::string> Palabras(const std::vector<std::string>& caracteres,
+                                  int largo) {
+  std::vector<std::string> todas{""};
+  std::vector<std::string> nivel{""};
+  for (int l = 1; l <= largo; ++l) {
+    std::vector<std::string> siguiente;
+    for (const std::string& p : nivel)
+      for (const std::string& c : caracteres) siguiente.push_back(p + c);
+    todas.insert(todas.end(), siguiente.begin(), siguiente.end());
+    nivel.swap(siguiente);
+  }
+  return todas;
+}
+
+}  // namespace
+
+CResultado Tramora(const std::vector<std::string>& argumentos,
+                   const std::string& carpeta) {
+  CarpetaTemporal salidas;
+  const std::string out = salidas.Archivo("salida"), err = salidas.Archivo("errores");
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!carpeta.empty() && chdir(carpeta.c_str()) != 0) _exit(127);
+    int nulo = open("/dev/null", O_RDONLY);
+    int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(nulo, 0);
+    dup2(fo, 1);
+    dup2(fe, 2);
+    std::vector<char*> args;
+    std::string herramienta = TRAMORA_HERRAMIENTA;
+    args.push_back(herramienta.data());
+    std::vector<std::string> copia = argumentos;
+    for (std::string& a : copia) args.push_back(a.data());
+    args.push_back(nullptr);
+    execv(herramienta.c_str(), args.data());
+    _exit(127);
+  }
+  int estado = 0;
+  waitpid(pid, &estado, 0);
+  CResultado r;
+  r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  r.salida = LeerArchivo(out);
+  r.errores = LeerArchivo(err);
+  return r;
+}
+
+int Sistema(const std::string& orden) {
+  int estado = std::system(orden.c_str());
+  return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+std::string Ejemplo(const std::string& nombre) {
+  return std::string(TRAMORA_DIR_FUENTE) + "/ejemplos/" + nombre;
+}
+
+std::vector<std::string> Caracteres(const std::string& expresion) {
+  std::vector<std::string> r;
+  for (const std::string& c : Partir(expresion)) {
+    if (c == "+" || c == "*" || c == "(" || c == ")" || c == " " || EsVacio(c))
+      continue;
+    if (std::find(r.begin(), r.end(), c) == r.end()) r.push_back(c);
+  }
+  return r;
+}
+
+std::set<std::string> Lenguaje(const std::string& expresion,
+                               const std::vector<std::string>& caracteres,
+                               int largo) {
+  std::string patron;
+  bool estrella = false;
+  for (const std::string& c : Partir(expresion)) {
+    bool es = c == "*";
+    if (es && !estrella) patron += "*";  // a** is a*
+    estrella = es;
+    if (es) continue;
+    if (c == "+") {
+      patron += "|";
+    } else if (c == "(") {
+      patron += "(?:";
+    } else if (c == ")") {
+      patron += ")";
+    } else if (EsVacio(c)) {
+      patron += "(?:)";
+    } else if (c != " ") {
+      patron += "(?:";
+      if (c.size() == 1 && std::string("\\^$.|?*+()[]{}").find(c) !=
+                               std::string::npos)
+        patron += "\\";
+      patron += c + ")";
+    }
+  }
+  std::regex re(patron);
+  std::set<std::string> r;
+  for (const std::string& p : Palabras(caracteres, largo))
+    if (std::regex_match(p, re)) r.insert(p);
+  return r;
+}
+
+std::set<std::string> LenguajeDeAutomata(
+    const std::string& descripcion, const std::vector<std::string>& caracteres,
+    int largo) {
+  struct Transicion {
+    int origen, destino;
+    std::string etiqueta;
+  };
+  std::set<int> iniciales, finales;
+  std::vector<Transicion> transiciones;
+  std::istringstream in(descripcion);
+  std::string linea;
+  int estado = -1;
+  auto Valor = [](const std::string& l) {
+    size_t p = l.find(": ");
+    return p == std::string::npos ? std::string() : l.substr(p + 2);
+  };
+  int origen = -1, destino = -1;
+  while (std::getline(in, linea)) {
+    if (linea.rfind("\tId: ", 0) == 0) estado = std::stoi(Valor(linea));
+    if (linea == "\tInicial: Si") iniciales.insert(estado);
+    if (linea == "\tFinal: Si") finales.insert(estado);
+    if (linea.rfind("\tId.Origen: ", 0) == 0) origen = std::stoi(Valor(linea));
+    if (linea.rfind("\tId.Destino: ", 0) == 0)
+      destino = std::stoi(Valor(linea));
+    // Each label of a transition is a move of its own.
+    if (linea.rfind("\t\tEtiqueta ", 0) == 0)
+      transiciones.push_back(
+          {origen, destino, Cp1252AUtf8(CString(Valor(linea)))});
+  }
+  std::set<std::string> r;
+  for (const std::string& p : Palabras(caracteres, largo)) {
+    std::set<std::pair<int, size_t>> vistos;
+    std::deque<std::pair<int, size_t>> cola;
+    for (int i : iniciales) cola.push_back({i, 0});
+    bool acepta = false;
+    while (!cola.empty() && !acepta) {
+      auto c = cola.front();
+      cola.pop_front();
+      if (!vistos.insert(c).second) continue;
+      if (c.second == p.size() && finales.count(c.first)) acepta = true;
+      for (const Transicion& t : transiciones)
+        if (t.origen == c.first &&
+            p.compare(c.second, t.etiqueta.size(), t.etiqueta) == 0)
+          cola.push_back({t.destino, c.second + t.etiqueta.size()});
+    }
+    if (acepta) r.insert(p);
+  }
+  return r;
+}
+
+}  // namespace prueba

@@ -1,0 +1,48 @@
+// Running the built host and checking what it says, for the end-to-end tests.
+#ifndef TRAMORA_TESTS_CLI_APOYO_CLI_H_
+#define TRAMORA_TESTS_CLI_APOYO_CLI_H_
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace prueba {
+
+struct CResultado {
+  int codigo = -1;  // exit code; -1 when the host died of a signal
+  std::string salida;
+  std::string errores;
+};
+
+// Runs `tramora` with the arguments in the folder (the current one when
+// empty), with nothing on standard input.
+CResultado Tramora(const std::vector<std::string>& argumentos,
+                   const std::string& carpeta = "");
+
+// Runs a shell command line; its exit code.
+int Sistema(const std::string& orden);
+
+// A bundled example under ejemplos/.
+std::string Ejemplo(const std::string& nombre);
+
+// The words of length 0 to largo over the characters (UTF-8, one character
+// each) that the expression text matches, by the standard library's regular
+// expressions: + is alternation, juxtaposition concatenation, * the star,
+// "€", "ε" and empty operands the empty word.
+std::set<std::string> Lenguaje(const std::string& expresion,
+                               const std::vector<std::string>& caracteres,
+                               int largo);
+
+// The same words for the automaton that a saved description (.QX bytes,
+// Windows-1252) holds, by simulating it with its empty moves; labels of
+// several characters consume them all.
+std::set<std::string> LenguajeDeAutomata(
+    const std::string& descripcion, const std::vector<std::string>& caracteres,
+    int largo);
+
+// The characters (UTF-8) of a text other than the operators and blanks.
+std::vector<std::string> Caracteres(const std::string& expresion);
+
+}  // namespace prueba
+
+#endif  // TRAMORA_TESTS_CLI_APOYO_CLI_H_

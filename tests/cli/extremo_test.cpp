@@ -1,0 +1,299 @@
+// End-to-end tests of the host: each runs the built `tramora`.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apoyo_cli.h"
+#include "comun/apoyo.h"
+
+namespace prueba {
+namespace {
+
+class Tramora_ : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(TRAMORA_HERRAMIENTA).empty())
+      GTEST_SKIP() << "built without the command-line host";
+  }
+  CarpetaTemporal carpeta_;
+};
+
+using Extremo = Tramora_;
+
+// The language survives expression -> automaton -> .QX -> expression, in both
+// output formats, and the saved automaton itself accepts it.
+TEST_F(Extremo, IdaYVueltaConservaElLenguaje) {
+  const std::vector<std::string> expresiones = {
+      "a",          "(a+b)*abb",   "a*b(c+da*b)*", "(ab+)*b",
+      "(+a)(b+)",   "\xE2\x82\xAC", "\xCE\xB5+ab",  "((a))*+b*a",
+      "a**b",       "()a",          "(a+b)*(a+\xE2\x82\xAC)(b+c)*",
+      "\xC3\xB1(\xC3\xA1+b)*"};
+  for (const std::string& e : expresiones) {
+    SCOPED_TRACE(e);
+    std::vector<std::string> sigma = Caracteres(e);
+    if (sigma.empty()) sigma = {"a"};
+    const std::set<std::string> esperado = Lenguaje(e, sigma, 6);
+    const std::string qx = carpeta_.Archivo("ida.QX");
+    CResultado r = Tramora({"automata", e, "--guardar", qx});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(LenguajeDeAutomata(LeerArchivo(qx), sigma, 6), esperado);
+    for (const char* formato : {"suma", "producto"}) {
+      CResultado v = Tramora({"expresion", qx, "--formato", formato});
+      ASSERT_EQ(v.codigo, 0) << v.errores;
+      ASSERT_FALSE(v.salida.empty());
+      std::string texto = v.salida.substr(0, v.salida.size() - 1);
+      EXPECT_EQ(Lenguaje(texto, sigma, 6), esperado) << texto;
+      // What the generator prints reads back.
+      CResultado otra = Tramora({"automata", texto});
+      EXPECT_EQ(otra.codigo, 0) << texto << "\n" << otra.errores;
+    }
+  }
+}
+
+// With an alphabet, runs are cut into its symbols before the construction.
+TEST_F(Extremo, AlfabetoCortaLosTramos) {
+  const std::string qx = carpeta_.Archivo("ab.QX");
+  CResultado r =
+      Tramora({"automata", "(ab+c)*abc", "--alfabeto", "ab,c", "--guardar", qx});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_NE(r.salida.find("Tama\xC3\xB1o alfabeto: 2"), std::string::npos);
+  EXPECT_EQ(LenguajeDeAutomata(LeerArchivo(qx), {"a", "b", "c"}, 6),
+            Lenguaje("(ab+c)*abc", {"a", "b", "c"}, 6));
+}
+
+// Malformed text is a usage error that points at the place with a caret
+// under the expression.
+TEST_F(Extremo, ErroresDelLectorSenalanLaPosicion) {
+  struct Caso {
+    std::vector<std::string> argumentos;
+    int columna;  // of the caret, from 0
+  };
+  const std::vector<Caso> casos = {
+      {{"automata", "(ab"}, 0},
+      {{"automata", "ab)c"}, 2},
+      {{"automata", "a(b(c)"}, 1},
+      {{"automata", "*a"}, 0},
+      {{"automata", "a+*"}, 2},
+      {{"automata", "(*)"}, 1},
+      {{"automata", "ab\x01"}, 2},
+      {{"automata", "a\xCE\xBB"}, 1},   // lambda: not in Windows-1252
+      {{"automata", "\xC3\xB1\xFF"}, 1},  // malformed UTF-8
+      {{"automata", ""}, 0},
+      {{"automata", "  "}, 0},
+      {{"automata", "xab", "--alfabeto", "a,b"}, 0},
+      {{"automata", "b+aab", "--alfabeto", "a,ab,aa,b"}, 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.argumentos[1]);
+    CResultado r = Tramora(c.argumentos);
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.salida.empty());
+    std::vector<std::string> lineas;
+    size_t i = 0;
+    while (i < r.errores.size()) {
+      size_t f = r.errores.find('\n', i);
+      lineas.push_back(r.errores.substr(i, f - i));
+      i = f == std::string::npos ? r.errores.size() : f + 1;
+    }
+    ASSERT_EQ(lineas.size(), 3u) << r.errores;
+    EXPECT_EQ(lineas[0].rfind("tramora: ", 0), 0u);
+    EXPECT_EQ(lineas[2], "  " + std::string(c.columna, ' ') + "^");
+  }
+}
+
+TEST_F(Extremo, DeepNestingIsRead) {
+  const int n = 20000;
+  std::string e = std::string(n, '(') + "a" + std::string(n, ')') + "*b";
+  CResultado r = Tramora({"automata", e, "--json"});
+  EXPECT_EQ(r.codigo, 0) << r.errores.substr(0, 200);
+}
+
+// Windows-1252 inside, UTF-8 outside; --crudo gives the file's own bytes.
+TEST_F(Extremo, CodificacionEnLaFrontera) {
+  const std::string qx = carpeta_.Archivo("acentos.QX");
+  CResultado r = Tramora({"automata", "\xC3\xB1+\xC3\xA1", "--guardar", qx});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_NE(r.salida.find("Descripci\xC3\xB3n de estados:"), std::string::npos);
+  const std::string bytes = LeerArchivo(qx);
+  EXPECT_NE(bytes.find("Descripci\xF3n de estados:"), std::string::npos);
+  EXPECT_NE(bytes.find("\n\xF1\n"), std::string::npos);
+  EXPECT_EQ(bytes.find("\xC3"), std::string::npos);
+  CResultado v = Tramora({"expresion", qx});
+  ASSERT_EQ(v.codigo, 0) << v.errores;
+  EXPECT_EQ(Lenguaje(v.salida.substr(0, v.salida.size() - 1),
+                     {"\xC3\xB1", "\xC3\xA1"}, 3),
+            (std::set<std::string>{"\xC3\xB1", "\xC3\xA1"}));
+
+  CResultado crudo =
+      Tramora({"definicion", Ejemplo("complemento.finito"), "--crudo"});
+  ASSERT_EQ(crudo.codigo, 0) << crudo.errores;
+  EXPECT_NE(crudo.salida.find("NO_TRADUCIR\t\t\x80\n"), std::string::npos);
+  CResultado texto = Tramora({"definicion", Ejemplo("complemento.finito")});
+  EXPECT_NE(texto.salida.find("NO_TRADUCIR\t\t\xE2\x82\xAC\n"),
+            std::string::npos);
+
+  // A symbol that Windows-1252 cannot hold is refused, whatever the command.
+  EXPECT_EQ(Tramora({"simbolos", "--alfabeto", "a,\xCE\xBB", "a"}).codigo, 2);
+  EXPECT_EQ(Tramora({"verificar", "a", "\xF0\x9F\x98\x80"}).codigo, 2);
+}
+
+TEST_F(Extremo, JsonDeCadaSuborden) {
+  const std::string qx = carpeta_.Archivo("j.QX");
+  ASSERT_EQ(Tramora({"automata", "a*b", "--guardar", qx}).codigo, 0);
+  const std::vector<std::vector<std::string>> ordenes = {
+      {"automata", "\xC3\xB1(a+\"b\\)*", "--json"},
+      {"expresion", qx, "--json"},
+      {"dibujar", qx, "-o", carpeta_.Archivo("j.svg"), "--json"},
+      {"verificar", "a", "ab", "b", "--json"},
+      {"verificar", "0", "01", "11", "--json"},
+      {"simbolos", "--alfabeto", "a,ab,bc", "abc", "--json"},
+      {"definicion", Ejemplo("anbn.pila"), "--json"},
+      {"definicion", Ejemplo("copia.turing"), "--json"},
+  };
+  for (const auto& o : ordenes) {
+    SCOPED_TRACE(o[0] + " " + o[1]);
+    CResultado r = Tramora(o);
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    const std::string json = carpeta_.Escribir("salida.json", r.salida);
+    EXPECT_EQ(Sistema("python3 -m json.tool '" + json + "' >/dev/null"), 0)
+        << r.salida;
+  }
+}
+
+// Drawings are well-formed files of their kind, from an expression and from
+// saved automata (with their positions or laid out anew).
+TEST_F(Extremo, DibujosValidos) {
+  const std::string qx = carpeta_.Archivo("d.QX");
+  const std::string svg = carpeta_.Archivo("d.svg");
+  const std::string png = carpeta_.Archivo("d.png");
+  const std::string pdf = carpeta_.Archivo("d.PDF");
+  ASSERT_EQ(Tramora({"automata", "(a+b)*abb", "--guardar", qx, "-o", svg})
+                .codigo,
+            0);
+  EXPECT_EQ(Sistema("xmllint --noout '" + svg + "'"), 0);
+  CResultado r = Tramora({"dibujar", qx, "-o", png});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_EQ(LeerArchivo(png).substr(0, 8), "\x89PNG\r\n\x1A\n");
+  r = Tramora({"dibujar", Ejemplo("par_de_aes.finito"), "-o", pdf});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_EQ(LeerArchivo(pdf).substr(0, 5), "%PDF-");
+  const std::string svg2 = carpeta_.Archivo("c.svg");
+  r = Tramora({"dibujar", Ejemplo("complemento.finito"), "-o", svg2});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_EQ(Sistema("xmllint --noout '" + svg2 + "'"), 0);
+}
+
+TEST_F(Extremo, VeredictoConTestigo) {
+  CResultado r = Tramora({"verificar", "a", "ab", "b"});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_NE(r.salida.find("no es un\xC3\xADvocamente decodificable"),
+            std::string::npos);
+  EXPECT_NE(r.salida.find("ab"), std::string::npos);
+  r = Tramora({"verificar", "0", "01", "11"});
+  EXPECT_NE(r.salida.find(" es un\xC3\xADvocamente decodificable"),
+            std::string::npos);
+  EXPECT_EQ(r.salida.find("no es"), std::string::npos);
+  const std::string lista = carpeta_.Escribir("alfabeto.txt", "a\r\nab\n\nb");
+  CResultado f = Tramora({"verificar", "--archivo", lista});
+  EXPECT_EQ(f.codigo, 0);
+  EXPECT_EQ(f.salida, Tramora({"verificar", "a", "ab", "b"}).salida);
+  EXPECT_EQ(Tramora({"verificar", "a", "a"}).codigo, 2);
+  EXPECT_EQ(Tramora({"verificar"}).codigo, 2);
+}
+
+TEST_F(Extremo, CorteVorazYOtroCorte) {
+  CResultado r = Tramora({"simbolos", "--alfabeto", "a,ab,bc", "abc"});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_NE(r.salida.find("falla"), std::string::npos);
+  EXPECT_NE(r.salida.find("a \xC2\xB7 bc"), std::string::npos);
+  r = Tramora({"simbolos", "--alfabeto", "a,b,ab", "abab"});
+  EXPECT_EQ(r.salida, "Corte voraz: ab \xC2\xB7 ab\n");
+  r = Tramora({"simbolos", "--alfabeto", "ab", "a"});
+  EXPECT_NE(r.salida.find("No hay"), std::string::npos);
+}
+
+TEST_F(Extremo, DefinicionDeCadaClaseDeMaquina) {
+  struct Caso {
+    const char* archivo;
+    const char* tipo;
+  };
+  for (const Caso& c : {Caso{"par_de_aes.finito", "TIPO\t\t0 \n"},
+                        Caso{"complemento.finito", "TIPO\t\t0 \n"},
+                        Caso{"anbn.pila", "TIPO\t\t1 \n"},
+                        Caso{"copia.turing", "TIPO\t\t2 \n"}}) {
+    SCOPED_TRACE(c.archivo);
+    // From another folder: submodules are found beside their machine.
+    CResultado r = Tramora({"definicion", Ejemplo(c.archivo)}, "/");
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(r.salida.rfind(std::string("\n") + c.tipo, 0), 0u) << r.salida;
+  }
+  CResultado t = Tramora({"definicion", Ejemplo("copia.turing")});
+  EXPECT_NE(t.salida.find("MODULOS\t1\n"), std::string::npos);
+  EXPECT_NE(t.salida.find("@Rebobinar("), std::string::npos);
+}
+
+// 1 for file problems, 2 for usage; nothing half-written is left behind.
+TEST_F(Extremo, CodigosDeSalida) {
+  const std::string falta = carpeta_.Archivo("no-existe.QX");
+  const std::string basura = carpeta_.Escribir("basura.txt", "hola\n");
+  const std::string enCarpetaQueFalta = carpeta_.Archivo("no/hay/d.svg");
+  struct Caso {
+    std::vector<std::string> argumentos;
+    int codigo;
+  };
+  const std::vector<Caso> casos = {
+      {{"expresion", falta}, 1},
+      {{"expresion", basura}, 1},
+      {{"expresion", carpeta_.Ruta()}, 1},
+      {{"dibujar", falta, "-o", carpeta_.Archivo("x.svg")}, 1},
+      {{"definicion", falta}, 1},
+      {{"definicion", basura}, 1},
+      {{"automata", "a", "-o", enCarpetaQueFalta}, 1},
+      {{"automata", "a", "--guardar", carpeta_.Archivo("no/a.QX")}, 1},
+      {{"automata", "a", "-o", carpeta_.Archivo("x.gif")}, 2},
+      {{"automata", "a", "--desde", "-1"}, 2},
+      {{"automata", "a", "--desde", "x"}, 2},
+      {{"automata"}, 2},
+      {{"expresion", basura, "--formato", "otro"}, 2},
+      {{"desconocida"}, 2},
+      {{}, 2},
+      {{"simbolos", "abc"}, 2},
+      {{"automata", "a", "--opcion-que-no-hay"}, 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.argumentos.empty() ? "(nada)" : c.argumentos[0]);
+    CResultado r = Tramora(c.argumentos);
+    EXPECT_EQ(r.codigo, c.codigo) << r.errores;
+    EXPECT_TRUE(r.salida.empty());
+    EXPECT_EQ(r.errores.rfind("tramora: ", 0), 0u) << r.errores;
+  }
+  // Only the files the cases made on purpose are in the folder.
+  EXPECT_EQ(Sistema("test \"$(ls -A '" + carpeta_.Ruta() + "')\" = basura.txt"),
+            0);
+}
+
+TEST_F(Extremo, AyudaYVersion) {
+  for (const char* s : {"automata", "expresion", "dibujar", "verificar",
+                        "simbolos", "definicion"}) {
+    SCOPED_TRACE(s);
+    CResultado ayuda = Tramora({s, "--help"});
+    EXPECT_EQ(ayuda.codigo, 0);
+    EXPECT_NE(ayuda.salida.find("Uso:"), std::string::npos);
+    CResultado version = Tramora({s, "--version"});
+    EXPECT_EQ(version.codigo, 0);
+    EXPECT_EQ(version.salida.rfind("tramora ", 0), 0u);
+  }
+  EXPECT_EQ(Tramora({"--version"}).codigo, 0);
+  EXPECT_EQ(Tramora({"--help"}).codigo, 0);
+}
+
+// The library's trace stays off unless asked for.
+TEST_F(Extremo, TrazaSoloSiSePide) {
+  CResultado r = Tramora({"automata", "a+b"});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_TRUE(r.errores.empty()) << r.errores;
+}
+
+}  // namespace
+}  // namespace prueba

@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   }
 
   // The library's diagnostic trace stays quiet unless asked for.
-  if (!comunes.traza) SetSumideroTraza(SumideroTraza());
+  SetSumideroTraza(comunes.traza ? SumideroError() : SumideroTraza());
 
   CSalida salida;
   salida.json = comunes.json;

@@ -1,5 +1,7 @@
 #include "plataforma/traza.h"
 
+#include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <new>
@@ -15,16 +17,26 @@ void EscribirEnError(const char* texto, size_t n) {
   }
 }
 
+// The environment variable TRAMORA_TRAZA (any value but "" and "0") opens
+// the channel to standard error from the start, load-time lines included.
+bool PedidaPorEntorno() {
+  const char* v = ::getenv("TRAMORA_TRAZA");
+  return v && *v && ::strcmp(v, "0") != 0;
+}
+
 // Built on first use in static storage and never destroyed, so that the
 // library's load- and unload-time lines find it ready whatever the order of
 // static destruction (and nothing is left on the heap after an unload).
 SumideroTraza& Sumidero() {
   alignas(SumideroTraza) static unsigned char espacio[sizeof(SumideroTraza)];
-  static SumideroTraza* s = new (espacio) SumideroTraza(&EscribirEnError);
+  static SumideroTraza* s = new (espacio) SumideroTraza(
+      PedidaPorEntorno() ? SumideroTraza(&EscribirEnError) : SumideroTraza());
   return *s;
 }
 
 }  // namespace
+
+SumideroTraza SumideroError() { return SumideroTraza(&EscribirEnError); }
 
 SumideroTraza SetSumideroTraza(SumideroTraza sumidero) {
   SumideroTraza previo = std::move(Sumidero());

@@ -1,8 +1,9 @@
 // The diagnostic trace channel.
 //
 // In diagnostic builds (TRAMORA_TRAZA defined) text goes to a sink that the
-// host can replace; the default sink is standard error. Release builds write
-// nothing. The trace carries no behaviour: dumps and destruction notices only.
+// host can replace. The channel starts closed unless the environment
+// variable TRAMORA_TRAZA is set (to anything but "" or "0"), in which case
+// it starts on standard error. Release builds write nothing. The trace carries no behaviour: dumps and destruction notices only.
 #ifndef TRAMORA_PLATAFORMA_TRAZA_H_
 #define TRAMORA_PLATAFORMA_TRAZA_H_
 
@@ -18,6 +19,9 @@ typedef std::function<void(const char* texto, size_t longitud)> SumideroTraza;
 // Replaces the sink and returns the previous one. An empty function silences
 // the channel.
 TRAMORA_API SumideroTraza SetSumideroTraza(SumideroTraza sumidero);
+
+// A sink that writes to standard error.
+TRAMORA_API SumideroTraza SumideroError();
 
 // True when trace text reaches a sink: a diagnostic build with a sink set.
 // Callers test it before building costly text.

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "comun/apoyo.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // Loads and unloads the shared library with the process's standard error
-// sent to a file, where the library's default trace sink writes.
+// sent to a file, where the trace goes when the environment asks for it.
 TEST(ModuloTest, LoadAndUnloadWriteTheirTraceLines) {
 #ifndef TRAMORA_TRAZA
   GTEST_SKIP() << "release build: no trace";
@@ -21,9 +22,11 @@ TEST(ModuloTest, LoadAndUnloadWriteTheirTraceLines) {
   ASSERT_GE(archivo, 0);
   int guardado = ::dup(2);
   ::dup2(archivo, 2);
+  ::setenv("TRAMORA_TRAZA", "1", 1);
   void* h = ::dlopen(TRAMORA_BIBLIOTECA, RTLD_NOW | RTLD_LOCAL);
   const char* error = h ? nullptr : ::dlerror();
   int cerrado = h ? ::dlclose(h) : -1;
+  ::unsetenv("TRAMORA_TRAZA");
   ::dup2(guardado, 2);
   ::close(guardado);
   ::close(archivo);

@@ -82,10 +82,15 @@ std::string Generar(bool pila, int t) {
   return s;
 }
 
+// The generated files, one per kind and size.
+std::map<std::pair<bool, int>, std::string>& Hechos() {
+  static std::map<std::pair<bool, int>, std::string> hechos;
+  return hechos;
+}
+
 // The path of the generated file, written once per kind and size.
 std::string Archivo(bool pila, int t) {
-  static std::map<std::pair<bool, int>, std::string> hechos;
-  auto& ruta = hechos[{pila, t}];
+  auto& ruta = Hechos()[{pila, t}];
   if (ruta.empty()) {
     ruta = Carpeta() + (pila ? "/pila-" : "/finito-") + std::to_string(t);
     std::string texto = Generar(pila, t);
@@ -126,4 +131,15 @@ BENCHMARK(BM_DefinicionPila)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The generated files and their folder are removed at the end.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!Hechos().empty()) {
+    for (const auto& h : Hechos()) std::remove(h.second.c_str());
+    rmdir(Carpeta().c_str());
+  }
+  return 0;
+}

@@ -1,6 +1,7 @@
 // RecuperaDefinicion on generated finite and pushdown automata of growing
 // size: one state per four transitions, ids that are not 0..n-1, random
-// arcs. The "por_transicion" counter is the time per transition.
+// arcs. The "por_transicion" counter is the time per transition. Also a tiny
+// file whose header counts are huge.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -82,29 +83,39 @@ std::string Generar(bool pila, int t) {
   return s;
 }
 
-// The path of the generated file, written once per kind and size.
-std::string Archivo(bool pila, int t) {
-  static std::map<std::pair<bool, int>, std::string> hechos;
-  auto& ruta = hechos[{pila, t}];
+// The generated files, by name.
+std::map<std::string, std::string>& Hechos() {
+  static std::map<std::string, std::string> hechos;
+  return hechos;
+}
+
+// The path of the file with this name, written once with texto().
+template <class Texto>
+std::string Archivo(const std::string& nombre, Texto texto) {
+  auto& ruta = Hechos()[nombre];
   if (ruta.empty()) {
-    ruta = Carpeta() + (pila ? "/pila-" : "/finito-") + std::to_string(t);
-    std::string texto = Generar(pila, t);
+    ruta = Carpeta() + "/" + nombre;
+    std::string bytes = texto();
     FILE* f = std::fopen(ruta.c_str(), "wb");
     if (!f) abort();
-    std::fwrite(texto.data(), 1, texto.size(), f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
   return ruta;
 }
 
-void Recuperar(benchmark::State& estado, bool pila) {
-  int t = static_cast<int>(estado.range(0));
-  std::string ruta = Archivo(pila, t);
+void Medir(benchmark::State& estado, const std::string& ruta) {
   CStringList destino;
   for (auto _ : estado) {
     RecuperaDefinicion(ruta.c_str(), &destino);
     benchmark::DoNotOptimize(destino.GetCount());
   }
+}
+
+void Recuperar(benchmark::State& estado, bool pila) {
+  int t = static_cast<int>(estado.range(0));
+  Medir(estado, Archivo((pila ? "pila-" : "finito-") + std::to_string(t),
+                        [&] { return Generar(pila, t); }));
   estado.counters["por_transicion"] = benchmark::Counter(
       static_cast<double>(t), benchmark::Counter::kIsIterationInvariantRate |
                                   benchmark::Counter::kInvert);
@@ -124,6 +135,29 @@ BENCHMARK(BM_DefinicionPila)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
+// A ten-line pushdown file whose header claims 2,000,000,000 of everything:
+// loading stops creating records where the file ends.
+void BM_CabeceraInflada(benchmark::State& estado) {
+  Medir(estado, Archivo("inflada", [] {
+          return std::string(
+              "Tipo: Pila\nEstados: 2000000000\nTransiciones: 2000000000\n"
+              "Es traductor: Si\nA: 2000000000\nB: 2000000000\n"
+              "P: 2000000000\nI: Z\nEstados:\nId: 1\n");
+        }));
+}
+BENCHMARK(BM_CabeceraInflada)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// The generated files and their folder are removed at the end.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!Hechos().empty()) {
+    for (const auto& h : Hechos()) std::remove(h.second.c_str());
+    rmdir(Carpeta().c_str());
+  }
+  return 0;
+}

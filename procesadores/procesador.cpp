@@ -37,7 +37,7 @@ void CProcesador::Inicializar(CDocAutomata* doc) {
   cintaEntrada = &doc->GetCintaEntrada();
   esTraductor = doc->EsTraductor() ? 1 : 0;
   indiceEstados.clear();
-  elementosIndexados_ = false;
+  elementosIndexados_ = -1;
   indicesIndexados_ = false;
 }
 
@@ -194,11 +194,11 @@ void CProcesador::EscribirTraduccion() {
 void CProcesador::IndexarElementos() {
   elementoPorId_.clear();
   for (CComponente* e : *elementos) elementoPorId_.emplace(e->GetId(), e);
-  elementosIndexados_ = true;
+  elementosIndexados_ = elementos->GetCount();
 }
 
 CComponente* CProcesador::BuscarElemento(int id) {
-  if (!elementosIndexados_) IndexarElementos();
+  if (elementosIndexados_ != elementos->GetCount()) IndexarElementos();
   auto it = elementoPorId_.find(id);
   return it == elementoPorId_.end() ? nullptr : it->second;
 }
@@ -226,7 +226,7 @@ CString CProcesador::ConcatenarSimbolos(const CStringList& lista) {
 void CProcesador::PrepararIndiceEstados() {
   if (cantidadEstados < 0) cantidadEstados = 0;
   indiceEstados.assign(static_cast<size_t>(cantidadEstados), 0);
-  elementosIndexados_ = false;
+  elementosIndexados_ = -1;
   indicesIndexados_ = false;
 }
 

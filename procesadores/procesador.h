@@ -93,8 +93,8 @@ class CProcesador {
   void EscribirCintaEntrada();
   void EscribirTraduccion();
   // First element (state or transition) with this id, or null. Indexed by
-  // id; the index follows the element list as it was at the last header
-  // (or at the first lookup before any header).
+  // id; the index is rebuilt at each header and whenever the element list's
+  // length has changed since, so removed elements are not handed out.
   CComponente* BuscarElemento(int id);
   // Smallest i < cantidadEstados with indiceEstados[i] == id, or -1.
   int IndiceDeEstado(int id);
@@ -135,7 +135,7 @@ class CProcesador {
  private:
   void IndexarElementos();
   std::unordered_map<int, CComponente*> elementoPorId_;
-  bool elementosIndexados_ = false;
+  int elementosIndexados_ = -1;  // list length when indexed; -1 not yet
   std::unordered_map<int, int> indicePorId_;
   bool indicesIndexados_ = false;
 };

@@ -187,6 +187,28 @@ TEST(CargaPila, RuleTextsFollowTheTokenGrammar) {
   }
 }
 
+TEST(CargaPila, StackAlphabetLinesAreRawAndKeptOnce) {
+  struct Caso {
+    const char* inicial;
+    V lineas, alfabeto;
+  } casos[] = {
+      {"Z", {"A", "Z", "A", " A", "B"}, {"Z", "A", " A", "B"}},
+      {"", {"", "A"}, {"", "A"}},  // an empty initial symbol is one too
+      {"\xD1", {"\xD1", "\xD1"}, {"\xD1"}},
+  };
+  for (const Caso& c : casos) {
+    std::string texto = Lineas(
+        {"Tipo: Pila", "Estados: 0", "Transiciones: 0", "T: No", "A: 0", "B: 0",
+         "P: " + std::to_string(c.lineas.size()),
+         std::string("I: ") + c.inicial,
+         "Estados:", "Transiciones:", "Alfabeto:", "Traduccion:", "Pila:"});
+    for (const std::string& l : c.lineas) texto += l + "\r\n";
+    auto doc = CargarTexto<CDocPila>(texto);
+    EXPECT_EQ(doc->GetSimboloInicialPila(), c.inicial);
+    EXPECT_EQ(ComoVector(doc->GetAlfabetoPila()), c.alfabeto) << c.inicial;
+  }
+}
+
 TEST(CargaPila, InitialStackSymbolReplacesTheFormerOne) {
   CDocPila doc;
   doc.SetSimboloInicialPila("Z");

@@ -204,6 +204,11 @@ TEST(Procesador, ConcatenationNumbersAndNames) {
   EXPECT_EQ(p.GetNombreEstado(2), "");
   EXPECT_EQ(p.GetNombreEstado(-1), "");
   EXPECT_EQ(p.GetDocumento(), &doc);
+  // A state removed from the document after the build names nothing (the
+  // sanitizer build catches a lookup that hands out the released state).
+  delete doc.GetElementos().RemoveTail();
+  EXPECT_EQ(p.GetNombreEstado(1), "");
+  EXPECT_EQ(p.GetNombreEstado(0), "x");
 }
 
 // The indexed lookups agree with plain scans of the element list on random

@@ -124,26 +124,39 @@ TEST(Intercambio, PushdownResultEndsWithTheInitialStateName) {
   EXPECT_EQ(i.procesador->GetSalida(), "xy");
 }
 
+// The engine's answer in a file: first the bytes of previo (another
+// message, say), then a result. Attached as a processor's input channel.
+struct CanalDeArchivo {
+  CanalDeArchivo(const std::string& previo, const V& lineas)
+      : ruta(Escribir(carpeta.Archivo("resultado.bin"), previo, lineas)),
+        archivo(ruta.c_str(), CFile::modeRead),
+        ar(&archivo, CArchive::load) {}
+  static std::string Escribir(const std::string& ruta,
+                              const std::string& previo, const V& lineas) {
+    CFile f(ruta.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&f, CArchive::store);
+    ar.WriteString(previo.c_str());
+    EscribirResultado(ar, "RESULTADO_EJECUCION", lineas);
+    return ruta;
+  }
+
+  prueba::CarpetaTemporal carpeta;
+  std::string ruta;
+  CFile archivo;
+  CArchive ar;
+};
+
 // Results read from a file: another message is ignored, older lines of the
 // list are rewritten along, a line short of fields leaves empty ones and an
 // index outside the table names no state.
 TEST(Intercambio, ResultsFromAFile) {
-  prueba::CarpetaTemporal carpeta;
   auto doc = CargarFixture<CDocFinito>("finito_q0q1.txt");
   doc->GenerarDefinicion();
   CProcesador* p = doc->GetProcesador();
-  std::string ruta = carpeta.Archivo("resultado.bin");
-  {
-    CFile f(ruta.c_str(), CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&f, CArchive::store);
-    ar.WriteString("OTRO\n");
-    EscribirResultado(ar, "RESULTADO_EJECUCION", {"0\t1", "9\t0\ta\tz"});
-  }
-  CFile f(ruta.c_str(), CFile::modeRead);
-  CArchive ar(&f, CArchive::load);
+  CanalDeArchivo canal("OTRO\n", {"0\t1", "9\t0\ta\tz"});
   CStringList resultado;
   resultado.AddTail("1\t0\tb\tw");
-  p->SetCanales(&ar, nullptr, &resultado);
+  p->SetCanales(&canal.ar, nullptr, &resultado);
   EXPECT_EQ(p->GetResultadoEjecucion(), &resultado);
   p->Recibir();
   EXPECT_EQ(ComoVector(resultado), (V{"1\t0\tb\tw"}));
@@ -151,6 +164,22 @@ TEST(Intercambio, ResultsFromAFile) {
   EXPECT_EQ(ComoVector(resultado),
             (V{"\ta\tq0\tz", "q0\t\tq1\t", "q1\tb\tq0\tw"}));
   EXPECT_EQ(p->GetSalida(), "wz");
+}
+
+TEST(Intercambio, PushdownWithoutAnInitialStateGetsNoClosingLine) {
+  auto doc = prueba::CargarTexto<CDocPila>(
+      prueba::Lineas({"Tipo: Pila", "Estados: 1", "Transiciones: 0", "T: Si",
+                      "A: 0", "B: 0", "P: 0", "I: Z", "Estados:", "Id: 4",
+                      "Nombre: r", "Inicial: No", "Final: Si", "-", "-"}));
+  doc->GenerarDefinicion();
+  CProcesador* p = doc->GetProcesador();
+  CanalDeArchivo canal("", {"0\t0\ta\tZ\t\x80\tx", "0\t0\tb\tZ\tZ\t\x80"});
+  CStringList resultado;
+  p->SetCanales(&canal.ar, nullptr, &resultado);
+  p->Recibir();
+  EXPECT_EQ(ComoVector(resultado),
+            (V{"r\tb\tr\tZ\tZ\t\x80", "r\ta\tr\tZ\t\x80\tx"}));
+  EXPECT_EQ(p->GetSalida(), "x");
 }
 
 TEST(Intercambio, WithoutChannelsNothingIsSentOrRead) {

@@ -219,7 +219,17 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
       if (!linea.empty()) textos.push_back(linea);
       inicio = fin + 1;
     }
+    if (textos.empty())
+      throw CErrorCli{kSalidaArchivo,
+                      "«" + Utf8Saneado(o.archivo) +
+                          "» no tiene ningún símbolo (uno por línea)",
+                      ""};
   }
+  if (textos.empty())
+    throw CErrorCli{kSalidaUso,
+                    "faltan los símbolos del alfabeto (como argumentos o con "
+                    "--archivo)",
+                    ""};
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
   CStringList lista;
   Llenar(simbolos, &lista);
@@ -292,15 +302,15 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
                         "» no es una máquina conocida (su primera línea no "
                         "dice Finito, Pila ni Maquina de Turing)",
                     ""};
+  // One entry a line: most entries end in their own line feed; the empty
+  // ones, the translation symbols and the submodules get one, so that entry
+  // boundaries stay visible. --crudo keeps the Windows-1252 bytes.
   std::string bytes;
-  for (const CString& e : definicion) bytes += e.Std();
-  if (o.crudo && !salida->json) {
-    salida->texto = bytes;
-    return;
+  for (const CString& e : definicion) {
+    bytes += e.Std();
+    if (e.IsEmpty() || e.Std().back() != '\n') bytes += '\n';
   }
-  salida->texto = AUtf8(CString(bytes));
-  if (!salida->texto.empty() && salida->texto.back() != '\n')
-    salida->texto += '\n';
+  salida->texto = o.crudo ? bytes : AUtf8(CString(bytes));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("entradas", CJson::ListaTextos(LineasUtf8(definicion)));
 }

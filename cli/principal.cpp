@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
       ->add_option("--alfabeto", oa.alfabeto,
                    "Símbolos en que se cortan los tramos, separados por comas")
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->type_name("S1,S2,...");
   automata
       ->add_option("--desde", oa.desde,
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
       ->add_option("--alfabeto", os.alfabeto, "Símbolos separados por comas")
       ->required()
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->type_name("S1,S2,...");
   simbolos->add_option("PALABRA", os.palabra, "La palabra")
       ->required()

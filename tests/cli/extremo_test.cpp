@@ -200,6 +200,8 @@ TEST_F(Extremo, VeredictoConTestigo) {
   EXPECT_EQ(f.salida, Tramora({"verificar", "a", "ab", "b"}).salida);
   EXPECT_EQ(Tramora({"verificar", "a", "a"}).codigo, 2);
   EXPECT_EQ(Tramora({"verificar"}).codigo, 2);
+  const std::string vacio = carpeta_.Escribir("vacio.txt", "\n\r\n");
+  EXPECT_EQ(Tramora({"verificar", "--archivo", vacio}).codigo, 1);
 }
 
 TEST_F(Extremo, CorteVorazYOtroCorte) {

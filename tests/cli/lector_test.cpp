@@ -82,9 +82,10 @@ TEST(LectorExpresion, PrintsBackWhatItRead) {
 TEST(LectorExpresion, CortaConElAlfabeto) {
   EXPECT_EQ(Leer("ab c*", {"ab", "c"}), "E[T[F[ab],F[F[c],*]]]");
   EXPECT_EQ(Leer("abab", {"a", "b", "ab", "ba"}).rfind("error 0:", 0), 0u);
-  EXPECT_EQ(Leer("aabx", {"a", "ab"}), "error 3: \xC2\xABaabx\xC2\xBB no se "
-                                       "puede cortar en s\xC3\xADmbolos del "
-                                       "alfabeto");
+  // The whole run is quoted; the column is where no cut reaches further.
+  EXPECT_EQ(Leer("aabx", {"a", "ab"}),
+            "error 3: \xC2\xAB"
+            "aabx\xC2\xBB no se puede cortar en s\xC3\xADmbolos del alfabeto");
 }
 
 TEST(BuscarCortes, CuentaHastaDosYDaAmbos) {

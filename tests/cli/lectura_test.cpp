@@ -21,11 +21,15 @@ std::unique_ptr<CVisualAF> Leer(const std::vector<std::string>& lineas,
   return std::unique_ptr<CVisualAF>(LeerAutomataFinito(&l, dispuesto));
 }
 
-const std::vector<std::string> kEncabezado = {
-    "Tipo: Finito",       "Estados: 2",
-    "Transiciones: 2",    "Es traductor: Si",
-    "Tama\xF1o alfabeto: 1", "Tama\xF1o alfabeto traducci\xF3n: 1",
-    "Descripci\xF3n de estados:"};
+std::vector<std::string> Encabezado(int estados, int transiciones) {
+  return {"Tipo: Finito",
+          "Estados: " + std::to_string(estados),
+          "Transiciones: " + std::to_string(transiciones),
+          "Es traductor: Si",
+          "Tama\xF1o alfabeto: 1",
+          "Tama\xF1o alfabeto traducci\xF3n: 1",
+          "Descripci\xF3n de estados:"};
+}
 
 std::vector<std::string> Estado(int id, const char* nombre, bool inicial,
                                 bool final, const char* posicion) {
@@ -52,7 +56,7 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   const std::vector<std::string> fin = {"Alfabeto reconocido:", "a",
                                         "Alfabeto traducci\xF3n: ", "x"};
   const std::vector<std::string> maquina =
-      kEncabezado + estados +
+      Encabezado(2, 2) + estados +
       std::vector<std::string>{"Descripci\xF3n de Transiciones:",
                                "Transici\xF3n: 0", "\tId.Origen: 7",
                                "\tId.Destino: 9", "\tEtiquetas: 1",
@@ -78,7 +82,7 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
             std::vector<std::string>{"a"});
 
   const std::vector<std::string> grabado =
-      kEncabezado + estados +
+      Encabezado(2, 2) + estados +
       std::vector<std::string>{"Descripci\xF3n de Transiciones:",
                                "Transici\xF3n: 0",
                                "\tId.Origen: 7",
@@ -135,7 +139,7 @@ TEST(LeerAutomataFinito, LenientOnBadText) {
   ASSERT_TRUE(a);
   EXPECT_EQ(a->GetEstados()->GetCount(), 1);
   // Empty and repeated names get free ones; unknown ids drop the transition.
-  a = Leer(kEncabezado + Estado(3, "", false, false, "(x, 1)") +
+  a = Leer(Encabezado(3, 1) + Estado(3, "", false, false, "(x, 1)") +
            Estado(4, "q3", false, false, "") + Estado(5, "q3", true, true, "") +
            std::vector<std::string>{"Descripci\xF3n de Transiciones:",
                                     "Transici\xF3n: 0", "\tId.Origen: 3",

@@ -242,7 +242,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   CPalabraAmbigua testigo = PalabraAmbigua(simbolos);
   if (!testigo.encontrada) return;
   salida->Linea("Palabra ambigua más corta: " + AUtf8(testigo.palabra));
-  salida->Linea("  un corte:  " + Corte(testigo.primero));
+  salida->Linea("  un corte:   " + Corte(testigo.primero));
   salida->Linea("  otro corte: " + Corte(testigo.segundo));
   salida->datos.Con("palabra_ambigua", CJson::Texto(AUtf8(testigo.palabra)))
       .Con("cortes", CJson::Lista()

@@ -189,7 +189,13 @@ TEST_F(Extremo, VeredictoConTestigo) {
   ASSERT_EQ(r.codigo, 0) << r.errores;
   EXPECT_NE(r.salida.find("no es un\xC3\xADvocamente decodificable"),
             std::string::npos);
-  EXPECT_NE(r.salida.find("ab"), std::string::npos);
+  // "ab" is the only ambiguous word of length 2: a·b and ab.
+  EXPECT_NE(r.salida.find("Palabra ambigua m\xC3\xA1s corta: ab\n"),
+            std::string::npos);
+  EXPECT_NE(r.salida.find(" a \xC2\xB7 b\n"), std::string::npos);
+  EXPECT_TRUE(r.salida.find("un corte:   ab\n") != std::string::npos ||
+              r.salida.find("otro corte: ab\n") != std::string::npos)
+      << r.salida;
   r = Tramora({"verificar", "0", "01", "11"});
   EXPECT_NE(r.salida.find(" es un\xC3\xADvocamente decodificable"),
             std::string::npos);
@@ -268,7 +274,10 @@ TEST_F(Extremo, CodigosDeSalida) {
     CResultado r = Tramora(c.argumentos);
     EXPECT_EQ(r.codigo, c.codigo) << r.errores;
     EXPECT_TRUE(r.salida.empty());
+    // One line, in Spanish from start to end.
     EXPECT_EQ(r.errores.rfind("tramora: ", 0), 0u) << r.errores;
+    EXPECT_EQ(r.errores.find('\n'), r.errores.size() - 1) << r.errores;
+    EXPECT_EQ(r.errores.find(" is "), std::string::npos) << r.errores;
   }
   // Only the files the cases made on purpose are in the folder.
   EXPECT_EQ(Sistema("test \"$(ls -A '" + carpeta_.Ruta() + "')\" = basura.txt"),

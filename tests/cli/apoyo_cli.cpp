@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -54,8 +55,26 @@ std::vector<std::string> Palabras(const std::vector<std::string>& caracteres,
 
 }  // namespace
 
+namespace {
+
+// The host under a leak checker: the font library's lifelong caches are not
+// leaks of the host's.
+void SuprimirCachesDeFuentes() {
+  static const bool hecho = [] {
+    std::string lsan = std::string("suppressions=") + TRAMORA_DIR_FUENTE +
+                       "/tests/cli/fuentes.supp:print_suppressions=0";
+    if (const char* antes = std::getenv("LSAN_OPTIONS"))
+      lsan = std::string(antes) + ":" + lsan;
+    return setenv("LSAN_OPTIONS", lsan.c_str(), 1) == 0;
+  }();
+  (void)hecho;
+}
+
+}  // namespace
+
 CResultado Tramora(const std::vector<std::string>& argumentos,
                    const std::string& carpeta) {
+  SuprimirCachesDeFuentes();
   CarpetaTemporal salidas;
   const std::string out = salidas.Archivo("salida"), err = salidas.Archivo("errores");
   pid_t pid = fork();
@@ -92,6 +111,54 @@ int Sistema(const std::string& orden) {
 
 std::string Ejemplo(const std::string& nombre) {
   return std::string(TRAMORA_DIR_FUENTE) + "/ejemplos/" + nombre;
+}
+
+namespace {
+
+uint32_t Crc32(const std::string& bytes, size_t desde, size_t largo) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = desde; i < desde + largo; ++i) {
+    c ^= static_cast<unsigned char>(bytes[i]);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+uint32_t Grande32(const std::string& bytes, size_t i) {
+  uint32_t v = 0;
+  for (size_t k = 0; k < 4; ++k)
+    v = (v << 8) | static_cast<unsigned char>(bytes[i + k]);
+  return v;
+}
+
+}  // namespace
+
+bool PngValido(const std::string& bytes) {
+  if (bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0) return false;
+  std::string primero, ultimo;
+  for (size_t i = 8; i < bytes.size();) {
+    if (bytes.size() - i < 12) return false;
+    const uint32_t largo = Grande32(bytes, i);
+    if (largo > bytes.size() - i - 12) return false;
+    const std::string tipo = bytes.substr(i + 4, 4);
+    if (Crc32(bytes, i + 4, 4 + largo) != Grande32(bytes, i + 8 + largo))
+      return false;
+    if (primero.empty()) primero = tipo;
+    ultimo = tipo;
+    i += 12 + largo;
+  }
+  return primero == "IHDR" && ultimo == "IEND";
+}
+
+bool PdfValido(const std::string& bytes) {
+  if (bytes.compare(0, 5, "%PDF-") != 0) return false;
+  const size_t fin = bytes.rfind("%%EOF");
+  const size_t start = bytes.rfind("startxref");
+  if (fin == std::string::npos || start == std::string::npos || start > fin ||
+      bytes.find_first_not_of("\r\n", fin + 5) != std::string::npos)
+    return false;
+  const size_t xref = std::strtoul(bytes.c_str() + start + 9, nullptr, 10);
+  return bytes.compare(xref, 4, "xref") == 0;
 }
 
 std::vector<std::string> Caracteres(const std::string& expresion) {

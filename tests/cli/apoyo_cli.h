@@ -40,6 +40,14 @@ std::set<std::string> LenguajeDeAutomata(
     const std::string& descripcion, const std::vector<std::string>& caracteres,
     int largo);
 
+// Whether the bytes are a whole PNG file: the signature, then chunks whose
+// lengths and CRCs hold, from IHDR to a closing IEND.
+bool PngValido(const std::string& bytes);
+
+// Whether the bytes are a whole PDF file: the header, a cross-reference
+// table where startxref says and the closing %%EOF.
+bool PdfValido(const std::string& bytes);
+
 // The characters (UTF-8) of a text other than the operators and blanks.
 std::vector<std::string> Caracteres(const std::string& expresion);
 

@@ -174,10 +174,14 @@ TEST_F(Extremo, DibujosValidos) {
   EXPECT_EQ(Sistema("xmllint --noout '" + svg + "'"), 0);
   CResultado r = Tramora({"dibujar", qx, "-o", png});
   ASSERT_EQ(r.codigo, 0) << r.errores;
-  EXPECT_EQ(LeerArchivo(png).substr(0, 8), "\x89PNG\r\n\x1A\n");
+  const std::string bytesPng = LeerArchivo(png);
+  EXPECT_TRUE(PngValido(bytesPng));
+  EXPECT_FALSE(PngValido(bytesPng.substr(0, bytesPng.size() - 1)));
   r = Tramora({"dibujar", Ejemplo("par_de_aes.finito"), "-o", pdf});
   ASSERT_EQ(r.codigo, 0) << r.errores;
-  EXPECT_EQ(LeerArchivo(pdf).substr(0, 5), "%PDF-");
+  const std::string bytesPdf = LeerArchivo(pdf);
+  EXPECT_TRUE(PdfValido(bytesPdf));
+  EXPECT_FALSE(PdfValido(bytesPdf.substr(0, bytesPdf.size() / 2)));
   const std::string svg2 = carpeta_.Archivo("c.svg");
   r = Tramora({"dibujar", Ejemplo("complemento.finito"), "-o", svg2});
   ASSERT_EQ(r.codigo, 0) << r.errores;

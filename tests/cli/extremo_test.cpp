@@ -51,6 +51,36 @@ TEST_F(Extremo, IdaYVueltaConservaElLenguaje) {
   }
 }
 
+// The bundled saved automata and finite machines read back to the languages
+// they were made for, and draw with their own positions.
+TEST_F(Extremo, EjemplosGuardados) {
+  const std::vector<std::pair<std::string, std::string>> casos = {
+      {"termina_en_abb.QX", "(a+b)*abb"},
+      {"bloques.QX", "a*b(c+da*b)*"},
+      {"par_de_aes.finito", "(b+ab*a)*"},
+      {"complemento.finito", "(0+1)*"}};
+  for (const auto& [archivo, lenguaje] : casos) {
+    SCOPED_TRACE(archivo);
+    const std::vector<std::string> sigma = Caracteres(lenguaje);
+    CResultado r = Tramora({"expresion", Ejemplo(archivo)});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(Lenguaje(r.salida.substr(0, r.salida.size() - 1), sigma, 6),
+              Lenguaje(lenguaje, sigma, 6))
+        << r.salida;
+    const std::string svg = carpeta_.Archivo("ejemplo.svg");
+    r = Tramora({"dibujar", Ejemplo(archivo), "-o", svg, "--json"});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(Sistema("xmllint --noout '" + svg + "'"), 0);
+    // Saved descriptions carry their drawing; machine files are laid out.
+    EXPECT_NE(r.salida.find(std::string("\"dispuesto_de_nuevo\": ") +
+                            (archivo.find(".QX") != std::string::npos
+                                 ? "false"
+                                 : "true")),
+              std::string::npos)
+        << r.salida;
+  }
+}
+
 // With an alphabet, runs are cut into its symbols before the construction.
 TEST_F(Extremo, AlfabetoCortaLosTramos) {
   const std::string qx = carpeta_.Archivo("ab.QX");
@@ -301,6 +331,21 @@ TEST_F(Extremo, AyudaYVersion) {
   }
   EXPECT_EQ(Tramora({"--version"}).codigo, 0);
   EXPECT_EQ(Tramora({"--help"}).codigo, 0);
+}
+
+// Installed, the tool sits in bin/ and runs with the library installed
+// beside it.
+TEST_F(Extremo, SeInstalaJuntoALaBiblioteca) {
+  const std::string destino = carpeta_.Archivo("instalado");
+  ASSERT_EQ(Sistema(std::string("'") + TRAMORA_CMAKE + "' --install '" +
+                    TRAMORA_DIR_CONSTRUCCION + "' --prefix '" + destino +
+                    "' >/dev/null"),
+            0);
+  const std::string herramienta = destino + "/bin/tramora";
+  EXPECT_EQ(Sistema("'" + herramienta + "' verificar a b >/dev/null"), 0);
+  EXPECT_EQ(Sistema("ldd '" + herramienta + "' | grep -q 'libtramora.* => " +
+                    destino + "/'"),
+            0);
 }
 
 // The library's trace stays off unless asked for.

@@ -116,7 +116,9 @@ bool Clasificar(const std::string& texto, std::vector<CCaracter>* salida,
       *error = {"carácter de control desconocido", columna};
       return false;
     } else if (Byte1252DeUnicode(c) < 0) {
-      *error = {"carácter desconocido: Windows-1252 no lo tiene", columna};
+      *error = {"carácter desconocido «" + texto.substr(i - largo, largo) +
+                    "»: Windows-1252 no lo tiene",
+                columna};
       return false;
     } else {
       x.byte = static_cast<char>(Byte1252DeUnicode(c));

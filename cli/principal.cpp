@@ -272,8 +272,9 @@ int main(int argc, char** argv) {
     return kSalidaUso;
   }
 
-  // The library's diagnostic trace stays quiet unless asked for.
-  SetSumideroTraza(comunes.traza ? SumideroError() : SumideroTraza());
+  // The library's diagnostic trace is closed unless TRAMORA_TRAZA opened it
+  // at load; --traza opens it here.
+  if (comunes.traza) SetSumideroTraza(SumideroError());
 
   CSalida salida;
   salida.json = comunes.json;

@@ -30,9 +30,9 @@ while IFS= read -r expresion; do
   printf 'expresion%s.{svg,png,QX}  %3s estados  %s\n' "$n" "$estados" "$expresion"
 done <ejemplos/expresiones.txt
 
-titulo "Autómatas finitos guardados por el simulador -> dibujos"
-for maquina in ejemplos/par_de_aes.finito ejemplos/complemento.finito; do
-  nombre=$(basename "$maquina" .finito)
+titulo "Autómatas finitos guardados (simulador y .QX) -> dibujos"
+for maquina in ejemplos/*.finito ejemplos/*.QX; do
+  nombre=$(basename "${maquina%.*}")
   "$tramora" dibujar "$maquina" -o "$salida/$nombre.svg" >/dev/null
   "$tramora" dibujar "$maquina" -o "$salida/$nombre.png" >/dev/null
   echo "$maquina -> $nombre.svg, $nombre.png"

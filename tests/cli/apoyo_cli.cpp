@@ -57,10 +57,12 @@ std::vector<std::string> Palabras(const std::vector<std::string>& caracteres,
 
 namespace {
 
-// The host under a leak checker: the font library's lifelong caches are not
+// The environment of the host under test: no trace unless a test asks for
+// it, and, under a leak checker, the font library's lifelong caches are not
 // leaks of the host's.
-void SuprimirCachesDeFuentes() {
+void PrepararEntorno() {
   static const bool hecho = [] {
+    unsetenv("TRAMORA_TRAZA");
     std::string lsan = std::string("suppressions=") + TRAMORA_DIR_FUENTE +
                        "/tests/cli/fuentes.supp:print_suppressions=0";
     if (const char* antes = std::getenv("LSAN_OPTIONS"))
@@ -74,7 +76,7 @@ void SuprimirCachesDeFuentes() {
 
 CResultado Tramora(const std::vector<std::string>& argumentos,
                    const std::string& carpeta) {
-  SuprimirCachesDeFuentes();
+  PrepararEntorno();
   CarpetaTemporal salidas;
   const std::string out = salidas.Archivo("salida"), err = salidas.Archivo("errores");
   pid_t pid = fork();

@@ -353,6 +353,14 @@ TEST_F(Extremo, TrazaSoloSiSePide) {
   CResultado r = Tramora({"automata", "a+b"});
   EXPECT_EQ(r.codigo, 0);
   EXPECT_TRUE(r.errores.empty()) << r.errores;
+#ifdef TRAMORA_TRAZA
+  // A diagnostic build lets it through to standard error on request, and
+  // the output stays the same.
+  CResultado t = Tramora({"automata", "a+b", "--traza"});
+  EXPECT_EQ(t.codigo, 0);
+  EXPECT_FALSE(t.errores.empty());
+  EXPECT_EQ(t.salida, r.salida);
+#endif
 }
 
 }  // namespace

@@ -158,10 +158,19 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
   a->Generar();
-  if (!o.guardar.empty())
-    EscribirAtomico(o.guardar,
-                    [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
-  if (!o.dibujo.empty()) DibujarAutomata(a.get(), o.dibujo);
+  // Both outputs are made before either is put in place.
+  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
+  if (!o.guardar.empty()) {
+    guardado.reset(new CArchivoNuevo(o.guardar));
+    guardado->Escribir(
+        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
+  }
+  if (!o.dibujo.empty()) {
+    dibujo.reset(new CArchivoNuevo(o.dibujo));
+    dibujo->Escribir(DibujoDeAutomata(a.get(), o.dibujo));
+  }
+  if (guardado) guardado->Confirmar();
+  if (dibujo) dibujo->Confirmar();
 
   std::vector<std::string> lineas = LineasUtf8(*a->GetResultado());
   for (const std::string& l : lineas) salida->Linea(l);
@@ -193,7 +202,9 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, &dispuesto);
   const bool disponer = o.disponer || !dispuesto;
   if (disponer) a->Generar();
-  DibujarAutomata(a.get(), o.dibujo);
+  CArchivoNuevo archivo(o.dibujo);
+  archivo.Escribir(DibujoDeAutomata(a.get(), o.dibujo));
+  archivo.Confirmar();
   salida->Linea("Dibujo: " + Utf8Saneado(o.dibujo));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("dibujo", CJson::Texto(Utf8Saneado(o.dibujo)))

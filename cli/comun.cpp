@@ -175,40 +175,59 @@ std::string CJson::Serializar() const {
   return r;
 }
 
-void EscribirAtomico(const std::string& destino,
-                     const std::function<void(const std::string&)>& escribir) {
-  const std::string nombre = Utf8Saneado(destino);
+CArchivoNuevo::CArchivoNuevo(const std::string& destino) : destino_(destino) {
   std::string plantilla = destino + ".tmp-XXXXXX";
   std::vector<char> buffer(plantilla.begin(), plantilla.end());
   buffer.push_back('\0');
   int fd = mkstemp(buffer.data());
-  if (fd < 0) {
-    throw CErrorCli{
-        kSalidaArchivo,
-        "no se puede escribir «" + nombre + "»: " + std::strerror(errno), ""};
-  }
+  if (fd < 0) Fallo(std::strerror(errno));
   // mkstemp makes the file private; give it the permissions a new file gets.
   mode_t mascara = umask(0);
   umask(mascara);
   fchmod(fd, 0666 & ~mascara);
   close(fd);
-  const std::string temporal(buffer.data());
+  temporal_ = buffer.data();
+}
+
+CArchivoNuevo::~CArchivoNuevo() {
+  if (!confirmado_) std::remove(temporal_.c_str());
+}
+
+void CArchivoNuevo::Fallo(const std::string& por_que) const {
+  throw CErrorCli{kSalidaArchivo,
+                  "no se puede escribir «" + Utf8Saneado(destino_) +
+                      "»: " + por_que,
+                  ""};
+}
+
+void CArchivoNuevo::Escribir(
+    const std::function<void(const std::string&)>& escribir) {
   std::string fallo;
   try {
-    escribir(temporal);
+    escribir(temporal_);
   } catch (CException* e) {
     fallo = AUtf8(e->Mensaje());
     e->Delete();
   } catch (const CErrorCli& e) {
     fallo = e.mensaje;
   }
-  if (fallo.empty() && std::rename(temporal.c_str(), destino.c_str()) != 0)
-    fallo = std::strerror(errno);
-  if (!fallo.empty()) {
-    std::remove(temporal.c_str());
-    throw CErrorCli{kSalidaArchivo,
-                    "no se puede escribir «" + nombre + "»: " + fallo, ""};
-  }
+  if (!fallo.empty()) Fallo(fallo);
+}
+
+void CArchivoNuevo::Escribir(const std::string& bytes) {
+  std::FILE* f = std::fopen(temporal_.c_str(), "wb");
+  if (!f) Fallo(std::strerror(errno));
+  const bool bien = std::fwrite(bytes.data(), 1, bytes.size(), f) ==
+                    bytes.size();
+  const int error = errno;
+  if (std::fclose(f) != 0 || !bien)
+    Fallo(std::strerror(bien ? errno : error));
+}
+
+void CArchivoNuevo::Confirmar() {
+  if (std::rename(temporal_.c_str(), destino_.c_str()) != 0)
+    Fallo(std::strerror(errno));
+  confirmado_ = true;
 }
 
 std::string LeerArchivoEntero(const std::string& ruta) {

@@ -33,31 +33,34 @@ CFormatoDibujo FormatoDeDibujo(const std::string& ruta) {
   return kDibujoDesconocido;
 }
 
-void DibujarAutomata(CVisualAF* a, const std::string& ruta) {
+std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta) {
   const int ancho = std::max(a->MaximoHorizontal(), 0) + kMargen;
   const int alto = std::max(a->MaximoVertical(), 0) + kMargen;
+  const std::string nombre = "«" + Utf8Saneado(ruta) + "»";
   CFormatoDibujo formato = FormatoDeDibujo(ruta);
-  try {
-    if (formato == kDibujoSvg) {
-      CDCSvg dc(ancho, alto);
-      a->Draw(&dc);
-      dc.Guardar(CString(ruta));
-      return;
-    }
-    if (!CDCCairo::Disponible())
-      throw CErrorCli{kSalidaArchivo,
-                      "esta compilación no sabe escribir PNG ni PDF (falta "
-                      "cairo); use un dibujo .svg",
-                      ""};
-    CDCCairo dc(formato == kDibujoPng ? CDCCairo::png : CDCCairo::pdf, ancho,
-                alto);
+  if (formato == kDibujoSvg) {
+    CDCSvg dc(ancho, alto);
     a->Draw(&dc);
-    dc.Guardar(CString(ruta));
-  } catch (CException* e) {
-    std::string m = AUtf8(e->Mensaje());
-    e->Delete();
-    throw CErrorCli{kSalidaArchivo, m, ""};
+    return dc.Documento();
   }
+  if (!CDCCairo::Disponible())
+    throw CErrorCli{kSalidaArchivo,
+                    "no se puede dibujar " + nombre +
+                        ": esta compilación no sabe escribir PNG ni PDF "
+                        "(falta cairo); use un dibujo .svg",
+                    ""};
+  CDCCairo dc(formato == kDibujoPng ? CDCCairo::png : CDCCairo::pdf, ancho,
+              alto);
+  a->Draw(&dc);
+  std::string bytes = dc.Documento();
+  if (bytes.empty())
+    throw CErrorCli{kSalidaArchivo,
+                    "no se puede dibujar " + nombre + ": la página de " +
+                        std::to_string(ancho) + " x " + std::to_string(alto) +
+                        " es demasiado grande para el formato; use un "
+                        "dibujo .svg",
+                    ""};
+  return bytes;
 }
 
 CString ExpresionDelLenguaje(CVisualAF* a, const CString& formato) {

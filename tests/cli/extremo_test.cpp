@@ -293,6 +293,16 @@ TEST_F(Extremo, CodigosDeSalida) {
       {{"definicion", basura}, 1},
       {{"automata", "a", "-o", enCarpetaQueFalta}, 1},
       {{"automata", "a", "--guardar", carpeta_.Archivo("no/a.QX")}, 1},
+      // One output that cannot be written keeps the other one back too.
+      {{"automata", "a", "--guardar", carpeta_.Archivo("bien.QX"), "-o",
+        enCarpetaQueFalta},
+       1},
+      {{"automata", "a", "-o", carpeta_.Archivo("bien.svg"), "--guardar",
+        carpeta_.Archivo("no/a.QX")},
+       1},
+      // A page wider than a PNG can be.
+      {{"automata", std::string(400, 'a'), "-o", carpeta_.Archivo("x.png")},
+       1},
       {{"automata", "a", "-o", carpeta_.Archivo("x.gif")}, 2},
       {{"automata", "a", "--desde", "-1"}, 2},
       {{"automata", "a", "--desde", "x"}, 2},

@@ -221,6 +221,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
                       ""};
     ExigirArchivo(o.archivo);
     std::string todo = LeerArchivoEntero(o.archivo);
+    if (todo.compare(0, 3, "\xEF\xBB\xBF") == 0) todo.erase(0, 3);  // BOM
     size_t inicio = 0;
     while (inicio < todo.size()) {
       size_t fin = todo.find('\n', inicio);

@@ -19,10 +19,19 @@ CString AWindows1252(const std::string& utf8, const std::string& que) {
   CString r;
   size_t error = 0;
   if (!Utf8ACp1252(utf8, &r, &error)) {
-    throw CErrorCli{kSalidaUso,
-                    que + ": el carácter en el byte " + std::to_string(error) +
-                        " no es UTF-8 válido o no existe en Windows-1252",
-                    ""};
+    // A well-formed sequence there is a character the code page lacks.
+    const unsigned char b = static_cast<unsigned char>(utf8[error]);
+    const size_t largo = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    const std::string secuencia = utf8.substr(error, largo);
+    const bool bien = b >= 0xC2 && secuencia.size() == largo &&
+                      Utf8Saneado(secuencia) == secuencia;
+    throw CErrorCli{
+        kSalidaUso,
+        que + (bien ? ": el carácter «" + secuencia +
+                          "» no existe en Windows-1252"
+                    : ": el byte " + std::to_string(error + 1) +
+                          " no es UTF-8 válido"),
+        ""};
   }
   return r;
 }

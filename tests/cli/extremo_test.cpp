@@ -163,9 +163,16 @@ TEST_F(Extremo, CodificacionEnLaFrontera) {
   EXPECT_NE(texto.salida.find("NO_TRADUCIR\t\t\xE2\x82\xAC\n"),
             std::string::npos);
 
-  // A symbol that Windows-1252 cannot hold is refused, whatever the command.
-  EXPECT_EQ(Tramora({"simbolos", "--alfabeto", "a,\xCE\xBB", "a"}).codigo, 2);
+  // A character that Windows-1252 cannot hold is refused by name, and bytes
+  // that are not UTF-8 by place, whatever the command.
+  CResultado lambda = Tramora({"simbolos", "--alfabeto", "a,\xCE\xBB", "a"});
+  EXPECT_EQ(lambda.codigo, 2);
+  EXPECT_NE(lambda.errores.find("\xC2\xAB\xCE\xBB\xC2\xBB"), std::string::npos)
+      << lambda.errores;
   EXPECT_EQ(Tramora({"verificar", "a", "\xF0\x9F\x98\x80"}).codigo, 2);
+  CResultado malo = Tramora({"simbolos", "--alfabeto", "a", "a\xC3"});
+  EXPECT_EQ(malo.codigo, 2);
+  EXPECT_NE(malo.errores.find("byte 2"), std::string::npos) << malo.errores;
 }
 
 TEST_F(Extremo, JsonDeCadaSuborden) {
@@ -234,7 +241,7 @@ TEST_F(Extremo, VeredictoConTestigo) {
   EXPECT_NE(r.salida.find(" es un\xC3\xADvocamente decodificable"),
             std::string::npos);
   EXPECT_EQ(r.salida.find("no es"), std::string::npos);
-  const std::string lista = carpeta_.Escribir("alfabeto.txt", "a\r\nab\n\nb");
+  const std::string lista = carpeta_.Escribir("alfabeto.txt", "\xEF\xBB\xBF" "a\r\nab\n\nb");
   CResultado f = Tramora({"verificar", "--archivo", lista});
   EXPECT_EQ(f.codigo, 0);
   EXPECT_EQ(f.salida, Tramora({"verificar", "a", "ab", "b"}).salida);
@@ -348,7 +355,7 @@ TEST_F(Extremo, AyudaYVersion) {
 TEST_F(Extremo, SeInstalaJuntoALaBiblioteca) {
   const std::string destino = carpeta_.Archivo("instalado");
   ASSERT_EQ(Sistema(std::string("'") + TRAMORA_CMAKE + "' --install '" +
-                    TRAMORA_DIR_CONSTRUCCION + "' --prefix '" + destino +
+                    TRAMORA_DIR_BINARIO + "' --prefix '" + destino +
                     "' >/dev/null"),
             0);
   const std::string herramienta = destino + "/bin/tramora";

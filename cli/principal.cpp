@@ -63,6 +63,16 @@ std::string Antes(const std::string& s, const std::string& sufijo) {
   return s.substr(0, s.size() - sufijo.size());
 }
 
+// --alfabeto S1,S2,...: one comma-separated list each time it is given, so
+// that it never takes the positional arguments after it.
+CLI::Option* OpcionAlfabeto(CLI::App* s, std::vector<std::string>* simbolos,
+                            const std::string& descripcion) {
+  return s->add_option("--alfabeto", *simbolos, descripcion)
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("S1,S2,...");
+}
+
 // A parse error in Spanish. The parser's own texts are English; the usual
 // ones are said again here, the rest are quoted.
 std::string MensajeDeUso(const CLI::ParseError& e, const CLI::App& app,
@@ -154,12 +164,8 @@ int main(int argc, char** argv) {
   automata->add_option("EXPR", oa.expresion, "La expresión regular")
       ->required()
       ->type_name("EXPR");
-  automata
-      ->add_option("--alfabeto", oa.alfabeto,
-                   "Símbolos en que se cortan los tramos, separados por comas")
-      ->delimiter(',')
-      ->allow_extra_args(false)
-      ->type_name("S1,S2,...");
+  OpcionAlfabeto(automata, &oa.alfabeto,
+                 "Símbolos en que se cortan los tramos, separados por comas");
   automata
       ->add_option("--desde", oa.desde,
                    "Primer número de estado (e N); por omisión 0")
@@ -221,12 +227,8 @@ int main(int argc, char** argv) {
       "Corta una palabra en los símbolos de un alfabeto (corte voraz de la "
       "biblioteca) y dice si hay otro corte cuando el voraz falla",
       &comunes);
-  simbolos
-      ->add_option("--alfabeto", os.alfabeto, "Símbolos separados por comas")
-      ->required()
-      ->delimiter(',')
-      ->allow_extra_args(false)
-      ->type_name("S1,S2,...");
+  OpcionAlfabeto(simbolos, &os.alfabeto, "Símbolos separados por comas")
+      ->required();
   simbolos->add_option("PALABRA", os.palabra, "La palabra")
       ->required()
       ->type_name("PALABRA");

@@ -84,8 +84,9 @@ TEST_F(Extremo, EjemplosGuardados) {
 // With an alphabet, runs are cut into its symbols before the construction.
 TEST_F(Extremo, AlfabetoCortaLosTramos) {
   const std::string qx = carpeta_.Archivo("ab.QX");
+  // The option before the expression takes its one list only.
   CResultado r =
-      Tramora({"automata", "(ab+c)*abc", "--alfabeto", "ab,c", "--guardar", qx});
+      Tramora({"automata", "--alfabeto", "ab,c", "(ab+c)*abc", "--guardar", qx});
   ASSERT_EQ(r.codigo, 0) << r.errores;
   EXPECT_NE(r.salida.find("Tama\xC3\xB1o alfabeto: 2"), std::string::npos);
   EXPECT_EQ(LenguajeDeAutomata(LeerArchivo(qx), {"a", "b", "c"}, 6),

@@ -87,19 +87,26 @@ std::vector<CString> Vector(const CStringList& lista) {
   return std::vector<CString>(lista.begin(), lista.end());
 }
 
-// A saved finite automaton; raises a file problem when it cannot be read or
-// is not a finite automaton.
-std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta,
-                                        int* dispuesto) {
-  ExigirArchivo(ruta);
-  CVisualAF* a = nullptr;
+// Runs a library call that reads files; the library's CException* becomes a
+// file problem.
+template <typename F>
+auto Leyendo(F llamada) -> decltype(llamada()) {
   try {
-    a = LeerAutomataFinito(CString(ruta), dispuesto);
+    return llamada();
   } catch (CException* e) {
     std::string m = AUtf8(e->Mensaje());
     e->Delete();
     throw CErrorCli{kSalidaArchivo, m, ""};
   }
+}
+
+// A saved finite automaton; raises a file problem when it cannot be read or
+// is not a finite automaton.
+std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta,
+                                        int* dispuesto) {
+  ExigirArchivo(ruta);
+  CVisualAF* a =
+      Leyendo([&] { return LeerAutomataFinito(CString(ruta), dispuesto); });
   if (!a)
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(ruta) +
@@ -130,6 +137,42 @@ class CEnCarpeta {
 
  private:
   char* anterior_ = nullptr;
+};
+
+// A private file in the temporary folder holding the bytes, removed with
+// the object.
+class CCopiaTemporal {
+ public:
+  explicit CCopiaTemporal(const std::string& bytes) {
+    const char* carpeta = std::getenv("TMPDIR");
+    std::string plantilla =
+        std::string(carpeta && *carpeta ? carpeta : "/tmp") + "/tramora-XXXXXX";
+    std::vector<char> buffer(plantilla.begin(), plantilla.end());
+    buffer.push_back('\0');
+    int fd = mkstemp(buffer.data());
+    bool bien = fd >= 0;
+    if (bien) ruta_ = buffer.data();
+    for (size_t hecho = 0; bien && hecho < bytes.size();) {
+      ssize_t n = write(fd, bytes.data() + hecho, bytes.size() - hecho);
+      bien = n > 0;
+      if (bien) hecho += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && close(fd) != 0) bien = false;
+    if (!bien)
+      throw CErrorCli{kSalidaArchivo,
+                      "no se puede escribir una copia temporal: " +
+                          std::string(std::strerror(errno)),
+                      ""};
+  }
+  ~CCopiaTemporal() {
+    if (!ruta_.empty()) std::remove(ruta_.c_str());
+  }
+  CCopiaTemporal(const CCopiaTemporal&) = delete;
+  CCopiaTemporal& operator=(const CCopiaTemporal&) = delete;
+  const std::string& Ruta() const { return ruta_; }
+
+ private:
+  std::string ruta_;
 };
 
 CJson TextoONulo(const std::string& s) {
@@ -296,18 +339,24 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   char* absoluta = realpath(o.archivo.c_str(), nullptr);
   const std::string ruta = absoluta ? absoluta : o.archivo;
   std::free(absoluta);
+  // A saved automaton (.QX) goes on after each transition record with visual
+  // lines that the machine-file loader does not expect: it is read from a
+  // copy without them.
+  CStringList lineas;
+  Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
+  std::unique_ptr<CCopiaTemporal> copia;
+  if (QuitarLineasVisuales(&lineas) > 0) {
+    std::string bytes;
+    for (const CString& l : lineas) bytes += l.Std() + "\n";
+    copia.reset(new CCopiaTemporal(bytes));
+  }
   CStringList definicion;
-  std::string fallo;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
-    try {
-      RecuperaDefinicion(CString(ruta), &definicion);
-    } catch (CException* e) {
-      fallo = AUtf8(e->Mensaje());
-      e->Delete();
-    }
+    Leyendo([&] {
+      RecuperaDefinicion(CString(copia ? copia->Ruta() : ruta), &definicion);
+    });
   }
-  if (!fallo.empty()) throw CErrorCli{kSalidaArchivo, fallo, ""};
   if (definicion.IsEmpty())
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(o.archivo) +

@@ -278,6 +278,31 @@ TEST_F(Extremo, DefinicionDeCadaClaseDeMaquina) {
     ASSERT_EQ(r.codigo, 0) << r.errores;
     EXPECT_EQ(r.salida.rfind(std::string("\n") + c.tipo, 0), 0u) << r.salida;
   }
+  // A saved automaton gives the definition of the same file without the
+  // visual lines of its transitions.
+  const std::string qx = LeerArchivo(Ejemplo("termina_en_abb.QX"));
+  std::string maquina;
+  bool enTransiciones = false;
+  for (size_t i = 0; i < qx.size();) {
+    const size_t fin = qx.find('\n', i) + 1;
+    const std::string linea = qx.substr(i, fin - i);
+    i = fin;
+    enTransiciones = enTransiciones || linea.rfind("Descripci\xF3n de T", 0) == 0;
+    const bool visual =
+        enTransiciones && (linea.rfind("\t\tPosici\xF3n:", 0) == 0 ||
+                           linea.rfind("\tDescripci\xF3n Visual:", 0) == 0 ||
+                           linea.rfind("\t\tConector ", 0) == 0 ||
+                           linea.rfind("\t\tEs directa:", 0) == 0 ||
+                           linea.rfind("\t\tBezier ", 0) == 0);
+    if (!visual) maquina += linea;
+  }
+  CResultado guardado = Tramora({"definicion", Ejemplo("termina_en_abb.QX")});
+  ASSERT_EQ(guardado.codigo, 0) << guardado.errores;
+  EXPECT_EQ(guardado.salida,
+            Tramora({"definicion", carpeta_.Escribir("abb.finito", maquina)})
+                .salida);
+  EXPECT_NE(guardado.salida.find("TRANSICIONES\t16\n"), std::string::npos);
+
   CResultado t = Tramora({"definicion", Ejemplo("copia.turing")});
   EXPECT_NE(t.salida.find("MODULOS\t1\n"), std::string::npos);
   EXPECT_NE(t.salida.find("@Rebobinar("), std::string::npos);

@@ -126,6 +126,26 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   EXPECT_EQ(t->conectorOrigen, CPoint(3, 4));
   EXPECT_EQ(prueba::ComoVector(*a->GetAlfabeto()),
             std::vector<std::string>{"a"});
+
+  // Without its visual lines a saved description is in the machine-file
+  // layout; a machine file has none to remove.
+  CStringList l;
+  Llenar(&l, grabado);
+  EXPECT_EQ(QuitarLineasVisuales(&l), 12);
+  const std::vector<std::string> sinVisuales =
+      Encabezado(2, 2) + estados +
+      std::vector<std::string>{
+          "Descripci\xF3n de Transiciones:", "Transici\xF3n: 0",
+          "\tId.Origen: 7", "\tId.Destino: 9", "\tEtiquetas: 2",
+          "\t\tEtiqueta 0: a", "\t\tEtiqueta 1: b", "\tTraduccion: 0",
+          "Transici\xF3n: 1", "\tId.Origen: 9", "\tId.Destino: 9",
+          "\tEtiquetas: 1", "\t\tEtiqueta 0: ", "\tTraduccion: 0"} +
+      fin;
+  EXPECT_EQ(prueba::ComoVector(l), sinVisuales);
+  l.RemoveAll();
+  Llenar(&l, maquina);
+  EXPECT_EQ(QuitarLineasVisuales(&l), 0);
+  EXPECT_EQ(prueba::ComoVector(l), maquina);
 }
 
 TEST(LeerAutomataFinito, LenientOnBadText) {

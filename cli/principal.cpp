@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
       &comunes);
   automata->add_option("EXPR", oa.expresion, "La expresión regular")
       ->required()
-      ->type_name("EXPR");
+      ->type_name("");
   OpcionAlfabeto(automata, &oa.alfabeto,
                  "Símbolos en que se cortan los tramos, separados por comas");
   automata
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
   expresion
       ->add_option("ARCHIVO", oe.archivo, "Autómata finito (.QX o máquina)")
       ->required()
-      ->type_name("ARCHIVO");
+      ->type_name("");
   expresion
       ->add_option("--formato", oe.formato,
                    "suma: S*U(T+VS*U)*; producto: S*U(T*(VS*U)*)*")
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
       Suborden(&app, "dibujar", "Dibuja un autómata finito guardado", &comunes);
   dibujar->add_option("ARCHIVO", od.archivo, "Autómata finito (.QX o máquina)")
       ->required()
-      ->type_name("ARCHIVO");
+      ->type_name("");
   dibujar->add_option("-o,--dibujo", od.dibujo, "Dibujo: .svg, .png o .pdf")
       ->required()
       ->type_name("DIBUJO");
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
       "palabra ambigua más corta con sus dos cortes",
       &comunes);
   verificar->add_option("SIMBOLOS", ov.simbolos, "Los símbolos del alfabeto")
-      ->type_name("S1 S2 ...");
+      ->type_name("");
   verificar
       ->add_option("--archivo", ov.archivo,
                    "Lee los símbolos de un archivo UTF-8, uno por línea")
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
       ->required();
   simbolos->add_option("PALABRA", os.palabra, "La palabra")
       ->required()
-      ->type_name("PALABRA");
+      ->type_name("");
 
   COpcionesDefinicion of;
   CLI::App* definicion = Suborden(
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
       &comunes);
   definicion->add_option("ARCHIVO", of.archivo, "Archivo de la máquina")
       ->required()
-      ->type_name("ARCHIVO");
+      ->type_name("");
   definicion->add_flag("--crudo", of.crudo,
                        "Escribe los bytes exactos (Windows-1252), sin "
                        "convertir");

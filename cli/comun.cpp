@@ -25,13 +25,12 @@ CString AWindows1252(const std::string& utf8, const std::string& que) {
     const std::string secuencia = utf8.substr(error, largo);
     const bool bien = b >= 0xC2 && secuencia.size() == largo &&
                       Utf8Saneado(secuencia) == secuencia;
-    throw CErrorCli{
-        kSalidaUso,
-        que + (bien ? ": el carácter «" + secuencia +
-                          "» no existe en Windows-1252"
-                    : ": el byte " + std::to_string(error + 1) +
-                          " no es UTF-8 válido"),
-        ""};
+    throw CErrorCli{kSalidaUso,
+                    que + (bien ? ": el carácter «" + secuencia +
+                                      "» no existe en Windows-1252"
+                                : ": el byte " + std::to_string(error + 1) +
+                                      " no es UTF-8 válido"),
+                    ""};
   }
   return r;
 }
@@ -203,10 +202,9 @@ CArchivoNuevo::~CArchivoNuevo() {
 }
 
 void CArchivoNuevo::Fallo(const std::string& por_que) const {
-  throw CErrorCli{kSalidaArchivo,
-                  "no se puede escribir «" + Utf8Saneado(destino_) +
-                      "»: " + por_que,
-                  ""};
+  throw CErrorCli{
+      kSalidaArchivo,
+      "no se puede escribir «" + Utf8Saneado(destino_) + "»: " + por_que, ""};
 }
 
 void CArchivoNuevo::Escribir(
@@ -226,11 +224,10 @@ void CArchivoNuevo::Escribir(
 void CArchivoNuevo::Escribir(const std::string& bytes) {
   std::FILE* f = std::fopen(temporal_.c_str(), "wb");
   if (!f) Fallo(std::strerror(errno));
-  const bool bien = std::fwrite(bytes.data(), 1, bytes.size(), f) ==
-                    bytes.size();
+  const bool bien =
+      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int error = errno;
-  if (std::fclose(f) != 0 || !bien)
-    Fallo(std::strerror(bien ? errno : error));
+  if (std::fclose(f) != 0 || !bien) Fallo(std::strerror(bien ? errno : error));
 }
 
 void CArchivoNuevo::Confirmar() {

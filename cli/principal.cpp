@@ -81,10 +81,10 @@ std::string MensajeDeUso(const CLI::ParseError& e, const CLI::App& app,
   if (dynamic_cast<const CLI::RequiredError*>(&e)) {
     if (!suborden) {
       std::vector<std::string> resto = app.remaining();
-      return resto.empty() ? std::string("falta la suborden (") + kSubordenes +
-                                 ")"
-                           : "suborden desconocida «" + resto.front() +
-                                 "» (use " + kSubordenes + ")";
+      return resto.empty()
+                 ? std::string("falta la suborden (") + kSubordenes + ")"
+                 : "suborden desconocida «" + resto.front() + "» (use " +
+                       kSubordenes + ")";
     }
     const std::string nombre = Antes(m, " is required");
     if (!nombre.empty())
@@ -98,8 +98,7 @@ std::string MensajeDeUso(const CLI::ParseError& e, const CLI::App& app,
     for (const std::string& a : (suborden ? suborden : &app)->remaining())
       sobra += (sobra.empty() ? "" : " ") + a;
     if (sobra.empty()) sobra = m;
-    return (sobra[0] == '-' ? "opción desconocida «" : "sobra «") + sobra +
-           "»";
+    return (sobra[0] == '-' ? "opción desconocida «" : "sobra «") + sobra + "»";
   }
   // The validators' own texts are Spanish: "--opción: por qué".
   if (dynamic_cast<const CLI::ValidationError*>(&e)) return m;

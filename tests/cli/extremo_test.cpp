@@ -24,11 +24,18 @@ using Extremo = Tramora_;
 // The language survives expression -> automaton -> .QX -> expression, in both
 // output formats, and the saved automaton itself accepts it.
 TEST_F(Extremo, IdaYVueltaConservaElLenguaje) {
-  const std::vector<std::string> expresiones = {
-      "a",          "(a+b)*abb",   "a*b(c+da*b)*", "(ab+)*b",
-      "(+a)(b+)",   "\xE2\x82\xAC", "\xCE\xB5+ab",  "((a))*+b*a",
-      "a**b",       "()a",          "(a+b)*(a+\xE2\x82\xAC)(b+c)*",
-      "\xC3\xB1(\xC3\xA1+b)*"};
+  const std::vector<std::string> expresiones = {"a",
+                                                "(a+b)*abb",
+                                                "a*b(c+da*b)*",
+                                                "(ab+)*b",
+                                                "(+a)(b+)",
+                                                "\xE2\x82\xAC",
+                                                "\xCE\xB5+ab",
+                                                "((a))*+b*a",
+                                                "a**b",
+                                                "()a",
+                                                "(a+b)*(a+\xE2\x82\xAC)(b+c)*",
+                                                "\xC3\xB1(\xC3\xA1+b)*"};
   for (const std::string& e : expresiones) {
     SCOPED_TRACE(e);
     std::vector<std::string> sigma = Caracteres(e);
@@ -72,11 +79,11 @@ TEST_F(Extremo, EjemplosGuardados) {
     ASSERT_EQ(r.codigo, 0) << r.errores;
     EXPECT_EQ(Sistema("xmllint --noout '" + svg + "'"), 0);
     // Saved descriptions carry their drawing; machine files are laid out.
-    EXPECT_NE(r.salida.find(std::string("\"dispuesto_de_nuevo\": ") +
-                            (archivo.find(".QX") != std::string::npos
-                                 ? "false"
-                                 : "true")),
-              std::string::npos)
+    EXPECT_NE(
+        r.salida.find(
+            std::string("\"dispuesto_de_nuevo\": ") +
+            (archivo.find(".QX") != std::string::npos ? "false" : "true")),
+        std::string::npos)
         << r.salida;
   }
 }
@@ -85,8 +92,8 @@ TEST_F(Extremo, EjemplosGuardados) {
 TEST_F(Extremo, AlfabetoCortaLosTramos) {
   const std::string qx = carpeta_.Archivo("ab.QX");
   // The option before the expression takes its one list only.
-  CResultado r =
-      Tramora({"automata", "--alfabeto", "ab,c", "(ab+c)*abc", "--guardar", qx});
+  CResultado r = Tramora(
+      {"automata", "--alfabeto", "ab,c", "(ab+c)*abc", "--guardar", qx});
   ASSERT_EQ(r.codigo, 0) << r.errores;
   EXPECT_NE(r.salida.find("Tama\xC3\xB1o alfabeto: 2"), std::string::npos);
   EXPECT_EQ(LenguajeDeAutomata(LeerArchivo(qx), {"a", "b", "c"}, 6),
@@ -108,7 +115,7 @@ TEST_F(Extremo, ErroresDelLectorSenalanLaPosicion) {
       {{"automata", "a+*"}, 2},
       {{"automata", "(*)"}, 1},
       {{"automata", "ab\x01"}, 2},
-      {{"automata", "a\xCE\xBB"}, 1},   // lambda: not in Windows-1252
+      {{"automata", "a\xCE\xBB"}, 1},     // lambda: not in Windows-1252
       {{"automata", "\xC3\xB1\xFF"}, 1},  // malformed UTF-8
       {{"automata", ""}, 0},
       {{"automata", "  "}, 0},
@@ -206,9 +213,8 @@ TEST_F(Extremo, DibujosValidos) {
   const std::string svg = carpeta_.Archivo("d.svg");
   const std::string png = carpeta_.Archivo("d.png");
   const std::string pdf = carpeta_.Archivo("d.PDF");
-  ASSERT_EQ(Tramora({"automata", "(a+b)*abb", "--guardar", qx, "-o", svg})
-                .codigo,
-            0);
+  ASSERT_EQ(
+      Tramora({"automata", "(a+b)*abb", "--guardar", qx, "-o", svg}).codigo, 0);
   EXPECT_EQ(Sistema("xmllint --noout '" + svg + "'"), 0);
   CResultado r = Tramora({"dibujar", qx, "-o", png});
   ASSERT_EQ(r.codigo, 0) << r.errores;
@@ -242,7 +248,9 @@ TEST_F(Extremo, VeredictoConTestigo) {
   EXPECT_NE(r.salida.find(" es un\xC3\xADvocamente decodificable"),
             std::string::npos);
   EXPECT_EQ(r.salida.find("no es"), std::string::npos);
-  const std::string lista = carpeta_.Escribir("alfabeto.txt", "\xEF\xBB\xBF" "a\r\nab\n\nb");
+  const std::string lista = carpeta_.Escribir("alfabeto.txt",
+                                              "\xEF\xBB\xBF"
+                                              "a\r\nab\n\nb");
   CResultado f = Tramora({"verificar", "--archivo", lista});
   EXPECT_EQ(f.codigo, 0);
   EXPECT_EQ(f.salida, Tramora({"verificar", "a", "ab", "b"}).salida);
@@ -287,7 +295,8 @@ TEST_F(Extremo, DefinicionDeCadaClaseDeMaquina) {
     const size_t fin = qx.find('\n', i) + 1;
     const std::string linea = qx.substr(i, fin - i);
     i = fin;
-    enTransiciones = enTransiciones || linea.rfind("Descripci\xF3n de T", 0) == 0;
+    enTransiciones =
+        enTransiciones || linea.rfind("Descripci\xF3n de T", 0) == 0;
     const bool visual =
         enTransiciones && (linea.rfind("\t\tPosici\xF3n:", 0) == 0 ||
                            linea.rfind("\tDescripci\xF3n Visual:", 0) == 0 ||
@@ -298,9 +307,9 @@ TEST_F(Extremo, DefinicionDeCadaClaseDeMaquina) {
   }
   CResultado guardado = Tramora({"definicion", Ejemplo("termina_en_abb.QX")});
   ASSERT_EQ(guardado.codigo, 0) << guardado.errores;
-  EXPECT_EQ(guardado.salida,
-            Tramora({"definicion", carpeta_.Escribir("abb.finito", maquina)})
-                .salida);
+  EXPECT_EQ(
+      guardado.salida,
+      Tramora({"definicion", carpeta_.Escribir("abb.finito", maquina)}).salida);
   EXPECT_NE(guardado.salida.find("TRANSICIONES\t16\n"), std::string::npos);
 
   CResultado t = Tramora({"definicion", Ejemplo("copia.turing")});
@@ -334,8 +343,7 @@ TEST_F(Extremo, CodigosDeSalida) {
         carpeta_.Archivo("no/a.QX")},
        1},
       // A page wider than a PNG can be.
-      {{"automata", std::string(400, 'a'), "-o", carpeta_.Archivo("x.png")},
-       1},
+      {{"automata", std::string(400, 'a'), "-o", carpeta_.Archivo("x.png")}, 1},
       {{"automata", "a", "-o", carpeta_.Archivo("x.gif")}, 2},
       {{"automata", "a", "--desde", "-1"}, 2},
       {{"automata", "a", "--desde", "x"}, 2},
@@ -380,10 +388,10 @@ TEST_F(Extremo, AyudaYVersion) {
 // beside it.
 TEST_F(Extremo, SeInstalaJuntoALaBiblioteca) {
   const std::string destino = carpeta_.Archivo("instalado");
-  ASSERT_EQ(Sistema(std::string("'") + TRAMORA_CMAKE + "' --install '" +
-                    TRAMORA_DIR_BINARIO + "' --prefix '" + destino +
-                    "' >/dev/null"),
-            0);
+  ASSERT_EQ(
+      Sistema(std::string("'") + TRAMORA_CMAKE + "' --install '" +
+              TRAMORA_DIR_BINARIO + "' --prefix '" + destino + "' >/dev/null"),
+      0);
   const std::string herramienta = destino + "/bin/tramora";
   EXPECT_EQ(Sistema("'" + herramienta + "' verificar a b >/dev/null"), 0);
   EXPECT_EQ(Sistema("ldd '" + herramienta + "' | grep -q 'libtramora.* => " +

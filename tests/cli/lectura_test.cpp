@@ -1,4 +1,6 @@
 // Reading saved automata back: both layouts, and lenient reading of bad text.
+#include "visualaf/lectura.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "comun/apoyo.h"
 #include "plataforma/archivo.h"
-#include "visualaf/lectura.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -58,12 +59,19 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   const std::vector<std::string> maquina =
       Encabezado(2, 2) + estados +
       std::vector<std::string>{"Descripci\xF3n de Transiciones:",
-                               "Transici\xF3n: 0", "\tId.Origen: 7",
-                               "\tId.Destino: 9", "\tEtiquetas: 1",
-                               "\t\tEtiqueta 0: a", "\tTraduccion: 1", "\t\tx",
-                               "Transici\xF3n: 1", "\tId.Origen: 9",
-                               "\tId.Destino: 9", "\tEtiquetas: 1",
-                               "\t\tEtiqueta 0: \x80", "\tTraduccion: 0"} +
+                               "Transici\xF3n: 0",
+                               "\tId.Origen: 7",
+                               "\tId.Destino: 9",
+                               "\tEtiquetas: 1",
+                               "\t\tEtiqueta 0: a",
+                               "\tTraduccion: 1",
+                               "\t\tx",
+                               "Transici\xF3n: 1",
+                               "\tId.Origen: 9",
+                               "\tId.Destino: 9",
+                               "\tEtiquetas: 1",
+                               "\t\tEtiqueta 0: \x80",
+                               "\tTraduccion: 0"} +
       fin;
   int dispuesto = -1;
   auto a = Leer(maquina, &dispuesto);
@@ -134,12 +142,20 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   EXPECT_EQ(QuitarLineasVisuales(&l), 12);
   const std::vector<std::string> sinVisuales =
       Encabezado(2, 2) + estados +
-      std::vector<std::string>{
-          "Descripci\xF3n de Transiciones:", "Transici\xF3n: 0",
-          "\tId.Origen: 7", "\tId.Destino: 9", "\tEtiquetas: 2",
-          "\t\tEtiqueta 0: a", "\t\tEtiqueta 1: b", "\tTraduccion: 0",
-          "Transici\xF3n: 1", "\tId.Origen: 9", "\tId.Destino: 9",
-          "\tEtiquetas: 1", "\t\tEtiqueta 0: ", "\tTraduccion: 0"} +
+      std::vector<std::string>{"Descripci\xF3n de Transiciones:",
+                               "Transici\xF3n: 0",
+                               "\tId.Origen: 7",
+                               "\tId.Destino: 9",
+                               "\tEtiquetas: 2",
+                               "\t\tEtiqueta 0: a",
+                               "\t\tEtiqueta 1: b",
+                               "\tTraduccion: 0",
+                               "Transici\xF3n: 1",
+                               "\tId.Origen: 9",
+                               "\tId.Destino: 9",
+                               "\tEtiquetas: 1",
+                               "\t\tEtiqueta 0: ",
+                               "\tTraduccion: 0"} +
       fin;
   EXPECT_EQ(prueba::ComoVector(l), sinVisuales);
   l.RemoveAll();
@@ -153,18 +169,19 @@ TEST(LeerAutomataFinito, LenientOnBadText) {
   EXPECT_FALSE(Leer({"Tipo: Pila"}));
   EXPECT_FALSE(Leer({}));
   // Counts far beyond the text end at its last line.
-  auto a = Leer({"Tipo: Finito", "Estados: 2000000000", "Transiciones: 99999999",
-                 "", "Tama\xF1o alfabeto: 2147483647999", "",
-                 "Descripci\xF3n de estados:", "\tId: 1", "\tNombre: x"});
+  auto a =
+      Leer({"Tipo: Finito", "Estados: 2000000000", "Transiciones: 99999999", "",
+            "Tama\xF1o alfabeto: 2147483647999", "",
+            "Descripci\xF3n de estados:", "\tId: 1", "\tNombre: x"});
   ASSERT_TRUE(a);
   EXPECT_EQ(a->GetEstados()->GetCount(), 1);
   // Empty and repeated names get free ones; unknown ids drop the transition.
   a = Leer(Encabezado(3, 1) + Estado(3, "", false, false, "(x, 1)") +
            Estado(4, "q3", false, false, "") + Estado(5, "q3", true, true, "") +
-           std::vector<std::string>{"Descripci\xF3n de Transiciones:",
-                                    "Transici\xF3n: 0", "\tId.Origen: 3",
-                                    "\tId.Destino: 42", "\tEtiquetas: -5",
-                                    "\tTraduccion: 0"});
+           std::vector<std::string>{
+               "Descripci\xF3n de Transiciones:", "Transici\xF3n: 0",
+               "\tId.Origen: 3", "\tId.Destino: 42", "\tEtiquetas: -5",
+               "\tTraduccion: 0"});
   ASSERT_TRUE(a);
   ASSERT_EQ(a->GetEstados()->GetCount(), 3);
   EXPECT_TRUE(a->GetEstado(CString("q3")));

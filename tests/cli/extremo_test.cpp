@@ -216,6 +216,10 @@ TEST_F(Extremo, DibujosValidos) {
   ASSERT_EQ(
       Tramora({"automata", "(a+b)*abb", "--guardar", qx, "-o", svg}).codigo, 0);
   EXPECT_EQ(Sistema("xmllint --noout '" + svg + "'"), 0);
+  // A saved automaton is drawn again exactly as it was.
+  const std::string otra = carpeta_.Archivo("otra.svg");
+  ASSERT_EQ(Tramora({"dibujar", qx, "-o", otra}).codigo, 0);
+  EXPECT_EQ(LeerArchivo(otra), LeerArchivo(svg));
   CResultado r = Tramora({"dibujar", qx, "-o", png});
   ASSERT_EQ(r.codigo, 0) << r.errores;
   const std::string bytesPng = LeerArchivo(png);

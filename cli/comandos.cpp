@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -81,10 +80,6 @@ std::string Conjunto(const std::vector<CString>& simbolos) {
   std::string r;
   for (const CString& s : simbolos) r += (r.empty() ? "" : ", ") + AUtf8(s);
   return "{" + r + "}";
-}
-
-std::vector<CString> Vector(const CStringList& lista) {
-  return std::vector<CString>(lista.begin(), lista.end());
 }
 
 // Runs a library call that reads files; the library's CException* becomes a
@@ -312,7 +307,7 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
   Llenar(simbolos, &lista);
   const bool voraz = UDAlfabeto::GetSimbolos(&lista, palabra, &cortados) != 0;
   CCortes cortes = BuscarCortes(palabra, simbolos);
-  std::vector<CString> voraces = Vector(cortados);
+  std::vector<CString> voraces = Elementos(cortados);
   if (voraz) {
     salida->Linea("Corte voraz: " + Corte(voraces));
   } else {

@@ -255,3 +255,7 @@ std::vector<std::string> LineasUtf8(const CStringList& lista) {
   for (const CString& linea : lista) r.push_back(AUtf8(linea));
   return r;
 }
+
+std::vector<CString> Elementos(const CStringList& lista) {
+  return std::vector<CString>(lista.begin(), lista.end());
+}

@@ -97,6 +97,9 @@ class CArchivoNuevo {
 // Reads a whole file as bytes; raises CErrorCli (file problem).
 std::string LeerArchivoEntero(const std::string& ruta);
 
+// The strings of a list, in order.
+std::vector<CString> Elementos(const CStringList& lista);
+
 // The lines of a string list as UTF-8.
 std::vector<std::string> LineasUtf8(const CStringList& lista);
 

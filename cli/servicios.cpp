@@ -20,10 +20,6 @@ bool TerminaEn(const std::string& ruta, const char* extension) {
          strcasecmp(ruta.c_str() + ruta.size() - n, extension) == 0;
 }
 
-std::vector<CString> Vector(const CStringList& lista) {
-  return std::vector<CString>(lista.begin(), lista.end());
-}
-
 }  // namespace
 
 CFormatoDibujo FormatoDeDibujo(const std::string& ruta) {
@@ -73,7 +69,7 @@ CPalabraAmbigua PalabraAmbigua(const std::vector<CString>& alfabeto) {
   CPalabraAmbigua r;
   r.encontrada = CCortesAlfabeto::BuscarPalabraAmbigua(&lista, &r.palabra,
                                                        &corte1, &corte2) != 0;
-  r.primero = Vector(corte1);
-  r.segundo = Vector(corte2);
+  r.primero = Elementos(corte1);
+  r.segundo = Elementos(corte2);
   return r;
 }

@@ -153,11 +153,13 @@ class CCopiaTemporal {
       if (bien) hecho += static_cast<size_t>(n);
     }
     if (fd >= 0 && close(fd) != 0) bien = false;
-    if (!bien)
+    if (!bien) {
+      const std::string por_que = std::strerror(errno);
+      if (!ruta_.empty()) std::remove(ruta_.c_str());
       throw CErrorCli{kSalidaArchivo,
-                      "no se puede escribir una copia temporal: " +
-                          std::string(std::strerror(errno)),
+                      "no se puede escribir una copia temporal: " + por_que,
                       ""};
+    }
   }
   ~CCopiaTemporal() {
     if (!ruta_.empty()) std::remove(ruta_.c_str());

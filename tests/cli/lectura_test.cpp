@@ -89,35 +89,29 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   EXPECT_EQ(prueba::ComoVector(*a->GetAlfabeto()),
             std::vector<std::string>{"a"});
 
-  const std::vector<std::string> grabado =
-      Encabezado(2, 2) + estados +
-      std::vector<std::string>{"Descripci\xF3n de Transiciones:",
-                               "Transici\xF3n: 0",
-                               "\tId.Origen: 7",
-                               "\tId.Destino: 9",
-                               "\tEtiquetas: 2",
-                               "\t\tEtiqueta 0: a",
-                               "\t\tEtiqueta 1: b",
-                               "\tTraduccion: 0",
-                               "\t\tPosici\xF3n: (100, 59)",
-                               "\tDescripci\xF3n Visual:",
-                               "\t\tConector origen: (65, 70)",
-                               "\t\tConector destino: (135, 70)",
-                               "\t\tEs directa: No",
-                               "\t\tBezier Origen: (100, 59)",
-                               "\t\tBezier Destino: (101, 58)",
-                               "Transici\xF3n: 1",
-                               "\tId.Origen: 9",
-                               "\tId.Destino: 9",
-                               "\tEtiquetas: 1",
-                               "\t\tEtiqueta 0: ",
-                               "\tTraduccion: 0",
-                               "\t\tPosici\xF3n: (1, 2)",
-                               "\tDescripci\xF3n Visual:",
-                               "\t\tConector origen: (3, 4)",
-                               "\t\tConector destino: (5, 6)",
-                               "\t\tEs directa: Si"} +
-      fin;
+  // A saved description: each record goes on with its visual lines.
+  const std::vector<std::string> titulo = {"Descripci\xF3n de Transiciones:"};
+  const std::vector<std::string> registro0 = {
+      "Transici\xF3n: 0", "\tId.Origen: 7",    "\tId.Destino: 9",
+      "\tEtiquetas: 2",   "\t\tEtiqueta 0: a", "\t\tEtiqueta 1: b",
+      "\tTraduccion: 0"};
+  const std::vector<std::string> visual0 = {"\t\tPosici\xF3n: (100, 59)",
+                                            "\tDescripci\xF3n Visual:",
+                                            "\t\tConector origen: (65, 70)",
+                                            "\t\tConector destino: (135, 70)",
+                                            "\t\tEs directa: No",
+                                            "\t\tBezier Origen: (100, 59)",
+                                            "\t\tBezier Destino: (101, 58)"};
+  const std::vector<std::string> registro1 = {
+      "Transici\xF3n: 1", "\tId.Origen: 9",   "\tId.Destino: 9",
+      "\tEtiquetas: 1",   "\t\tEtiqueta 0: ", "\tTraduccion: 0"};
+  const std::vector<std::string> visual1 = {
+      "\t\tPosici\xF3n: (1, 2)",
+      "\tDescripci\xF3n Visual:", "\t\tConector origen: (3, 4)",
+      "\t\tConector destino: (5, 6)", "\t\tEs directa: Si"};
+  const std::vector<std::string> grabado = Encabezado(2, 2) + estados + titulo +
+                                           registro0 + visual0 + registro1 +
+                                           visual1 + fin;
   a = Leer(grabado, &dispuesto);
   ASSERT_TRUE(a);
   EXPECT_EQ(dispuesto, 1);
@@ -141,22 +135,7 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   Llenar(&l, grabado);
   EXPECT_EQ(QuitarLineasVisuales(&l), 12);
   const std::vector<std::string> sinVisuales =
-      Encabezado(2, 2) + estados +
-      std::vector<std::string>{"Descripci\xF3n de Transiciones:",
-                               "Transici\xF3n: 0",
-                               "\tId.Origen: 7",
-                               "\tId.Destino: 9",
-                               "\tEtiquetas: 2",
-                               "\t\tEtiqueta 0: a",
-                               "\t\tEtiqueta 1: b",
-                               "\tTraduccion: 0",
-                               "Transici\xF3n: 1",
-                               "\tId.Origen: 9",
-                               "\tId.Destino: 9",
-                               "\tEtiquetas: 1",
-                               "\t\tEtiqueta 0: ",
-                               "\tTraduccion: 0"} +
-      fin;
+      Encabezado(2, 2) + estados + titulo + registro0 + registro1 + fin;
   EXPECT_EQ(prueba::ComoVector(l), sinVisuales);
   l.RemoveAll();
   Llenar(&l, maquina);

@@ -234,6 +234,20 @@ TEST_F(Extremo, DibujosValidos) {
   r = Tramora({"dibujar", Ejemplo("complemento.finito"), "-o", svg2});
   ASSERT_EQ(r.codigo, 0) << r.errores;
   EXPECT_EQ(Sistema("xmllint --noout '" + svg2 + "'"), 0);
+  // Names and labels that markup and JSON must escape, and control bytes.
+  std::string raro = LeerArchivo(Ejemplo("par_de_aes.finito"));
+  raro.replace(raro.find("Nombre: par"), 11, "Nombre: a<b&\"c]]>\x01");
+  raro.replace(raro.find("Etiqueta 0: b"), 13, "Etiqueta 0: \\\x7F\x81");
+  const std::string archivoRaro = carpeta_.Escribir("raro.finito", raro);
+  const std::string svgRaro = carpeta_.Archivo("raro.svg");
+  r = Tramora({"dibujar", archivoRaro, "-o", svgRaro});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_EQ(Sistema("xmllint --noout '" + svgRaro + "'"), 0);
+  r = Tramora({"expresion", archivoRaro, "--json"});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  const std::string json = carpeta_.Escribir("raro.json", r.salida);
+  EXPECT_EQ(Sistema("python3 -m json.tool '" + json + "' >/dev/null"), 0)
+      << r.salida;
 }
 
 TEST_F(Extremo, VeredictoConTestigo) {

@@ -6,6 +6,7 @@
 
 #include "apoyo_cli.h"
 #include "comun/apoyo.h"
+#include "plataforma/codificacion.h"
 
 namespace prueba {
 namespace {
@@ -170,6 +171,8 @@ TEST_F(Extremo, CodificacionEnLaFrontera) {
   CResultado texto = Tramora({"definicion", Ejemplo("complemento.finito")});
   EXPECT_NE(texto.salida.find("NO_TRADUCIR\t\t\xE2\x82\xAC\n"),
             std::string::npos);
+  // The same lines, only in the other encoding.
+  EXPECT_EQ(Cp1252AUtf8(CString(crudo.salida)), texto.salida);
 
   // A character that Windows-1252 cannot hold is refused by name, and bytes
   // that are not UTF-8 by place, whatever the command.

@@ -370,7 +370,9 @@ std::string CLectorExpresion::Senalar(const std::string& texto, int columna) {
   for (size_t i = 0; i < texto.size(); ++columnas) {
     size_t largo;
     int c = Decodificar(texto, i, &largo);
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+    if (c == '\t')
+      linea += ' ';
+    else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
       linea += '?';
     else
       linea.append(texto, i, largo);

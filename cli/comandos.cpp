@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -83,8 +82,17 @@ std::string Conjunto(const std::vector<CString>& simbolos) {
   return "{" + r + "}";
 }
 
-std::vector<CString> Vector(const CStringList& lista) {
-  return std::vector<CString>(lista.begin(), lista.end());
+// Runs a library call that reads files; the library's CException* becomes a
+// file problem.
+template <typename F>
+auto Leyendo(F llamada) -> decltype(llamada()) {
+  try {
+    return llamada();
+  } catch (CException* e) {
+    std::string m = AUtf8(e->Mensaje());
+    e->Delete();
+    throw CErrorCli{kSalidaArchivo, m, ""};
+  }
 }
 
 // A saved finite automaton; raises a file problem when it cannot be read or
@@ -92,14 +100,8 @@ std::vector<CString> Vector(const CStringList& lista) {
 std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta,
                                         int* dispuesto) {
   ExigirArchivo(ruta);
-  CVisualAF* a = nullptr;
-  try {
-    a = LeerAutomataFinito(CString(ruta), dispuesto);
-  } catch (CException* e) {
-    std::string m = AUtf8(e->Mensaje());
-    e->Delete();
-    throw CErrorCli{kSalidaArchivo, m, ""};
-  }
+  CVisualAF* a =
+      Leyendo([&] { return LeerAutomataFinito(CString(ruta), dispuesto); });
   if (!a)
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(ruta) +
@@ -132,6 +134,44 @@ class CEnCarpeta {
   char* anterior_ = nullptr;
 };
 
+// A private file in the temporary folder holding the bytes, removed with
+// the object.
+class CCopiaTemporal {
+ public:
+  explicit CCopiaTemporal(const std::string& bytes) {
+    const char* carpeta = std::getenv("TMPDIR");
+    std::string plantilla =
+        std::string(carpeta && *carpeta ? carpeta : "/tmp") + "/tramora-XXXXXX";
+    std::vector<char> buffer(plantilla.begin(), plantilla.end());
+    buffer.push_back('\0');
+    int fd = mkstemp(buffer.data());
+    bool bien = fd >= 0;
+    if (bien) ruta_ = buffer.data();
+    for (size_t hecho = 0; bien && hecho < bytes.size();) {
+      ssize_t n = write(fd, bytes.data() + hecho, bytes.size() - hecho);
+      bien = n > 0;
+      if (bien) hecho += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && close(fd) != 0) bien = false;
+    if (!bien) {
+      const std::string por_que = std::strerror(errno);
+      if (!ruta_.empty()) std::remove(ruta_.c_str());
+      throw CErrorCli{kSalidaArchivo,
+                      "no se puede escribir una copia temporal: " + por_que,
+                      ""};
+    }
+  }
+  ~CCopiaTemporal() {
+    if (!ruta_.empty()) std::remove(ruta_.c_str());
+  }
+  CCopiaTemporal(const CCopiaTemporal&) = delete;
+  CCopiaTemporal& operator=(const CCopiaTemporal&) = delete;
+  const std::string& Ruta() const { return ruta_; }
+
+ private:
+  std::string ruta_;
+};
+
 CJson TextoONulo(const std::string& s) {
   return s.empty() ? CJson() : CJson::Texto(Utf8Saneado(s));
 }
@@ -158,10 +198,19 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
   a->Generar();
-  if (!o.guardar.empty())
-    EscribirAtomico(o.guardar,
-                    [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
-  if (!o.dibujo.empty()) DibujarAutomata(a.get(), o.dibujo);
+  // Both outputs are made before either is put in place.
+  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
+  if (!o.guardar.empty()) {
+    guardado.reset(new CArchivoNuevo(o.guardar));
+    guardado->Escribir(
+        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
+  }
+  if (!o.dibujo.empty()) {
+    dibujo.reset(new CArchivoNuevo(o.dibujo));
+    dibujo->Escribir(DibujoDeAutomata(a.get(), o.dibujo));
+  }
+  if (guardado) guardado->Confirmar();
+  if (dibujo) dibujo->Confirmar();
 
   std::vector<std::string> lineas = LineasUtf8(*a->GetResultado());
   for (const std::string& l : lineas) salida->Linea(l);
@@ -193,7 +242,9 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, &dispuesto);
   const bool disponer = o.disponer || !dispuesto;
   if (disponer) a->Generar();
-  DibujarAutomata(a.get(), o.dibujo);
+  CArchivoNuevo archivo(o.dibujo);
+  archivo.Escribir(DibujoDeAutomata(a.get(), o.dibujo));
+  archivo.Confirmar();
   salida->Linea("Dibujo: " + Utf8Saneado(o.dibujo));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("dibujo", CJson::Texto(Utf8Saneado(o.dibujo)))
@@ -210,6 +261,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
                       ""};
     ExigirArchivo(o.archivo);
     std::string todo = LeerArchivoEntero(o.archivo);
+    if (todo.compare(0, 3, "\xEF\xBB\xBF") == 0) todo.erase(0, 3);  // BOM
     size_t inicio = 0;
     while (inicio < todo.size()) {
       size_t fin = todo.find('\n', inicio);
@@ -219,7 +271,17 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
       if (!linea.empty()) textos.push_back(linea);
       inicio = fin + 1;
     }
+    if (textos.empty())
+      throw CErrorCli{kSalidaArchivo,
+                      "«" + Utf8Saneado(o.archivo) +
+                          "» no tiene ningún símbolo (uno por línea)",
+                      ""};
   }
+  if (textos.empty())
+    throw CErrorCli{kSalidaUso,
+                    "faltan los símbolos del alfabeto (como argumentos o con "
+                    "--archivo)",
+                    ""};
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
   CStringList lista;
   Llenar(simbolos, &lista);
@@ -232,7 +294,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   CPalabraAmbigua testigo = PalabraAmbigua(simbolos);
   if (!testigo.encontrada) return;
   salida->Linea("Palabra ambigua más corta: " + AUtf8(testigo.palabra));
-  salida->Linea("  un corte:  " + Corte(testigo.primero));
+  salida->Linea("  un corte:   " + Corte(testigo.primero));
   salida->Linea("  otro corte: " + Corte(testigo.segundo));
   salida->datos.Con("palabra_ambigua", CJson::Texto(AUtf8(testigo.palabra)))
       .Con("cortes", CJson::Lista()
@@ -247,7 +309,7 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
   Llenar(simbolos, &lista);
   const bool voraz = UDAlfabeto::GetSimbolos(&lista, palabra, &cortados) != 0;
   CCortes cortes = BuscarCortes(palabra, simbolos);
-  std::vector<CString> voraces = Vector(cortados);
+  std::vector<CString> voraces = Elementos(cortados);
   if (voraz) {
     salida->Linea("Corte voraz: " + Corte(voraces));
   } else {
@@ -274,33 +336,39 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   char* absoluta = realpath(o.archivo.c_str(), nullptr);
   const std::string ruta = absoluta ? absoluta : o.archivo;
   std::free(absoluta);
+  // A saved automaton (.QX) goes on after each transition record with visual
+  // lines that the machine-file loader does not expect: it is read from a
+  // copy without them.
+  CStringList lineas;
+  Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
+  std::unique_ptr<CCopiaTemporal> copia;
+  if (QuitarLineasVisuales(&lineas) > 0) {
+    std::string bytes;
+    for (const CString& l : lineas) bytes += l.Std() + "\n";
+    copia.reset(new CCopiaTemporal(bytes));
+  }
   CStringList definicion;
-  std::string fallo;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
-    try {
-      RecuperaDefinicion(CString(ruta), &definicion);
-    } catch (CException* e) {
-      fallo = AUtf8(e->Mensaje());
-      e->Delete();
-    }
+    Leyendo([&] {
+      RecuperaDefinicion(CString(copia ? copia->Ruta() : ruta), &definicion);
+    });
   }
-  if (!fallo.empty()) throw CErrorCli{kSalidaArchivo, fallo, ""};
   if (definicion.IsEmpty())
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(o.archivo) +
                         "» no es una máquina conocida (su primera línea no "
                         "dice Finito, Pila ni Maquina de Turing)",
                     ""};
+  // One entry a line: most entries end in their own line feed; the empty
+  // ones, the translation symbols and the submodules get one, so that entry
+  // boundaries stay visible. --crudo keeps the Windows-1252 bytes.
   std::string bytes;
-  for (const CString& e : definicion) bytes += e.Std();
-  if (o.crudo && !salida->json) {
-    salida->texto = bytes;
-    return;
+  for (const CString& e : definicion) {
+    bytes += e.Std();
+    if (e.IsEmpty() || e.Std().back() != '\n') bytes += '\n';
   }
-  salida->texto = AUtf8(CString(bytes));
-  if (!salida->texto.empty() && salida->texto.back() != '\n')
-    salida->texto += '\n';
+  salida->texto = o.crudo ? bytes : AUtf8(CString(bytes));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("entradas", CJson::ListaTextos(LineasUtf8(definicion)));
 }

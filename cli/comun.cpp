@@ -19,9 +19,17 @@ CString AWindows1252(const std::string& utf8, const std::string& que) {
   CString r;
   size_t error = 0;
   if (!Utf8ACp1252(utf8, &r, &error)) {
+    // A well-formed sequence there is a character the code page lacks.
+    const unsigned char b = static_cast<unsigned char>(utf8[error]);
+    const size_t largo = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    const std::string secuencia = utf8.substr(error, largo);
+    const bool bien = b >= 0xC2 && secuencia.size() == largo &&
+                      Utf8Saneado(secuencia) == secuencia;
     throw CErrorCli{kSalidaUso,
-                    que + ": el carácter en el byte " + std::to_string(error) +
-                        " no es UTF-8 válido o no existe en Windows-1252",
+                    que + (bien ? ": el carácter «" + secuencia +
+                                      "» no existe en Windows-1252"
+                                : ": el byte " + std::to_string(error + 1) +
+                                      " no es UTF-8 válido"),
                     ""};
   }
   return r;
@@ -175,40 +183,57 @@ std::string CJson::Serializar() const {
   return r;
 }
 
-void EscribirAtomico(const std::string& destino,
-                     const std::function<void(const std::string&)>& escribir) {
-  const std::string nombre = Utf8Saneado(destino);
+CArchivoNuevo::CArchivoNuevo(const std::string& destino) : destino_(destino) {
   std::string plantilla = destino + ".tmp-XXXXXX";
   std::vector<char> buffer(plantilla.begin(), plantilla.end());
   buffer.push_back('\0');
   int fd = mkstemp(buffer.data());
-  if (fd < 0) {
-    throw CErrorCli{
-        kSalidaArchivo,
-        "no se puede escribir «" + nombre + "»: " + std::strerror(errno), ""};
-  }
+  if (fd < 0) Fallo(std::strerror(errno));
   // mkstemp makes the file private; give it the permissions a new file gets.
   mode_t mascara = umask(0);
   umask(mascara);
   fchmod(fd, 0666 & ~mascara);
   close(fd);
-  const std::string temporal(buffer.data());
+  temporal_ = buffer.data();
+}
+
+CArchivoNuevo::~CArchivoNuevo() {
+  if (!confirmado_) std::remove(temporal_.c_str());
+}
+
+void CArchivoNuevo::Fallo(const std::string& por_que) const {
+  throw CErrorCli{
+      kSalidaArchivo,
+      "no se puede escribir «" + Utf8Saneado(destino_) + "»: " + por_que, ""};
+}
+
+void CArchivoNuevo::Escribir(
+    const std::function<void(const std::string&)>& escribir) {
   std::string fallo;
   try {
-    escribir(temporal);
+    escribir(temporal_);
   } catch (CException* e) {
     fallo = AUtf8(e->Mensaje());
     e->Delete();
   } catch (const CErrorCli& e) {
     fallo = e.mensaje;
   }
-  if (fallo.empty() && std::rename(temporal.c_str(), destino.c_str()) != 0)
-    fallo = std::strerror(errno);
-  if (!fallo.empty()) {
-    std::remove(temporal.c_str());
-    throw CErrorCli{kSalidaArchivo,
-                    "no se puede escribir «" + nombre + "»: " + fallo, ""};
-  }
+  if (!fallo.empty()) Fallo(fallo);
+}
+
+void CArchivoNuevo::Escribir(const std::string& bytes) {
+  std::FILE* f = std::fopen(temporal_.c_str(), "wb");
+  if (!f) Fallo(std::strerror(errno));
+  const bool bien =
+      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int error = errno;
+  if (std::fclose(f) != 0 || !bien) Fallo(std::strerror(bien ? errno : error));
+}
+
+void CArchivoNuevo::Confirmar() {
+  if (std::rename(temporal_.c_str(), destino_.c_str()) != 0)
+    Fallo(std::strerror(errno));
+  confirmado_ = true;
 }
 
 std::string LeerArchivoEntero(const std::string& ruta) {
@@ -229,4 +254,8 @@ std::vector<std::string> LineasUtf8(const CStringList& lista) {
   std::vector<std::string> r;
   for (const CString& linea : lista) r.push_back(AUtf8(linea));
   return r;
+}
+
+std::vector<CString> Elementos(const CStringList& lista) {
+  return std::vector<CString>(lista.begin(), lista.end());
 }

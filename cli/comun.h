@@ -67,16 +67,38 @@ class CJson {
   std::vector<std::pair<std::string, CJson>> miembros_;
 };
 
-// Writes a file whole or not at all: `escribir` fills a temporary file in the
-// destination's folder (it receives the temporary path and may raise the
-// library's CException*), which then replaces the destination. On any failure
-// the temporary file is removed, the destination is left as it was and a
-// CErrorCli (file problem) is raised.
-void EscribirAtomico(const std::string& destino,
-                     const std::function<void(const std::string&)>& escribir);
+// A file written whole or not at all: the contents go to a fresh file in
+// the destination's folder, which replaces the destination on Confirmar.
+// Until then the destination is left as it was; a fresh file that is never
+// confirmed is removed. Several of them confirmed together make a command's
+// outputs appear together or not at all. Failures raise CErrorCli (file
+// problem) naming the destination.
+class CArchivoNuevo {
+ public:
+  explicit CArchivoNuevo(const std::string& destino);
+  ~CArchivoNuevo();
+  CArchivoNuevo(const CArchivoNuevo&) = delete;
+  CArchivoNuevo& operator=(const CArchivoNuevo&) = delete;
+
+  // `escribir` fills the fresh file by its path; it may raise the library's
+  // CException* or CErrorCli.
+  void Escribir(const std::function<void(const std::string&)>& escribir);
+  void Escribir(const std::string& bytes);
+  void Confirmar();
+
+ private:
+  [[noreturn]] void Fallo(const std::string& por_que) const;
+
+  std::string destino_;
+  std::string temporal_;
+  bool confirmado_ = false;
+};
 
 // Reads a whole file as bytes; raises CErrorCli (file problem).
 std::string LeerArchivoEntero(const std::string& ruta);
+
+// The strings of a list, in order.
+std::vector<CString> Elementos(const CStringList& lista);
 
 // The lines of a string list as UTF-8.
 std::vector<std::string> LineasUtf8(const CStringList& lista);

@@ -116,7 +116,9 @@ bool Clasificar(const std::string& texto, std::vector<CCaracter>* salida,
       *error = {"carácter de control desconocido", columna};
       return false;
     } else if (Byte1252DeUnicode(c) < 0) {
-      *error = {"carácter desconocido: Windows-1252 no lo tiene", columna};
+      *error = {"carácter desconocido «" + texto.substr(i - largo, largo) +
+                    "»: Windows-1252 no lo tiene",
+                columna};
       return false;
     } else {
       x.byte = static_cast<char>(Byte1252DeUnicode(c));
@@ -368,7 +370,9 @@ std::string CLectorExpresion::Senalar(const std::string& texto, int columna) {
   for (size_t i = 0; i < texto.size(); ++columnas) {
     size_t largo;
     int c = Decodificar(texto, i, &largo);
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+    if (c == '\t')
+      linea += ' ';
+    else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
       linea += '?';
     else
       linea.append(texto, i, largo);

@@ -59,8 +59,9 @@ class CLectorExpresion {
   // not (UTF-8).
   static std::string ValidarSimbolo(const CString& simbolo);
 
-  // The text as one display line (controls and malformed bytes shown as
-  // '?') and, below it, a caret under the character at columna.
+  // The text as one display line (a tab shown as a blank, other controls
+  // and malformed bytes as '?') and, below it, a caret under the character
+  // at columna.
   static std::string Senalar(const std::string& texto, int columna);
 
  private:

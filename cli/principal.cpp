@@ -52,19 +52,87 @@ CLI::App* Suborden(CLI::App* app, const std::string& nombre,
   return s;
 }
 
-// A parse error in Spanish, on one line.
-std::string MensajeDeUso(const CLI::ParseError& e) {
-  std::string detalle = e.what();
-  if (dynamic_cast<const CLI::RequiredError*>(&e))
-    return "falta un argumento obligatorio (" + detalle + ")";
-  if (dynamic_cast<const CLI::ExtrasError*>(&e))
-    return "sobran argumentos (" + detalle + ")";
-  if (dynamic_cast<const CLI::ConversionError*>(&e) ||
-      dynamic_cast<const CLI::ValidationError*>(&e))
-    return "valor no válido (" + detalle + ")";
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
-    return "número de valores incorrecto (" + detalle + ")";
-  return "uso incorrecto (" + detalle + ")";
+const char kSubordenes[] =
+    "automata, expresion, dibujar, verificar, simbolos o definicion";
+
+// The text of s before the suffix, or "" when s does not end with it.
+std::string Antes(const std::string& s, const std::string& sufijo) {
+  if (s.size() <= sufijo.size() ||
+      s.compare(s.size() - sufijo.size(), sufijo.size(), sufijo) != 0)
+    return "";
+  return s.substr(0, s.size() - sufijo.size());
+}
+
+// --alfabeto S1,S2,...: one comma-separated list each time it is given, so
+// that it never takes the positional arguments after it.
+CLI::Option* OpcionAlfabeto(CLI::App* s, std::vector<std::string>* simbolos,
+                            const std::string& descripcion) {
+  return s->add_option("--alfabeto", *simbolos, descripcion)
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("S1,S2,...");
+}
+
+// A parse error in Spanish. The parser's own texts are English; the usual
+// ones are said again here, the rest are quoted.
+std::string MensajeDeUso(const CLI::ParseError& e, const CLI::App& app,
+                         const CLI::App* suborden) {
+  const std::string m = e.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+    if (!suborden) {
+      std::vector<std::string> resto = app.remaining();
+      return resto.empty()
+                 ? std::string("falta la suborden (") + kSubordenes + ")"
+                 : "suborden desconocida «" + resto.front() + "» (use " +
+                       kSubordenes + ")";
+    }
+    const std::string nombre = Antes(m, " is required");
+    if (!nombre.empty())
+      return (nombre[0] == '-' ? "falta la opción " : "falta el argumento ") +
+             nombre;
+    return "falta un argumento obligatorio (" + m + ")";
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    // The parser's own text lists them backwards.
+    std::string sobra;
+    for (const std::string& a : (suborden ? suborden : &app)->remaining())
+      sobra += (sobra.empty() ? "" : " ") + a;
+    if (sobra.empty()) sobra = m;
+    return (sobra[0] == '-' ? "opción desconocida «" : "sobra «") + sobra + "»";
+  }
+  // The validators' own texts are Spanish: "--opción: por qué".
+  if (dynamic_cast<const CLI::ValidationError*>(&e)) return m;
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    const std::string nombre = m.substr(0, m.find(':'));
+    return Antes(m, " missing").empty()
+               ? "número de valores incorrecto para " + nombre
+               : "falta el valor de " + nombre;
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&e))
+    return "valor no válido (" + m + ")";
+  return "uso incorrecto (" + m + ")";
+}
+
+// Checks of option values, with Spanish reasons.
+std::string NumeroDeEstado(const std::string& v) {
+  const bool digitos = !v.empty() && v.size() <= 10 &&
+                       v.find_first_not_of("0123456789") == std::string::npos;
+  return digitos && std::stoll(v) <= 1000000000
+             ? ""
+             : "«" + v + "» no es un número entero de 0 a 1000000000";
+}
+
+std::string Formato(const std::string& v) {
+  return v == "suma" || v == "producto" ? ""
+                                        : "«" + v + "» no es suma ni producto";
+}
+
+// An error message as one printable line of UTF-8.
+std::string UnaLinea(const std::string& mensaje) {
+  std::string r = Utf8Saneado(mensaje);
+  for (char& c : r)
+    if (c == '\n' || c == '\r') c = ' ';
+  return r;
 }
 
 bool Escribir(const std::string& s) {
@@ -94,16 +162,13 @@ int main(int argc, char** argv) {
       &comunes);
   automata->add_option("EXPR", oa.expresion, "La expresión regular")
       ->required()
-      ->type_name("EXPR");
-  automata
-      ->add_option("--alfabeto", oa.alfabeto,
-                   "Símbolos en que se cortan los tramos, separados por comas")
-      ->delimiter(',')
-      ->type_name("S1,S2,...");
+      ->type_name("");
+  OpcionAlfabeto(automata, &oa.alfabeto,
+                 "Símbolos en que se cortan los tramos, separados por comas");
   automata
       ->add_option("--desde", oa.desde,
                    "Primer número de estado (e N); por omisión 0")
-      ->check(CLI::Range(0, 1000000000))
+      ->check(NumeroDeEstado)
       ->type_name("N");
   automata
       ->add_option("-o,--dibujo", oa.dibujo,
@@ -122,11 +187,11 @@ int main(int argc, char** argv) {
   expresion
       ->add_option("ARCHIVO", oe.archivo, "Autómata finito (.QX o máquina)")
       ->required()
-      ->type_name("ARCHIVO");
+      ->type_name("");
   expresion
       ->add_option("--formato", oe.formato,
                    "suma: S*U(T+VS*U)*; producto: S*U(T*(VS*U)*)*")
-      ->check(CLI::IsMember({"suma", "producto"}))
+      ->check(Formato)
       ->type_name("suma|producto");
 
   COpcionesDibujar od;
@@ -134,7 +199,7 @@ int main(int argc, char** argv) {
       Suborden(&app, "dibujar", "Dibuja un autómata finito guardado", &comunes);
   dibujar->add_option("ARCHIVO", od.archivo, "Autómata finito (.QX o máquina)")
       ->required()
-      ->type_name("ARCHIVO");
+      ->type_name("");
   dibujar->add_option("-o,--dibujo", od.dibujo, "Dibujo: .svg, .png o .pdf")
       ->required()
       ->type_name("DIBUJO");
@@ -149,7 +214,7 @@ int main(int argc, char** argv) {
       "palabra ambigua más corta con sus dos cortes",
       &comunes);
   verificar->add_option("SIMBOLOS", ov.simbolos, "Los símbolos del alfabeto")
-      ->type_name("S1 S2 ...");
+      ->type_name("");
   verificar
       ->add_option("--archivo", ov.archivo,
                    "Lee los símbolos de un archivo UTF-8, uno por línea")
@@ -161,14 +226,11 @@ int main(int argc, char** argv) {
       "Corta una palabra en los símbolos de un alfabeto (corte voraz de la "
       "biblioteca) y dice si hay otro corte cuando el voraz falla",
       &comunes);
-  simbolos
-      ->add_option("--alfabeto", os.alfabeto, "Símbolos separados por comas")
-      ->required()
-      ->delimiter(',')
-      ->type_name("S1,S2,...");
+  OpcionAlfabeto(simbolos, &os.alfabeto, "Símbolos separados por comas")
+      ->required();
   simbolos->add_option("PALABRA", os.palabra, "La palabra")
       ->required()
-      ->type_name("PALABRA");
+      ->type_name("");
 
   COpcionesDefinicion of;
   CLI::App* definicion = Suborden(
@@ -178,7 +240,7 @@ int main(int argc, char** argv) {
       &comunes);
   definicion->add_option("ARCHIVO", of.archivo, "Archivo de la máquina")
       ->required()
-      ->type_name("ARCHIVO");
+      ->type_name("");
   definicion->add_flag("--crudo", of.crudo,
                        "Escribe los bytes exactos (Windows-1252), sin "
                        "convertir");
@@ -200,13 +262,20 @@ int main(int argc, char** argv) {
     Escribir(std::string(e.what()) + "\n");
     return kSalidaBien;
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "tramora: %s\n", MensajeDeUso(e).c_str());
-    std::fprintf(stderr, "Pruebe «tramora --help».\n");
+    const CLI::App* suborden = nullptr;
+    for (const CLI::App* s : app.get_subcommands()) suborden = s;
+    const std::string ayuda =
+        suborden ? "tramora " + suborden->get_name() + " --help"
+                 : std::string("tramora --help");
+    std::fprintf(stderr, "tramora: %s; pruebe «%s»\n",
+                 UnaLinea(MensajeDeUso(e, app, suborden)).c_str(),
+                 ayuda.c_str());
     return kSalidaUso;
   }
 
-  // The library's diagnostic trace stays quiet unless asked for.
-  SetSumideroTraza(comunes.traza ? SumideroError() : SumideroTraza());
+  // The library's diagnostic trace is closed unless TRAMORA_TRAZA opened it
+  // at load; --traza opens it here.
+  if (comunes.traza) SetSumideroTraza(SumideroError());
 
   CSalida salida;
   salida.json = comunes.json;
@@ -218,13 +287,13 @@ int main(int argc, char** argv) {
     if (simbolos->parsed()) ComandoSimbolos(os, &salida);
     if (definicion->parsed()) ComandoDefinicion(of, &salida);
   } catch (const CErrorCli& e) {
-    std::fprintf(stderr, "tramora: %s\n", e.mensaje.c_str());
+    std::fprintf(stderr, "tramora: %s\n", UnaLinea(e.mensaje).c_str());
     if (!e.detalle.empty()) std::fprintf(stderr, "%s\n", e.detalle.c_str());
     return e.codigo;
   } catch (CException* e) {
     std::string m = AUtf8(e->Mensaje());
     e->Delete();
-    std::fprintf(stderr, "tramora: %s\n", m.c_str());
+    std::fprintf(stderr, "tramora: %s\n", UnaLinea(m).c_str());
     return kSalidaArchivo;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "tramora: memoria agotada\n");

@@ -20,10 +20,6 @@ bool TerminaEn(const std::string& ruta, const char* extension) {
          strcasecmp(ruta.c_str() + ruta.size() - n, extension) == 0;
 }
 
-std::vector<CString> Vector(const CStringList& lista) {
-  return std::vector<CString>(lista.begin(), lista.end());
-}
-
 }  // namespace
 
 CFormatoDibujo FormatoDeDibujo(const std::string& ruta) {
@@ -33,31 +29,34 @@ CFormatoDibujo FormatoDeDibujo(const std::string& ruta) {
   return kDibujoDesconocido;
 }
 
-void DibujarAutomata(CVisualAF* a, const std::string& ruta) {
+std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta) {
   const int ancho = std::max(a->MaximoHorizontal(), 0) + kMargen;
   const int alto = std::max(a->MaximoVertical(), 0) + kMargen;
+  const std::string nombre = "«" + Utf8Saneado(ruta) + "»";
   CFormatoDibujo formato = FormatoDeDibujo(ruta);
-  try {
-    if (formato == kDibujoSvg) {
-      CDCSvg dc(ancho, alto);
-      a->Draw(&dc);
-      dc.Guardar(CString(ruta));
-      return;
-    }
-    if (!CDCCairo::Disponible())
-      throw CErrorCli{kSalidaArchivo,
-                      "esta compilación no sabe escribir PNG ni PDF (falta "
-                      "cairo); use un dibujo .svg",
-                      ""};
-    CDCCairo dc(formato == kDibujoPng ? CDCCairo::png : CDCCairo::pdf, ancho,
-                alto);
+  if (formato == kDibujoSvg) {
+    CDCSvg dc(ancho, alto);
     a->Draw(&dc);
-    dc.Guardar(CString(ruta));
-  } catch (CException* e) {
-    std::string m = AUtf8(e->Mensaje());
-    e->Delete();
-    throw CErrorCli{kSalidaArchivo, m, ""};
+    return dc.Documento();
   }
+  if (!CDCCairo::Disponible())
+    throw CErrorCli{kSalidaArchivo,
+                    "no se puede dibujar " + nombre +
+                        ": esta compilación no sabe escribir PNG ni PDF "
+                        "(falta cairo); use un dibujo .svg",
+                    ""};
+  CDCCairo dc(formato == kDibujoPng ? CDCCairo::png : CDCCairo::pdf, ancho,
+              alto);
+  a->Draw(&dc);
+  std::string bytes = dc.Documento();
+  if (bytes.empty())
+    throw CErrorCli{kSalidaArchivo,
+                    "no se puede dibujar " + nombre + ": la página de " +
+                        std::to_string(ancho) + " x " + std::to_string(alto) +
+                        " es demasiado grande para el formato; use un "
+                        "dibujo .svg",
+                    ""};
+  return bytes;
 }
 
 CString ExpresionDelLenguaje(CVisualAF* a, const CString& formato) {
@@ -70,7 +69,7 @@ CPalabraAmbigua PalabraAmbigua(const std::vector<CString>& alfabeto) {
   CPalabraAmbigua r;
   r.encontrada = CCortesAlfabeto::BuscarPalabraAmbigua(&lista, &r.palabra,
                                                        &corte1, &corte2) != 0;
-  r.primero = Vector(corte1);
-  r.segundo = Vector(corte2);
+  r.primero = Elementos(corte1);
+  r.segundo = Elementos(corte2);
   return r;
 }

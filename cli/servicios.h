@@ -16,9 +16,10 @@ enum CFormatoDibujo { kDibujoDesconocido, kDibujoSvg, kDibujoPng, kDibujoPdf };
 // By the path's extension, in any letter case.
 CFormatoDibujo FormatoDeDibujo(const std::string& ruta);
 
-// Draws the automaton as it stands into the file (whole or not at all);
-// raises CErrorCli.
-void DibujarAutomata(CVisualAF* a, const std::string& ruta);
+// The bytes of a drawing of the automaton as it stands, in the format of
+// the path's extension; raises CErrorCli (file problem) when the page cannot
+// be drawn.
+std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta);
 
 // The expression of the automaton's whole language in the given format
 // text; "" for the empty language.

@@ -5,8 +5,9 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 cd "$raiz"
 bash scripts/dependencias.sh
-trabajos=$(nproc 2>/dev/null || echo 2)
-[ "$trabajos" -gt 6 ] && trabajos=6
+# TRABAJOS sets the number of parallel build jobs (default: the cores, up to 6).
+trabajos=${TRABAJOS:-$(nproc 2>/dev/null || echo 2)}
+[ -z "${TRABAJOS:-}" ] && [ "$trabajos" -gt 6 ] && trabajos=6
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$trabajos" --target tramora_cli >/dev/null
 tramora="$raiz/build/release/cli/tramora"
@@ -26,12 +27,12 @@ while IFS= read -r expresion; do
   "$tramora" dibujar "$base.QX" -o "$base.png" >/dev/null
   estados=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["estados"])' "$base.json")
   rm -f "$base.json"
-  printf '%-22s -> %s estados: %s\n' "$expresion" "$estados" "expresion$n.{svg,png,QX}"
+  printf 'expresion%s.{svg,png,QX}  %3s estados  %s\n' "$n" "$estados" "$expresion"
 done <ejemplos/expresiones.txt
 
-titulo "Autómatas finitos guardados por el simulador -> dibujos"
-for maquina in ejemplos/par_de_aes.finito ejemplos/complemento.finito; do
-  nombre=$(basename "$maquina" .finito)
+titulo "Autómatas finitos guardados (simulador y .QX) -> dibujos"
+for maquina in ejemplos/*.finito ejemplos/*.QX; do
+  nombre=$(basename "${maquina%.*}")
   "$tramora" dibujar "$maquina" -o "$salida/$nombre.svg" >/dev/null
   "$tramora" dibujar "$maquina" -o "$salida/$nombre.png" >/dev/null
   echo "$maquina -> $nombre.svg, $nombre.png"

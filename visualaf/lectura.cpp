@@ -3,6 +3,7 @@
 #include <climits>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "plataforma/archivo.h"
 #include "visualaf/visualaf.h"
@@ -15,6 +16,7 @@ class CLectorLineas {
   explicit CLectorLineas(CStringList* lineas)
       : lineas_(lineas), pos_(lineas->GetHeadPosition()) {}
   bool Fin() const { return pos_ == nullptr; }
+  POSITION Posicion() const { return pos_; }
   CString Crudo() { return pos_ ? lineas_->GetNext(pos_) : CString(); }
   CString Mirar() const { return pos_ ? lineas_->GetAt(pos_) : CString(); }
   void Saltar() { Crudo(); }
@@ -73,9 +75,10 @@ bool LeerPunto(const CString& linea, CPoint* p) {
 
 const char kPosicion[] = "Posici\xF3n";
 
-}  // namespace
-
-CVisualAF* LeerAutomataFinito(CStringList* lineas, int* dispuesto) {
+// The reading of both entry points; *visuales (when given) receives the
+// positions of the visual lines of the transition records.
+CVisualAF* Leer(CStringList* lineas, int* dispuesto,
+                std::vector<POSITION>* visuales) {
   CLectorLineas r(lineas);
   if (r.Valor() != "Finito") return nullptr;
   int estados = r.Numero();
@@ -128,14 +131,18 @@ CVisualAF* LeerAutomataFinito(CStringList* lineas, int* dispuesto) {
     CPoint descriptor, conOrigen, conDestino, bOrigen, bDestino;
     int directa = 1;
     if (visual) {
-      visual = LeerPunto(r.Crudo(), &descriptor);
-      r.Saltar();  // visual heading
-      visual = LeerPunto(r.Crudo(), &conOrigen) && visual;
-      visual = LeerPunto(r.Crudo(), &conDestino) && visual;
-      directa = r.Bandera();
+      auto Linea = [&]() {
+        if (visuales && !r.Fin()) visuales->push_back(r.Posicion());
+        return r.Crudo();
+      };
+      visual = LeerPunto(Linea(), &descriptor);
+      Linea();  // visual heading
+      visual = LeerPunto(Linea(), &conOrigen) && visual;
+      visual = LeerPunto(Linea(), &conDestino) && visual;
+      directa = CLectorLineas::ValorDe(Linea()) == "Si";
       if (!directa) {
-        visual = LeerPunto(r.Crudo(), &bOrigen) && visual;
-        visual = LeerPunto(r.Crudo(), &bDestino) && visual;
+        visual = LeerPunto(Linea(), &bOrigen) && visual;
+        visual = LeerPunto(Linea(), &bDestino) && visual;
       }
     }
     completo = completo && visual;
@@ -160,14 +167,29 @@ CVisualAF* LeerAutomataFinito(CStringList* lineas, int* dispuesto) {
   return a;
 }
 
+}  // namespace
+
+CVisualAF* LeerAutomataFinito(CStringList* lineas, int* dispuesto) {
+  return Leer(lineas, dispuesto, nullptr);
+}
+
+void LeerLineas(CString ruta, CStringList* lineas) {
+  CFile archivo(ruta, CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load);
+  CString linea;
+  while (ar.ReadString(linea)) lineas->AddTail(linea);
+  ar.Close();
+}
+
 CVisualAF* LeerAutomataFinito(CString ruta, int* dispuesto) {
   CStringList lineas;
-  {
-    CFile archivo(ruta, CFile::modeRead);
-    CArchive ar(&archivo, CArchive::load);
-    CString linea;
-    while (ar.ReadString(linea)) lineas.AddTail(linea);
-    ar.Close();
-  }
+  LeerLineas(ruta, &lineas);
   return LeerAutomataFinito(&lineas, dispuesto);
+}
+
+int QuitarLineasVisuales(CStringList* lineas) {
+  std::vector<POSITION> visuales;
+  delete Leer(lineas, nullptr, &visuales);
+  for (POSITION p : visuales) lineas->RemoveAt(p);
+  return static_cast<int>(visuales.size());
 }

@@ -35,4 +35,15 @@ TRAMORA_API CVisualAF* LeerAutomataFinito(CStringList* lineas,
 TRAMORA_API CVisualAF* LeerAutomataFinito(CString ruta,
                                           int* dispuesto = nullptr);
 
+// The lines of a text file (Windows-1252, lines ending in "\n" or "\r\n")
+// appended to *lineas. Raises CFileException* when the file cannot be opened
+// or read.
+TRAMORA_API void LeerLineas(CString ruta, CStringList* lineas);
+
+// Removes from the lines of a saved finite automaton the visual lines that
+// Grabar writes after each transition record, which leaves the layout of a
+// finite-automaton machine file; the number of lines removed. Lines that are
+// not a finite automaton are left as they were.
+TRAMORA_API int QuitarLineasVisuales(CStringList* lineas);
+
 #endif  // TRAMORA_VISUALAF_LECTURA_H_

@@ -26,12 +26,27 @@ int Sistema(const std::string& orden);
 std::string Ejemplo(const std::string& nombre);
 
 // The words of length 0 to largo over the characters (UTF-8, one character
-// each) that the expression text matches, by the standard library's regular
-// expressions: + is alternation, juxtaposition concatenation, * the star,
-// "€", "ε" and empty operands the empty word.
+// each) that the expression text means, from finite sets of words built by
+// its own recursive descent: + is the union, juxtaposition concatenation,
+// * the star, "€", "ε" and empty operands the empty word. A text it cannot
+// read fails the running test.
 std::set<std::string> Lenguaje(const std::string& expresion,
                                const std::vector<std::string>& caracteres,
                                int largo);
+
+// A move of an automaton with empty moves: the label (UTF-8) is consumed
+// whole, the empty label moves without reading.
+struct CMovimiento {
+  int origen, destino;
+  std::string etiqueta;
+};
+
+// The words of length 0 to largo over the characters that the automaton
+// accepts, by a breadth-first walk of its moves.
+std::set<std::string> LenguajeDeMovimientos(
+    const std::set<int>& iniciales, const std::set<int>& finales,
+    const std::vector<CMovimiento>& movimientos,
+    const std::vector<std::string>& caracteres, int largo);
 
 // The same words for the automaton that a saved description (.QX bytes,
 // Windows-1252) holds, by simulating it with its empty moves; labels of
@@ -39,6 +54,14 @@ std::set<std::string> Lenguaje(const std::string& expresion,
 std::set<std::string> LenguajeDeAutomata(
     const std::string& descripcion, const std::vector<std::string>& caracteres,
     int largo);
+
+// Whether the bytes are a whole PNG file: the signature, then chunks whose
+// lengths and CRCs hold, from IHDR to a closing IEND.
+bool PngValido(const std::string& bytes);
+
+// Whether the bytes are a whole PDF file: the header, a cross-reference
+// table where startxref says and the closing %%EOF.
+bool PdfValido(const std::string& bytes);
 
 // The characters (UTF-8) of a text other than the operators and blanks.
 std::vector<std::string> Caracteres(const std::string& expresion);

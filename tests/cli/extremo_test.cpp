@@ -6,6 +6,7 @@
 
 #include "apoyo_cli.h"
 #include "comun/apoyo.h"
+#include "plataforma/codificacion.h"
 
 namespace prueba {
 namespace {
@@ -24,11 +25,18 @@ using Extremo = Tramora_;
 // The language survives expression -> automaton -> .QX -> expression, in both
 // output formats, and the saved automaton itself accepts it.
 TEST_F(Extremo, IdaYVueltaConservaElLenguaje) {
-  const std::vector<std::string> expresiones = {
-      "a",          "(a+b)*abb",   "a*b(c+da*b)*", "(ab+)*b",
-      "(+a)(b+)",   "\xE2\x82\xAC", "\xCE\xB5+ab",  "((a))*+b*a",
-      "a**b",       "()a",          "(a+b)*(a+\xE2\x82\xAC)(b+c)*",
-      "\xC3\xB1(\xC3\xA1+b)*"};
+  const std::vector<std::string> expresiones = {"a",
+                                                "(a+b)*abb",
+                                                "a*b(c+da*b)*",
+                                                "(ab+)*b",
+                                                "(+a)(b+)",
+                                                "\xE2\x82\xAC",
+                                                "\xCE\xB5+ab",
+                                                "((a))*+b*a",
+                                                "a**b",
+                                                "()a",
+                                                "(a+b)*(a+\xE2\x82\xAC)(b+c)*",
+                                                "\xC3\xB1(\xC3\xA1+b)*"};
   for (const std::string& e : expresiones) {
     SCOPED_TRACE(e);
     std::vector<std::string> sigma = Caracteres(e);
@@ -51,11 +59,42 @@ TEST_F(Extremo, IdaYVueltaConservaElLenguaje) {
   }
 }
 
+// The bundled saved automata and finite machines read back to the languages
+// they were made for, and draw with their own positions.
+TEST_F(Extremo, EjemplosGuardados) {
+  const std::vector<std::pair<std::string, std::string>> casos = {
+      {"termina_en_abb.QX", "(a+b)*abb"},
+      {"bloques.QX", "a*b(c+da*b)*"},
+      {"par_de_aes.finito", "(b+ab*a)*"},
+      {"complemento.finito", "(0+1)*"}};
+  for (const auto& [archivo, lenguaje] : casos) {
+    SCOPED_TRACE(archivo);
+    const std::vector<std::string> sigma = Caracteres(lenguaje);
+    CResultado r = Tramora({"expresion", Ejemplo(archivo)});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(Lenguaje(r.salida.substr(0, r.salida.size() - 1), sigma, 6),
+              Lenguaje(lenguaje, sigma, 6))
+        << r.salida;
+    const std::string svg = carpeta_.Archivo("ejemplo.svg");
+    r = Tramora({"dibujar", Ejemplo(archivo), "-o", svg, "--json"});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(Sistema("xmllint --noout '" + svg + "'"), 0);
+    // Saved descriptions carry their drawing; machine files are laid out.
+    EXPECT_NE(
+        r.salida.find(
+            std::string("\"dispuesto_de_nuevo\": ") +
+            (archivo.find(".QX") != std::string::npos ? "false" : "true")),
+        std::string::npos)
+        << r.salida;
+  }
+}
+
 // With an alphabet, runs are cut into its symbols before the construction.
 TEST_F(Extremo, AlfabetoCortaLosTramos) {
   const std::string qx = carpeta_.Archivo("ab.QX");
-  CResultado r =
-      Tramora({"automata", "(ab+c)*abc", "--alfabeto", "ab,c", "--guardar", qx});
+  // The option before the expression takes its one list only.
+  CResultado r = Tramora(
+      {"automata", "--alfabeto", "ab,c", "(ab+c)*abc", "--guardar", qx});
   ASSERT_EQ(r.codigo, 0) << r.errores;
   EXPECT_NE(r.salida.find("Tama\xC3\xB1o alfabeto: 2"), std::string::npos);
   EXPECT_EQ(LenguajeDeAutomata(LeerArchivo(qx), {"a", "b", "c"}, 6),
@@ -77,7 +116,7 @@ TEST_F(Extremo, ErroresDelLectorSenalanLaPosicion) {
       {{"automata", "a+*"}, 2},
       {{"automata", "(*)"}, 1},
       {{"automata", "ab\x01"}, 2},
-      {{"automata", "a\xCE\xBB"}, 1},   // lambda: not in Windows-1252
+      {{"automata", "a\xCE\xBB"}, 1},     // lambda: not in Windows-1252
       {{"automata", "\xC3\xB1\xFF"}, 1},  // malformed UTF-8
       {{"automata", ""}, 0},
       {{"automata", "  "}, 0},
@@ -132,10 +171,19 @@ TEST_F(Extremo, CodificacionEnLaFrontera) {
   CResultado texto = Tramora({"definicion", Ejemplo("complemento.finito")});
   EXPECT_NE(texto.salida.find("NO_TRADUCIR\t\t\xE2\x82\xAC\n"),
             std::string::npos);
+  // The same lines, only in the other encoding.
+  EXPECT_EQ(Cp1252AUtf8(CString(crudo.salida)), texto.salida);
 
-  // A symbol that Windows-1252 cannot hold is refused, whatever the command.
-  EXPECT_EQ(Tramora({"simbolos", "--alfabeto", "a,\xCE\xBB", "a"}).codigo, 2);
+  // A character that Windows-1252 cannot hold is refused by name, and bytes
+  // that are not UTF-8 by place, whatever the command.
+  CResultado lambda = Tramora({"simbolos", "--alfabeto", "a,\xCE\xBB", "a"});
+  EXPECT_EQ(lambda.codigo, 2);
+  EXPECT_NE(lambda.errores.find("\xC2\xAB\xCE\xBB\xC2\xBB"), std::string::npos)
+      << lambda.errores;
   EXPECT_EQ(Tramora({"verificar", "a", "\xF0\x9F\x98\x80"}).codigo, 2);
+  CResultado malo = Tramora({"simbolos", "--alfabeto", "a", "a\xC3"});
+  EXPECT_EQ(malo.codigo, 2);
+  EXPECT_NE(malo.errores.find("byte 2"), std::string::npos) << malo.errores;
 }
 
 TEST_F(Extremo, JsonDeCadaSuborden) {
@@ -168,20 +216,41 @@ TEST_F(Extremo, DibujosValidos) {
   const std::string svg = carpeta_.Archivo("d.svg");
   const std::string png = carpeta_.Archivo("d.png");
   const std::string pdf = carpeta_.Archivo("d.PDF");
-  ASSERT_EQ(Tramora({"automata", "(a+b)*abb", "--guardar", qx, "-o", svg})
-                .codigo,
-            0);
+  ASSERT_EQ(
+      Tramora({"automata", "(a+b)*abb", "--guardar", qx, "-o", svg}).codigo, 0);
   EXPECT_EQ(Sistema("xmllint --noout '" + svg + "'"), 0);
+  // A saved automaton is drawn again exactly as it was.
+  const std::string otra = carpeta_.Archivo("otra.svg");
+  ASSERT_EQ(Tramora({"dibujar", qx, "-o", otra}).codigo, 0);
+  EXPECT_EQ(LeerArchivo(otra), LeerArchivo(svg));
   CResultado r = Tramora({"dibujar", qx, "-o", png});
   ASSERT_EQ(r.codigo, 0) << r.errores;
-  EXPECT_EQ(LeerArchivo(png).substr(0, 8), "\x89PNG\r\n\x1A\n");
+  const std::string bytesPng = LeerArchivo(png);
+  EXPECT_TRUE(PngValido(bytesPng));
+  EXPECT_FALSE(PngValido(bytesPng.substr(0, bytesPng.size() - 1)));
   r = Tramora({"dibujar", Ejemplo("par_de_aes.finito"), "-o", pdf});
   ASSERT_EQ(r.codigo, 0) << r.errores;
-  EXPECT_EQ(LeerArchivo(pdf).substr(0, 5), "%PDF-");
+  const std::string bytesPdf = LeerArchivo(pdf);
+  EXPECT_TRUE(PdfValido(bytesPdf));
+  EXPECT_FALSE(PdfValido(bytesPdf.substr(0, bytesPdf.size() / 2)));
   const std::string svg2 = carpeta_.Archivo("c.svg");
   r = Tramora({"dibujar", Ejemplo("complemento.finito"), "-o", svg2});
   ASSERT_EQ(r.codigo, 0) << r.errores;
   EXPECT_EQ(Sistema("xmllint --noout '" + svg2 + "'"), 0);
+  // Names and labels that markup and JSON must escape, and control bytes.
+  std::string raro = LeerArchivo(Ejemplo("par_de_aes.finito"));
+  raro.replace(raro.find("Nombre: par"), 11, "Nombre: a<b&\"c]]>\x01");
+  raro.replace(raro.find("Etiqueta 0: b"), 13, "Etiqueta 0: \\\x7F\x81");
+  const std::string archivoRaro = carpeta_.Escribir("raro.finito", raro);
+  const std::string svgRaro = carpeta_.Archivo("raro.svg");
+  r = Tramora({"dibujar", archivoRaro, "-o", svgRaro});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  EXPECT_EQ(Sistema("xmllint --noout '" + svgRaro + "'"), 0);
+  r = Tramora({"expresion", archivoRaro, "--json"});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  const std::string json = carpeta_.Escribir("raro.json", r.salida);
+  EXPECT_EQ(Sistema("python3 -m json.tool '" + json + "' >/dev/null"), 0)
+      << r.salida;
 }
 
 TEST_F(Extremo, VeredictoConTestigo) {
@@ -189,17 +258,27 @@ TEST_F(Extremo, VeredictoConTestigo) {
   ASSERT_EQ(r.codigo, 0) << r.errores;
   EXPECT_NE(r.salida.find("no es un\xC3\xADvocamente decodificable"),
             std::string::npos);
-  EXPECT_NE(r.salida.find("ab"), std::string::npos);
+  // "ab" is the only ambiguous word of length 2: a·b and ab.
+  EXPECT_NE(r.salida.find("Palabra ambigua m\xC3\xA1s corta: ab\n"),
+            std::string::npos);
+  EXPECT_NE(r.salida.find(" a \xC2\xB7 b\n"), std::string::npos);
+  EXPECT_TRUE(r.salida.find("un corte:   ab\n") != std::string::npos ||
+              r.salida.find("otro corte: ab\n") != std::string::npos)
+      << r.salida;
   r = Tramora({"verificar", "0", "01", "11"});
   EXPECT_NE(r.salida.find(" es un\xC3\xADvocamente decodificable"),
             std::string::npos);
   EXPECT_EQ(r.salida.find("no es"), std::string::npos);
-  const std::string lista = carpeta_.Escribir("alfabeto.txt", "a\r\nab\n\nb");
+  const std::string lista = carpeta_.Escribir("alfabeto.txt",
+                                              "\xEF\xBB\xBF"
+                                              "a\r\nab\n\nb");
   CResultado f = Tramora({"verificar", "--archivo", lista});
   EXPECT_EQ(f.codigo, 0);
   EXPECT_EQ(f.salida, Tramora({"verificar", "a", "ab", "b"}).salida);
   EXPECT_EQ(Tramora({"verificar", "a", "a"}).codigo, 2);
   EXPECT_EQ(Tramora({"verificar"}).codigo, 2);
+  const std::string vacio = carpeta_.Escribir("vacio.txt", "\n\r\n");
+  EXPECT_EQ(Tramora({"verificar", "--archivo", vacio}).codigo, 1);
 }
 
 TEST_F(Extremo, CorteVorazYOtroCorte) {
@@ -228,6 +307,32 @@ TEST_F(Extremo, DefinicionDeCadaClaseDeMaquina) {
     ASSERT_EQ(r.codigo, 0) << r.errores;
     EXPECT_EQ(r.salida.rfind(std::string("\n") + c.tipo, 0), 0u) << r.salida;
   }
+  // A saved automaton gives the definition of the same file without the
+  // visual lines of its transitions.
+  const std::string qx = LeerArchivo(Ejemplo("termina_en_abb.QX"));
+  std::string maquina;
+  bool enTransiciones = false;
+  for (size_t i = 0; i < qx.size();) {
+    const size_t fin = qx.find('\n', i) + 1;
+    const std::string linea = qx.substr(i, fin - i);
+    i = fin;
+    enTransiciones =
+        enTransiciones || linea.rfind("Descripci\xF3n de T", 0) == 0;
+    const bool visual =
+        enTransiciones && (linea.rfind("\t\tPosici\xF3n:", 0) == 0 ||
+                           linea.rfind("\tDescripci\xF3n Visual:", 0) == 0 ||
+                           linea.rfind("\t\tConector ", 0) == 0 ||
+                           linea.rfind("\t\tEs directa:", 0) == 0 ||
+                           linea.rfind("\t\tBezier ", 0) == 0);
+    if (!visual) maquina += linea;
+  }
+  CResultado guardado = Tramora({"definicion", Ejemplo("termina_en_abb.QX")});
+  ASSERT_EQ(guardado.codigo, 0) << guardado.errores;
+  EXPECT_EQ(
+      guardado.salida,
+      Tramora({"definicion", carpeta_.Escribir("abb.finito", maquina)}).salida);
+  EXPECT_NE(guardado.salida.find("TRANSICIONES\t16\n"), std::string::npos);
+
   CResultado t = Tramora({"definicion", Ejemplo("copia.turing")});
   EXPECT_NE(t.salida.find("MODULOS\t1\n"), std::string::npos);
   EXPECT_NE(t.salida.find("@Rebobinar("), std::string::npos);
@@ -251,6 +356,15 @@ TEST_F(Extremo, CodigosDeSalida) {
       {{"definicion", basura}, 1},
       {{"automata", "a", "-o", enCarpetaQueFalta}, 1},
       {{"automata", "a", "--guardar", carpeta_.Archivo("no/a.QX")}, 1},
+      // One output that cannot be written keeps the other one back too.
+      {{"automata", "a", "--guardar", carpeta_.Archivo("bien.QX"), "-o",
+        enCarpetaQueFalta},
+       1},
+      {{"automata", "a", "-o", carpeta_.Archivo("bien.svg"), "--guardar",
+        carpeta_.Archivo("no/a.QX")},
+       1},
+      // A page wider than a PNG can be.
+      {{"automata", std::string(400, 'a'), "-o", carpeta_.Archivo("x.png")}, 1},
       {{"automata", "a", "-o", carpeta_.Archivo("x.gif")}, 2},
       {{"automata", "a", "--desde", "-1"}, 2},
       {{"automata", "a", "--desde", "x"}, 2},
@@ -266,7 +380,10 @@ TEST_F(Extremo, CodigosDeSalida) {
     CResultado r = Tramora(c.argumentos);
     EXPECT_EQ(r.codigo, c.codigo) << r.errores;
     EXPECT_TRUE(r.salida.empty());
+    // One line, in Spanish from start to end.
     EXPECT_EQ(r.errores.rfind("tramora: ", 0), 0u) << r.errores;
+    EXPECT_EQ(r.errores.find('\n'), r.errores.size() - 1) << r.errores;
+    EXPECT_EQ(r.errores.find(" is "), std::string::npos) << r.errores;
   }
   // Only the files the cases made on purpose are in the folder.
   EXPECT_EQ(Sistema("test \"$(ls -A '" + carpeta_.Ruta() + "')\" = basura.txt"),
@@ -288,11 +405,34 @@ TEST_F(Extremo, AyudaYVersion) {
   EXPECT_EQ(Tramora({"--help"}).codigo, 0);
 }
 
+// Installed, the tool sits in bin/ and runs with the library installed
+// beside it.
+TEST_F(Extremo, SeInstalaJuntoALaBiblioteca) {
+  const std::string destino = carpeta_.Archivo("instalado");
+  ASSERT_EQ(
+      Sistema(std::string("'") + TRAMORA_CMAKE + "' --install '" +
+              TRAMORA_DIR_BINARIO + "' --prefix '" + destino + "' >/dev/null"),
+      0);
+  const std::string herramienta = destino + "/bin/tramora";
+  EXPECT_EQ(Sistema("'" + herramienta + "' verificar a b >/dev/null"), 0);
+  EXPECT_EQ(Sistema("ldd '" + herramienta + "' | grep -q 'libtramora.* => " +
+                    destino + "/'"),
+            0);
+}
+
 // The library's trace stays off unless asked for.
 TEST_F(Extremo, TrazaSoloSiSePide) {
   CResultado r = Tramora({"automata", "a+b"});
   EXPECT_EQ(r.codigo, 0);
   EXPECT_TRUE(r.errores.empty()) << r.errores;
+#ifdef TRAMORA_TRAZA
+  // A diagnostic build lets it through to standard error on request, and
+  // the output stays the same.
+  CResultado t = Tramora({"automata", "a+b", "--traza"});
+  EXPECT_EQ(t.codigo, 0);
+  EXPECT_FALSE(t.errores.empty());
+  EXPECT_EQ(t.salida, r.salida);
+#endif
 }
 
 }  // namespace

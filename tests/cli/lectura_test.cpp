@@ -1,4 +1,6 @@
 // Reading saved automata back: both layouts, and lenient reading of bad text.
+#include "visualaf/lectura.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "comun/apoyo.h"
 #include "plataforma/archivo.h"
-#include "visualaf/lectura.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -21,11 +22,15 @@ std::unique_ptr<CVisualAF> Leer(const std::vector<std::string>& lineas,
   return std::unique_ptr<CVisualAF>(LeerAutomataFinito(&l, dispuesto));
 }
 
-const std::vector<std::string> kEncabezado = {
-    "Tipo: Finito",       "Estados: 2",
-    "Transiciones: 2",    "Es traductor: Si",
-    "Tama\xF1o alfabeto: 1", "Tama\xF1o alfabeto traducci\xF3n: 1",
-    "Descripci\xF3n de estados:"};
+std::vector<std::string> Encabezado(int estados, int transiciones) {
+  return {"Tipo: Finito",
+          "Estados: " + std::to_string(estados),
+          "Transiciones: " + std::to_string(transiciones),
+          "Es traductor: Si",
+          "Tama\xF1o alfabeto: 1",
+          "Tama\xF1o alfabeto traducci\xF3n: 1",
+          "Descripci\xF3n de estados:"};
+}
 
 std::vector<std::string> Estado(int id, const char* nombre, bool inicial,
                                 bool final, const char* posicion) {
@@ -52,14 +57,21 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   const std::vector<std::string> fin = {"Alfabeto reconocido:", "a",
                                         "Alfabeto traducci\xF3n: ", "x"};
   const std::vector<std::string> maquina =
-      kEncabezado + estados +
+      Encabezado(2, 2) + estados +
       std::vector<std::string>{"Descripci\xF3n de Transiciones:",
-                               "Transici\xF3n: 0", "\tId.Origen: 7",
-                               "\tId.Destino: 9", "\tEtiquetas: 1",
-                               "\t\tEtiqueta 0: a", "\tTraduccion: 1", "\t\tx",
-                               "Transici\xF3n: 1", "\tId.Origen: 9",
-                               "\tId.Destino: 9", "\tEtiquetas: 1",
-                               "\t\tEtiqueta 0: \x80", "\tTraduccion: 0"} +
+                               "Transici\xF3n: 0",
+                               "\tId.Origen: 7",
+                               "\tId.Destino: 9",
+                               "\tEtiquetas: 1",
+                               "\t\tEtiqueta 0: a",
+                               "\tTraduccion: 1",
+                               "\t\tx",
+                               "Transici\xF3n: 1",
+                               "\tId.Origen: 9",
+                               "\tId.Destino: 9",
+                               "\tEtiquetas: 1",
+                               "\t\tEtiqueta 0: \x80",
+                               "\tTraduccion: 0"} +
       fin;
   int dispuesto = -1;
   auto a = Leer(maquina, &dispuesto);
@@ -77,35 +89,29 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   EXPECT_EQ(prueba::ComoVector(*a->GetAlfabeto()),
             std::vector<std::string>{"a"});
 
-  const std::vector<std::string> grabado =
-      kEncabezado + estados +
-      std::vector<std::string>{"Descripci\xF3n de Transiciones:",
-                               "Transici\xF3n: 0",
-                               "\tId.Origen: 7",
-                               "\tId.Destino: 9",
-                               "\tEtiquetas: 2",
-                               "\t\tEtiqueta 0: a",
-                               "\t\tEtiqueta 1: b",
-                               "\tTraduccion: 0",
-                               "\t\tPosici\xF3n: (100, 59)",
-                               "\tDescripci\xF3n Visual:",
-                               "\t\tConector origen: (65, 70)",
-                               "\t\tConector destino: (135, 70)",
-                               "\t\tEs directa: No",
-                               "\t\tBezier Origen: (100, 59)",
-                               "\t\tBezier Destino: (101, 58)",
-                               "Transici\xF3n: 1",
-                               "\tId.Origen: 9",
-                               "\tId.Destino: 9",
-                               "\tEtiquetas: 1",
-                               "\t\tEtiqueta 0: ",
-                               "\tTraduccion: 0",
-                               "\t\tPosici\xF3n: (1, 2)",
-                               "\tDescripci\xF3n Visual:",
-                               "\t\tConector origen: (3, 4)",
-                               "\t\tConector destino: (5, 6)",
-                               "\t\tEs directa: Si"} +
-      fin;
+  // A saved description: each record goes on with its visual lines.
+  const std::vector<std::string> titulo = {"Descripci\xF3n de Transiciones:"};
+  const std::vector<std::string> registro0 = {
+      "Transici\xF3n: 0", "\tId.Origen: 7",    "\tId.Destino: 9",
+      "\tEtiquetas: 2",   "\t\tEtiqueta 0: a", "\t\tEtiqueta 1: b",
+      "\tTraduccion: 0"};
+  const std::vector<std::string> visual0 = {"\t\tPosici\xF3n: (100, 59)",
+                                            "\tDescripci\xF3n Visual:",
+                                            "\t\tConector origen: (65, 70)",
+                                            "\t\tConector destino: (135, 70)",
+                                            "\t\tEs directa: No",
+                                            "\t\tBezier Origen: (100, 59)",
+                                            "\t\tBezier Destino: (101, 58)"};
+  const std::vector<std::string> registro1 = {
+      "Transici\xF3n: 1", "\tId.Origen: 9",   "\tId.Destino: 9",
+      "\tEtiquetas: 1",   "\t\tEtiqueta 0: ", "\tTraduccion: 0"};
+  const std::vector<std::string> visual1 = {
+      "\t\tPosici\xF3n: (1, 2)",
+      "\tDescripci\xF3n Visual:", "\t\tConector origen: (3, 4)",
+      "\t\tConector destino: (5, 6)", "\t\tEs directa: Si"};
+  const std::vector<std::string> grabado = Encabezado(2, 2) + estados + titulo +
+                                           registro0 + visual0 + registro1 +
+                                           visual1 + fin;
   a = Leer(grabado, &dispuesto);
   ASSERT_TRUE(a);
   EXPECT_EQ(dispuesto, 1);
@@ -122,6 +128,19 @@ TEST(LeerAutomataFinito, RecordsOfBothLayouts) {
   EXPECT_EQ(t->conectorOrigen, CPoint(3, 4));
   EXPECT_EQ(prueba::ComoVector(*a->GetAlfabeto()),
             std::vector<std::string>{"a"});
+
+  // Without its visual lines a saved description is in the machine-file
+  // layout; a machine file has none to remove.
+  CStringList l;
+  Llenar(&l, grabado);
+  EXPECT_EQ(QuitarLineasVisuales(&l), 12);
+  const std::vector<std::string> sinVisuales =
+      Encabezado(2, 2) + estados + titulo + registro0 + registro1 + fin;
+  EXPECT_EQ(prueba::ComoVector(l), sinVisuales);
+  l.RemoveAll();
+  Llenar(&l, maquina);
+  EXPECT_EQ(QuitarLineasVisuales(&l), 0);
+  EXPECT_EQ(prueba::ComoVector(l), maquina);
 }
 
 TEST(LeerAutomataFinito, LenientOnBadText) {
@@ -129,18 +148,19 @@ TEST(LeerAutomataFinito, LenientOnBadText) {
   EXPECT_FALSE(Leer({"Tipo: Pila"}));
   EXPECT_FALSE(Leer({}));
   // Counts far beyond the text end at its last line.
-  auto a = Leer({"Tipo: Finito", "Estados: 2000000000", "Transiciones: 99999999",
-                 "", "Tama\xF1o alfabeto: 2147483647999", "",
-                 "Descripci\xF3n de estados:", "\tId: 1", "\tNombre: x"});
+  auto a =
+      Leer({"Tipo: Finito", "Estados: 2000000000", "Transiciones: 99999999", "",
+            "Tama\xF1o alfabeto: 2147483647999", "",
+            "Descripci\xF3n de estados:", "\tId: 1", "\tNombre: x"});
   ASSERT_TRUE(a);
   EXPECT_EQ(a->GetEstados()->GetCount(), 1);
   // Empty and repeated names get free ones; unknown ids drop the transition.
-  a = Leer(kEncabezado + Estado(3, "", false, false, "(x, 1)") +
+  a = Leer(Encabezado(3, 1) + Estado(3, "", false, false, "(x, 1)") +
            Estado(4, "q3", false, false, "") + Estado(5, "q3", true, true, "") +
-           std::vector<std::string>{"Descripci\xF3n de Transiciones:",
-                                    "Transici\xF3n: 0", "\tId.Origen: 3",
-                                    "\tId.Destino: 42", "\tEtiquetas: -5",
-                                    "\tTraduccion: 0"});
+           std::vector<std::string>{
+               "Descripci\xF3n de Transiciones:", "Transici\xF3n: 0",
+               "\tId.Origen: 3", "\tId.Destino: 42", "\tEtiquetas: -5",
+               "\tTraduccion: 0"});
   ASSERT_TRUE(a);
   ASSERT_EQ(a->GetEstados()->GetCount(), 3);
   EXPECT_TRUE(a->GetEstado(CString("q3")));

@@ -64,7 +64,7 @@ void PrepararEntorno() {
   static const bool hecho = [] {
     unsetenv("TRAMORA_TRAZA");
     std::string lsan = std::string("suppressions=") + TRAMORA_DIR_FUENTE +
-                       "/tests/cli/fuentes.supp:print_suppressions=0";
+                       "/tests/lsan.supp:print_suppressions=0";
     if (const char* antes = std::getenv("LSAN_OPTIONS"))
       lsan = std::string(antes) + ":" + lsan;
     return setenv("LSAN_OPTIONS", lsan.c_str(), 1) == 0;

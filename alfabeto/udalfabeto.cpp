@@ -16,21 +16,27 @@
 // that begins with it), so the union of all the sets is exactly what can be
 // reached from S2 in the graph of suffixes. The sequence of sets ends (empty
 // or repeated) only after every one of its sets has been seen, so it meets a
-// symbol exactly when some reachable suffix is a symbol. A suffix is a
-// position in a symbol, and the suffixes left of the symbols that begin with
-// a suffix s are all read off the trie node of s: one graph node stands for
-// them, so that every symbol is listed once for each of its prefixes, and
-// the whole search takes time in the total length of the symbols times the
-// longest symbol's.
+// symbol exactly when some reachable suffix is a symbol. Every dangling
+// suffix is a proper suffix of a symbol; equal suffixes of different symbols
+// are one state, found in a trie of the reversed symbols. The suffixes left
+// of the symbols that begin with a suffix s are all read off the trie node
+// of s: one state stands for them. Each suffix walks the trie once and each
+// node lists the symbols below it once, so the search takes time in the
+// number of distinct suffixes times the longest symbol's length.
 
 namespace {
 
 // The distinct non-empty symbols of an alphabet in a compact trie: nodes in
-// arrays, children in first-child, next-sibling lists. Node 0 is the root.
+// one array, children in first-child, next-sibling lists. Node 0 is the
+// root; a child always comes after its parent in the array.
 class CTrieSimbolos {
  public:
   explicit CTrieSimbolos(CStringList* alfabeto) {
-    NuevoNodo(0, 0);
+    int total = 0;
+    if (alfabeto)
+      for (const CString& s : *alfabeto) total += s.GetLength();
+    Reservar(total + 1);
+    NuevoNodo(0, -1);
     if (!alfabeto) return;
     for (const CString& s : *alfabeto) {
       if (s.IsEmpty()) {
@@ -38,64 +44,101 @@ class CTrieSimbolos {
         continue;
       }
       int nodo = 0;
-      for (int i = 0; i < s.GetLength(); ++i) {
-        int hijo = Hijo(nodo, s[i]);
-        if (hijo < 0) {
-          hijo = NuevoNodo(s[i], profundidad_[nodo] + 1);
-          siguiente_[hijo] = primero_[nodo];
-          primero_[nodo] = hijo;
-        }
-        nodo = hijo;
-      }
-      if (simbolo_[nodo] >= 0) continue;  // listed before
-      simbolo_[nodo] = static_cast<int>(simbolos_.size());
+      for (int i = 0; i < s.GetLength(); ++i) nodo = HijoNuevo(nodo, s[i]);
+      if (nodos_[nodo].simbolo >= 0) continue;  // listed before
+      nodos_[nodo].simbolo = static_cast<int>(simbolos_.size());
       simbolos_.push_back(s.Std());
       nodo_de_.push_back(nodo);
     }
   }
 
   int Hijo(int nodo, char c) const {
-    for (int h = primero_[nodo]; h >= 0; h = siguiente_[h])
-      if (car_[h] == c) return h;
+    for (int h = nodos_[nodo].primero; h >= 0; h = nodos_[h].siguiente)
+      if (nodos_[h].car == c) return h;
     return -1;
   }
+  // The child for c, created when missing.
+  int HijoNuevo(int nodo, char c) {
+    int h = Hijo(nodo, c);
+    if (h >= 0) return h;
+    h = NuevoNodo(c, nodo);
+    nodos_[h].siguiente = nodos_[nodo].primero;
+    nodos_[nodo].primero = h;
+    return h;
+  }
+  // Room for so many nodes, to build without copying.
+  void Reservar(int nodos) { nodos_.reserve(static_cast<size_t>(nodos)); }
   // The symbol that ends at the node, or -1.
-  int Simbolo(int nodo) const { return simbolo_[nodo]; }
-  bool TieneHijos(int nodo) const { return primero_[nodo] >= 0; }
-  int Profundidad(int nodo) const { return profundidad_[nodo]; }
-  int Nodos() const { return static_cast<int>(car_.size()); }
+  int Simbolo(int nodo) const { return nodos_[nodo].simbolo; }
+  bool TieneHijos(int nodo) const { return nodos_[nodo].primero >= 0; }
+  int Profundidad(int nodo) const { return nodos_[nodo].profundidad; }
+  int Nodos() const { return static_cast<int>(nodos_.size()); }
 
-  // Calls f(v) for every node strictly below the node.
-  template <typename F>
-  void Descendientes(int nodo, F&& f) const {
-    std::vector<int> pila;
-    for (int h = primero_[nodo]; h >= 0; h = siguiente_[h]) pila.push_back(h);
-    while (!pila.empty()) {
-      int v = pila.back();
-      pila.pop_back();
-      f(v);
-      for (int h = primero_[v]; h >= 0; h = siguiente_[h]) pila.push_back(h);
+  // Lists the symbols in preorder, so that those below a node are the range
+  // desde .. hasta of orden_, the node's own symbol first. Needed before
+  // SimbolosDebajo.
+  void OrdenarSimbolos() {
+    const int n = Nodos();
+    // Symbols per subtree, kept in hasta for now: children come after their
+    // parents, so a backward pass sees every subtree before its parent.
+    for (Nodo& v : nodos_) v.hasta = v.simbolo >= 0 ? 1 : 0;
+    for (int v = n - 1; v > 0; --v)
+      nodos_[nodos_[v].padre].hasta += nodos_[v].hasta;
+    // A forward pass gives each child its range after its parent's symbol
+    // and its elder siblings' ranges.
+    orden_.assign(simbolos_.size(), 0);
+    nodos_[0].desde = 0;
+    for (Nodo& v : nodos_) {
+      int pos = v.desde;
+      if (v.simbolo >= 0) orden_[pos++] = v.simbolo;
+      for (int h = v.primero; h >= 0; h = nodos_[h].siguiente) {
+        nodos_[h].desde = pos;
+        pos += nodos_[h].hasta;
+      }
+      v.hasta = pos;
     }
+  }
+  // Calls f(simbolo) for every symbol that ends strictly below the node.
+  template <typename F>
+  void SimbolosDebajo(int nodo, F&& f) const {
+    const Nodo& v = nodos_[nodo];
+    for (int i = v.desde + (v.simbolo >= 0 ? 1 : 0); i < v.hasta; ++i)
+      f(orden_[i]);
   }
 
   // Distinct non-empty symbols in the order first listed, and their nodes.
   const std::vector<std::string>& Simbolos() const { return simbolos_; }
   int NodoDe(int simbolo) const { return nodo_de_[simbolo]; }
+  // Whether some symbol begins a longer one; without, there is no dangling
+  // suffix at all.
+  bool ConPrefijos() const {
+    for (int nodo : nodo_de_)
+      if (TieneHijos(nodo)) return true;
+    return false;
+  }
   // Whether the empty string is listed.
   bool ConVacio() const { return con_vacio_; }
 
  private:
-  int NuevoNodo(char c, int profundidad) {
-    car_.push_back(c);
-    primero_.push_back(-1);
-    siguiente_.push_back(-1);
-    simbolo_.push_back(-1);
-    profundidad_.push_back(profundidad);
-    return static_cast<int>(car_.size()) - 1;
+  struct Nodo {
+    char car;
+    int padre, profundidad;
+    int primero = -1, siguiente = -1;  // children; -1 ends the list
+    int simbolo = -1;
+    int desde = 0, hasta = 0;  // symbols of the subtree in orden_
+  };
+
+  int NuevoNodo(char c, int padre) {
+    Nodo v;
+    v.car = c;
+    v.padre = padre;
+    v.profundidad = padre < 0 ? 0 : nodos_[padre].profundidad + 1;
+    nodos_.push_back(v);
+    return Nodos() - 1;
   }
 
-  std::vector<char> car_;
-  std::vector<int> primero_, siguiente_, simbolo_, profundidad_;
+  std::vector<Nodo> nodos_;
+  std::vector<int> orden_;
   std::vector<std::string> simbolos_;
   std::vector<int> nodo_de_;
   bool con_vacio_ = false;
@@ -105,10 +148,11 @@ class CTrieSimbolos {
 // word side by side: one cut runs ahead of the other by a dangling suffix,
 // and each step appends one symbol to the cut that lags behind.
 //
-// States 0 .. Sufijos()-1 are the suffixes: symbol y from position k
-// (0 < k < |y|) is state Base(y) + k. State Sufijos() + u is the trie node u
-// of a suffix s that some longer symbol begins with: its successors are the
-// rests of all those symbols.
+// States 0 .. Sufijos()-1 are the distinct proper suffixes of the symbols
+// (the nodes of the trie of reversed symbols; state 0, the empty suffix, is
+// never reached). State Sufijos() + u is the trie node u of a suffix s that
+// some longer symbol begins with: its successors are the rests of all those
+// symbols.
 class CGrafoSufijos {
  public:
   // A step from a state: the lagging cut appends simbolo; when cambia is
@@ -123,17 +167,36 @@ class CGrafoSufijos {
   };
   static constexpr int kFinal = -1;
 
-  explicit CGrafoSufijos(const CTrieSimbolos& t) : t_(t) {
+  explicit CGrafoSufijos(CTrieSimbolos& t) : t_(t) {
+    t.OrdenarSimbolos();
+    // The trie of reversed symbols: the suffix y[k..] of symbol y is the
+    // node reached by reading y backwards down to position k.
+    CTrieSimbolos inverso(nullptr);
     int total = 0;
-    for (const std::string& s : t.Simbolos()) {
-      base_.push_back(total);
+    for (const std::string& s : t.Simbolos())
       total += static_cast<int>(s.size());
+    inverso.Reservar(total);
+    sufijo_.reserve(static_cast<size_t>(total));
+    muestra_.reserve(static_cast<size_t>(total));
+    for (const std::string& s : t.Simbolos()) {
+      const int n = static_cast<int>(s.size());
+      base_.push_back(static_cast<int>(sufijo_.size()));
+      sufijo_.resize(sufijo_.size() + static_cast<size_t>(n), 0);
+      int nodo = 0;
+      for (int k = n - 1; k > 0; --k) {
+        nodo = inverso.HijoNuevo(nodo, s[k]);
+        sufijo_[base_.back() + k] = nodo;
+        if (static_cast<int>(muestra_.size()) <= nodo) {
+          muestra_.resize(static_cast<size_t>(nodo) + 1);
+          muestra_[nodo] = {static_cast<int>(base_.size()) - 1, k};
+        }
+      }
     }
-    sufijos_ = total;
+    sufijos_ = inverso.Nodos();
+    muestra_.resize(static_cast<size_t>(sufijos_));
   }
 
   int Estados() const { return sufijos_ + t_.Nodos(); }
-  int Sufijos() const { return sufijos_; }
 
   // The start of every pair of cuts whose first symbols differ: one cut is
   // the symbol x and the other must go on with a longer symbol that begins
@@ -153,44 +216,39 @@ class CGrafoSufijos {
       // takes one of them and runs ahead by its rest.
       int u = estado - sufijos_;
       int d = t_.Profundidad(u);
-      t_.Descendientes(u, [&](int v) {
-        int y = t_.Simbolo(v);
-        if (y >= 0) f(Paso{base_[y] + d, y, true, t_.Profundidad(v) - d});
+      t_.SimbolosDebajo(u, [&](int y) {
+        int largo = static_cast<int>(t_.Simbolos()[y].size());
+        f(Paso{sufijo_[base_[y] + d], y, true, largo - d});
       });
       return;
     }
-    // The suffix of symbol y from k: the lagging cut takes a symbol that
-    // begins the suffix, the whole suffix, or the start of a longer symbol.
-    int y = Simbolo(estado);
+    // The suffix, read off one symbol that ends with it: the lagging cut
+    // takes a symbol that begins the suffix, the whole suffix, or the start
+    // of a longer symbol.
+    const int y = muestra_[estado].simbolo;
     const std::string& s = t_.Simbolos()[y];
     const int n = static_cast<int>(s.size());
     int nodo = 0;
-    for (int j = estado - base_[y]; j < n; ++j) {
+    for (int j = muestra_[estado].desde; j < n; ++j) {
       nodo = t_.Hijo(nodo, s[j]);
       if (nodo < 0) return;
       int z = t_.Simbolo(nodo);
-      if (z >= 0 && j + 1 < n) f(Paso{base_[y] + j + 1, z, false, 0});
+      if (z >= 0 && j + 1 < n) f(Paso{sufijo_[base_[y] + j + 1], z, false, 0});
     }
     if (t_.Simbolo(nodo) >= 0) f(Paso{kFinal, t_.Simbolo(nodo), false, 0});
     if (t_.TieneHijos(nodo)) f(Paso{sufijos_ + nodo, -1, false, 0});
   }
 
  private:
-  // The symbol a suffix state belongs to.
-  int Simbolo(int estado) const {
-    int lo = 0, hi = static_cast<int>(base_.size()) - 1;
-    while (lo < hi) {
-      int medio = (lo + hi + 1) / 2;
-      if (base_[medio] <= estado)
-        lo = medio;
-      else
-        hi = medio - 1;
-    }
-    return lo;
-  }
+  // Where a suffix state's string can be read: symbol and position.
+  struct Muestra {
+    int simbolo = 0, desde = 0;
+  };
 
   const CTrieSimbolos& t_;
-  std::vector<int> base_;
+  std::vector<int> base_;    // symbol -> its first entry in sufijo_
+  std::vector<int> sufijo_;  // base_[y] + k -> the state of y[k..], k > 0
+  std::vector<Muestra> muestra_;
   int sufijos_ = 0;
 };
 
@@ -236,6 +294,7 @@ int UDAlfabeto::Verificar(CStringList* alfabeto) {
     for (const std::string& s : t.Simbolos())
       if (static_cast<int>(s.size()) < m) return 0;
   }
+  if (!t.ConPrefijos()) return 1;
   return HaySufijoSimbolo(CGrafoSufijos(t)) ? 0 : 1;
 }
 
@@ -357,6 +416,8 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
     Agregar(corte2, *corta);
     return 1;
   }
+
+  if (!t.ConPrefijos()) return 0;
 
   // Shortest paths by the length of the word so far, which is the length of
   // the cut ahead. How each state was first reached at its least length is

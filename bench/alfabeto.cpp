@@ -68,7 +68,7 @@ struct Caso {
 
 Codigo Generar(const Caso& c) {
   std::string f = c.familia;
-  Codigo r = f == "prefijo"  ? CodigoPrefijo(c.n, c.largo, 1)
+  Codigo r = f == "prefijo"   ? CodigoPrefijo(c.n, c.largo, 1)
              : f == "sufijos" ? CodigoSufijo(c.n, 2)
                               : Palabras(c.n, c.largo, 3);
   if (c.ambiguo) r.back() = r[0] + r[1];

@@ -199,7 +199,8 @@ TEST(BuscarPalabraAmbigua, FindsAShortestWordWithTwoCuts) {
       {{"ab", "abb", "bab"}, "abbab"},
       {{"abc", "bca", "a", "bc"}, "abc"},
       {{"a", "abaa", "baab"}, "abaabaabaa"},  // the suffix chain runs long
-      {{"aab", "b", "ba", "aaba"}, nullptr},  // S2 = {a}, S3 = {ab, aba}, S4 = {}
+      {{"aab", "b", "ba", "aaba"},
+       nullptr},  // S2 = {a}, S3 = {ab, aba}, S4 = {}
       {{"a", "ab", "bbb"}, nullptr},
       {{"0", "01", "11"}, nullptr},
       {{"a", "a"}, nullptr},

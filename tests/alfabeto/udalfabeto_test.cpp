@@ -70,9 +70,12 @@ TEST(Verificar, WithAStringAddedLeavesTheListAsItWas) {
     const char* cadena;
     int esperado;
   } casos[] = {
-      {{"a", "b"}, "ab", 0}, {{"a", "b"}, "a", 1},  // already there: the copy
-                                                    // added is removed
-      {{"b", "a"}, "b", 1},  {{}, "a", 1},         {{"0", "01"}, "10", 0},
+      {{"a", "b"}, "ab", 0},
+      {{"a", "b"}, "a", 1},  // already there: the copy
+                             // added is removed
+      {{"b", "a"}, "b", 1},
+      {{}, "a", 1},
+      {{"0", "01"}, "10", 0},
       {{"a", "ab"}, "", 0},
   };
   for (const Caso& c : casos) {

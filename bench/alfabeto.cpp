@@ -19,32 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "../tests/alfabeto/alfabetos.h"
 #include "../tests/alfabeto/referencia.h"
 #include "alfabeto/udalfabeto.h"
 
 namespace {
 
-typedef std::vector<std::string> Codigo;
-
-// The leaves of a binary tree grown from one leaf by splitting random leaves
-// shorter than tope until there are n (n at most 2^tope).
-Codigo CodigoPrefijo(int n, int tope, unsigned semilla) {
-  std::mt19937 azar(semilla);
-  Codigo hojas{""};
-  while (static_cast<int>(hojas.size()) < n) {
-    size_t i = std::uniform_int_distribution<size_t>(0, hojas.size() - 1)(azar);
-    if (static_cast<int>(hojas[i].size()) >= tope) continue;
-    hojas.push_back(hojas[i] + '1');
-    hojas[i] += '0';
-  }
-  return hojas;
-}
-
-Codigo CodigoSufijo(int n, unsigned semilla) {
-  Codigo c = CodigoPrefijo(n, 64, semilla);
-  for (std::string& s : c) std::reverse(s.begin(), s.end());
-  return c;
-}
+typedef prueba::Simbolos Codigo;
 
 Codigo Palabras(int n, int largo, unsigned semilla) {
   std::mt19937 azar(semilla);
@@ -68,11 +49,10 @@ struct Caso {
 
 Codigo Generar(const Caso& c) {
   std::string f = c.familia;
-  Codigo r = f == "prefijo"   ? CodigoPrefijo(c.n, c.largo, 1)
-             : f == "sufijos" ? CodigoSufijo(c.n, 2)
+  Codigo r = f == "prefijo"   ? prueba::CodigoPrefijo(c.n, c.largo, 1)
+             : f == "sufijos" ? prueba::CodigoSufijo(c.n, 2)
                               : Palabras(c.n, c.largo, 3);
-  if (c.ambiguo) r.back() = r[0] + r[1];
-  return r;
+  return c.ambiguo ? prueba::Ambiguo(r) : r;
 }
 
 std::string Nombre(const Caso& c) {
@@ -105,7 +85,7 @@ void Verificar(benchmark::State& st, const Codigo& codigo,
 // A word of about n characters written with random codewords of a 256-symbol
 // prefix code, cut back into them.
 void GetSimbolos(benchmark::State& st) {
-  Codigo codigo = CodigoPrefijo(256, 16, 4);
+  Codigo codigo = prueba::CodigoPrefijo(256, 16, 4);
   CStringList alfabeto;
   for (const std::string& s : codigo) alfabeto.AddTail(CString(s));
   std::mt19937 azar(5);

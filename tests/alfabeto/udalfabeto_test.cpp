@@ -109,6 +109,34 @@ TEST(Verificar, AgreesWithTheLiteralTestOnRandomAlphabets) {
   EXPECT_GT(repeticiones, 10);
 }
 
+// Codes too large for the literal test whose verdicts are known by
+// construction: prefix and suffix codes are decodable, and stop being so
+// once one codeword is the concatenation of two others.
+TEST(Verificar, DecidesLargeCodesKnownByConstruction) {
+  const Simbolos codigos[] = {
+      prueba::CodigoPrefijo(300, 16, 1),
+      prueba::CodigoSufijo(300, 2),
+      prueba::CodigoSufijo(2000, 3),
+  };
+  for (const Simbolos& c : codigos) {
+    Lista decodable(c);
+    EXPECT_EQ(UDAlfabeto::Verificar(&decodable), 1) << c.size();
+    Lista ambiguo(prueba::Ambiguo(c));
+    EXPECT_EQ(UDAlfabeto::Verificar(&ambiguo), 0) << c.size();
+    // The witness search agrees, with a word no longer than the one built.
+    CString palabra;
+    CStringList uno, otro;
+    EXPECT_EQ(CCortesAlfabeto::BuscarPalabraAmbigua(&decodable, &palabra, &uno,
+                                                    &otro),
+              0);
+    ASSERT_EQ(
+        CCortesAlfabeto::BuscarPalabraAmbigua(&ambiguo, &palabra, &uno, &otro),
+        1);
+    EXPECT_LE(palabra.GetLength(), static_cast<int>(c[0].size() + c[1].size()));
+    EXPECT_NE(ComoVector(uno), ComoVector(otro));
+  }
+}
+
 TEST(GetSimbolos, CutsGreedilyAndKeepsWhatItRecognised) {
   struct Caso {
     Simbolos alfabeto;

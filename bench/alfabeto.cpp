@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
       {"palabras", 10, 4, true, true},     {"palabras", 30, 6, true, true},
       {"palabras", 100, 8, true, true},    {"palabras", 1000, 10, true, false},
       {"sufijos", 20, 0, false, true},     {"sufijos", 50, 0, false, true},
-      {"sufijos", 100, 0, false, false},   {"sufijos", 1000, 0, false, false},
+      {"sufijos", 100, 0, false, true},   {"sufijos", 1000, 0, false, false},
       {"sufijos", 10000, 0, false, false},
   };
   for (const Caso& c : kCasos) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <queue>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,13 +15,16 @@
 // that begins with it), so the union of all the sets is exactly what can be
 // reached from S2 in the graph of suffixes. The sequence of sets ends (empty
 // or repeated) only after every one of its sets has been seen, so it meets a
-// symbol exactly when some reachable suffix is a symbol. Every dangling
-// suffix is a proper suffix of a symbol; equal suffixes of different symbols
-// are one state, found in a trie of the reversed symbols. The suffixes left
-// of the symbols that begin with a suffix s are all read off the trie node
-// of s: one state stands for them. Each suffix walks the trie once and each
-// node lists the symbols below it once, so the search takes time in the
-// number of distinct suffixes times the longest symbol's length.
+// symbol exactly when some reachable suffix is a symbol.
+//
+// Every dangling suffix is a proper suffix of a symbol; equal suffixes of
+// different symbols are one state, found in a trie of the reversed symbols.
+// The symbols that begin the suffixes of a symbol are all found in one pass
+// over it with the suffix links of the symbols' trie, and the suffixes left
+// of the symbols that begin with a suffix s are read off the trie node of
+// s, one state standing for all of them. The time is about the symbols'
+// total length plus the number of places where a symbol occurs inside
+// another (not at its start); no step depends on the square of a length.
 
 namespace {
 
@@ -98,6 +100,37 @@ class CTrieSimbolos {
       v.hasta = pos;
     }
   }
+  // Links every node to the node of its longest proper suffix in the trie
+  // (fallo) and to the nearest of those that ends a symbol (salida), so that
+  // one pass over a text finds every symbol in it. Needed before Avanzar,
+  // Fallo and Salida.
+  void Enlazar() {
+    // Breadth first: a node's links depend on shallower nodes only.
+    std::vector<int> cola{0};
+    for (size_t i = 0; i < cola.size(); ++i) {
+      const int v = cola[i];
+      for (int h = nodos_[v].primero; h >= 0; h = nodos_[h].siguiente) {
+        int f = v == 0 ? 0 : Avanzar(nodos_[v].fallo, nodos_[h].car);
+        nodos_[h].fallo = f;
+        nodos_[h].salida = nodos_[f].simbolo >= 0 ? f : nodos_[f].salida;
+        cola.push_back(h);
+      }
+    }
+  }
+  // The node of the longest suffix of (the node's string, c) in the trie.
+  int Avanzar(int nodo, char c) const {
+    for (;;) {
+      int h = Hijo(nodo, c);
+      if (h >= 0) return h;
+      if (nodo == 0) return 0;
+      nodo = nodos_[nodo].fallo;
+    }
+  }
+  // The node of the longest proper suffix in the trie; the root for none.
+  int Fallo(int nodo) const { return nodos_[nodo].fallo; }
+  // The node of the longest proper suffix that is a symbol, or -1.
+  int Salida(int nodo) const { return nodos_[nodo].salida; }
+
   // Calls f(simbolo) for every symbol that ends strictly below the node.
   template <typename F>
   void SimbolosDebajo(int nodo, F&& f) const {
@@ -125,7 +158,8 @@ class CTrieSimbolos {
     int padre, profundidad;
     int primero = -1, siguiente = -1;  // children; -1 ends the list
     int simbolo = -1;
-    int desde = 0, hasta = 0;  // symbols of the subtree in orden_
+    int desde = 0, hasta = 0;    // symbols of the subtree in orden_
+    int fallo = 0, salida = -1;  // suffix links
   };
 
   int NuevoNodo(char c, int padre) {
@@ -148,9 +182,9 @@ class CTrieSimbolos {
 // word side by side: one cut runs ahead of the other by a dangling suffix,
 // and each step appends one symbol to the cut that lags behind.
 //
-// States 0 .. Sufijos()-1 are the distinct proper suffixes of the symbols
+// States 0 .. sufijos_-1 are the distinct proper suffixes of the symbols
 // (the nodes of the trie of reversed symbols; state 0, the empty suffix, is
-// never reached). State Sufijos() + u is the trie node u of a suffix s that
+// never reached). State sufijos_ + u is the trie node u of a suffix s that
 // some longer symbol begins with: its successors are the rests of all those
 // symbols.
 class CGrafoSufijos {
@@ -180,6 +214,7 @@ class CGrafoSufijos {
     muestra_.reserve(static_cast<size_t>(total));
     for (const std::string& s : t.Simbolos()) {
       const int n = static_cast<int>(s.size());
+      primero_.push_back(inverso.Nodos());
       base_.push_back(static_cast<int>(sufijo_.size()));
       sufijo_.resize(sufijo_.size() + static_cast<size_t>(n), 0);
       int nodo = 0;
@@ -194,6 +229,11 @@ class CGrafoSufijos {
     }
     sufijos_ = inverso.Nodos();
     muestra_.resize(static_cast<size_t>(sufijos_));
+
+    primero_.push_back(sufijos_);
+    t.Enlazar();
+    leido_.assign(t.Simbolos().size(), 0);
+    rango_.resize(static_cast<size_t>(sufijos_));
   }
 
   int Estados() const { return sufijos_ + t_.Nodos(); }
@@ -210,7 +250,7 @@ class CGrafoSufijos {
 
   // Calls f(Paso) for every step out of the state.
   template <typename F>
-  void Pasos(int estado, F&& f) const {
+  void Pasos(int estado, F&& f) {
     if (estado >= sufijos_) {
       // The suffix ends inside the symbols below the node: the lagging cut
       // takes one of them and runs ahead by its rest.
@@ -222,38 +262,92 @@ class CGrafoSufijos {
       });
       return;
     }
-    // The suffix, read off one symbol that ends with it: the lagging cut
-    // takes a symbol that begins the suffix, the whole suffix, or the start
-    // of a longer symbol.
     const int y = muestra_[estado].simbolo;
-    const std::string& s = t_.Simbolos()[y];
-    const int n = static_cast<int>(s.size());
-    int nodo = 0;
-    for (int j = muestra_[estado].desde; j < n; ++j) {
-      nodo = t_.Hijo(nodo, s[j]);
-      if (nodo < 0) return;
-      int z = t_.Simbolo(nodo);
-      if (z >= 0 && j + 1 < n) f(Paso{sufijo_[base_[y] + j + 1], z, false, 0});
-    }
-    if (t_.Simbolo(nodo) >= 0) f(Paso{kFinal, t_.Simbolo(nodo), false, 0});
-    if (t_.TieneHijos(nodo)) f(Paso{sufijos_ + nodo, -1, false, 0});
+    if (!leido_[y]) Leer(y);
+    for (int i = rango_[estado].first; i < rango_[estado].second; ++i)
+      f(Paso{pasos_[i].siguiente, pasos_[i].simbolo, false, 0});
   }
 
  private:
-  // Where a suffix state's string can be read: symbol and position.
+  // A step out of a suffix: the lagging cut takes the symbol and stays
+  // behind.
+  struct Arista {
+    int siguiente, simbolo;
+  };
+  // Where a suffix state's string was first met: symbol and position.
   struct Muestra {
     int simbolo = 0, desde = 0;
   };
+
+  // Finds the steps out of the states first met in y, which were numbered
+  // while y was read, and appends them to pasos_, grouped by state in the
+  // order found. Each symbol is read once, when the search first needs it.
+  void Leer(int y) {
+    leido_[y] = 1;
+    locales_.clear();
+    PasosDeSufijos(y, &locales_);
+    const int desde = primero_[y], hasta = primero_[y + 1];
+    // Counting sort: the counts first, then the ranges, then the steps.
+    for (int e = desde; e < hasta; ++e) rango_[e] = {0, 0};
+    for (const auto& p : locales_) ++rango_[p.first].second;
+    int fin = static_cast<int>(pasos_.size());
+    for (int e = desde; e < hasta; ++e) {
+      const int cuenta = rango_[e].second;
+      rango_[e] = {fin, fin};
+      fin += cuenta;
+    }
+    pasos_.resize(static_cast<size_t>(fin));
+    for (const auto& p : locales_) pasos_[rango_[p.first].second++] = p.second;
+  }
+
+  // The steps out of the suffixes y[k..] whose string was first met in y:
+  // the lagging cut takes a symbol that begins the suffix, the whole
+  // suffix, or the start of a longer symbol. The symbols inside y are read
+  // off the trie's suffix links while y is scanned; the suffixes of y that
+  // are whole trie strings, off the links of y's own node.
+  void PasosDeSufijos(int y, std::vector<std::pair<int, Arista>>* pasos) const {
+    const std::string& s = t_.Simbolos()[y];
+    const int n = static_cast<int>(s.size());
+    auto estado = [&](int k) { return sufijo_[base_[y] + k]; };
+    auto primero = [&](int k) {
+      const Muestra& m = muestra_[estado(k)];
+      return m.simbolo == y && m.desde == k;
+    };
+    int nodo = 0;
+    for (int j = 0; j + 1 < n; ++j) {
+      // The symbols that end at j, those that start at k > 0 only.
+      nodo = t_.Avanzar(nodo, s[j]);
+      int v = t_.Simbolo(nodo) >= 0 ? nodo : t_.Salida(nodo);
+      for (; v >= 0; v = t_.Salida(v)) {
+        int k = j + 1 - t_.Profundidad(v);
+        if (k > 0 && primero(k))
+          pasos->emplace_back(estado(k), Arista{estado(j + 1), t_.Simbolo(v)});
+      }
+    }
+    for (int v = t_.Fallo(t_.NodoDe(y)); v != 0; v = t_.Fallo(v)) {
+      int k = n - t_.Profundidad(v);
+      if (!primero(k)) continue;
+      if (t_.Simbolo(v) >= 0)
+        pasos->emplace_back(estado(k), Arista{kFinal, t_.Simbolo(v)});
+      if (t_.TieneHijos(v))
+        pasos->emplace_back(estado(k), Arista{sufijos_ + v, -1});
+    }
+  }
 
   const CTrieSimbolos& t_;
   std::vector<int> base_;    // symbol -> its first entry in sufijo_
   std::vector<int> sufijo_;  // base_[y] + k -> the state of y[k..], k > 0
   std::vector<Muestra> muestra_;
+  std::vector<int> primero_;  // symbol -> the first state first met in it
+  std::vector<char> leido_;   // symbol -> whether Leer has run
+  std::vector<std::pair<int, int>> rango_;  // suffix state -> its pasos_
+  std::vector<Arista> pasos_;
+  std::vector<std::pair<int, Arista>> locales_;
   int sufijos_ = 0;
 };
 
 // Whether some reachable dangling suffix is a symbol, by a plain search.
-bool HaySufijoSimbolo(const CGrafoSufijos& g) {
+bool HaySufijoSimbolo(CGrafoSufijos& g) {
   std::vector<char> visto(static_cast<size_t>(g.Estados()), 0);
   std::vector<int> pendientes;
   auto agregar = [&](int e) {
@@ -295,7 +389,8 @@ int UDAlfabeto::Verificar(CStringList* alfabeto) {
       if (static_cast<int>(s.size()) < m) return 0;
   }
   if (!t.ConPrefijos()) return 1;
-  return HaySufijoSimbolo(CGrafoSufijos(t)) ? 0 : 1;
+  CGrafoSufijos g(t);
+  return HaySufijoSimbolo(g) ? 0 : 1;
 }
 
 int UDAlfabeto::Verificar(CStringList* alfabeto, const CString& cadena) {

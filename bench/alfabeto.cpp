@@ -8,6 +8,8 @@
 // - sufijos: n binary codewords of a random suffix code (a prefix code read
 //   backwards), decodable but rich in dangling suffixes that must all be
 //   explored;
+// - largo: a and a^n b, decodable, where every suffix a^k b of the long
+//   symbol begins with the short one;
 // "+amb" marks the variant where the last symbol is replaced by the first
 // two written together, which makes the alphabet ambiguous.
 // Counters: "ud" the verdict, "simbolos" and "total" the number of symbols
@@ -49,6 +51,7 @@ struct Caso {
 
 Codigo Generar(const Caso& c) {
   std::string f = c.familia;
+  if (f == "largo") return {"a", std::string(c.n, 'a') + "b"};
   Codigo r = f == "prefijo"   ? prueba::CodigoPrefijo(c.n, c.largo, 1)
              : f == "sufijos" ? prueba::CodigoSufijo(c.n, 2)
                               : Palabras(c.n, c.largo, 3);
@@ -57,7 +60,7 @@ Codigo Generar(const Caso& c) {
 
 std::string Nombre(const Caso& c) {
   std::string r = std::string(c.familia) + ":" + std::to_string(c.n);
-  if (std::string(c.familia) != "sufijos") r += "/" + std::to_string(c.largo);
+  if (c.largo) r += "/" + std::to_string(c.largo);
   return c.ambiguo ? r + "+amb" : r;
 }
 
@@ -118,8 +121,9 @@ int main(int argc, char** argv) {
       {"palabras", 10, 4, true, true},     {"palabras", 30, 6, true, true},
       {"palabras", 100, 8, true, true},    {"palabras", 1000, 10, true, false},
       {"sufijos", 20, 0, false, true},     {"sufijos", 50, 0, false, true},
-      {"sufijos", 100, 0, false, true},   {"sufijos", 1000, 0, false, false},
-      {"sufijos", 10000, 0, false, false},
+      {"sufijos", 100, 0, false, true},    {"sufijos", 1000, 0, false, false},
+      {"sufijos", 10000, 0, false, false}, {"largo", 1000, 0, false, false},
+      {"largo", 10000, 0, false, false},   {"largo", 100000, 0, false, false},
   };
   for (const Caso& c : kCasos) {
     Codigo codigo = Generar(c);

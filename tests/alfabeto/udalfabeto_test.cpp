@@ -135,6 +135,13 @@ TEST(Verificar, DecidesLargeCodesKnownByConstruction) {
     EXPECT_LE(palabra.GetLength(), static_cast<int>(c[0].size() + c[1].size()));
     EXPECT_NE(ComoVector(uno), ComoVector(otro));
   }
+
+  // One long symbol whose every suffix begins with the short one.
+  const std::string largo = std::string(20000, 'a') + "b";
+  Lista decodable({"a", largo});
+  EXPECT_EQ(UDAlfabeto::Verificar(&decodable), 1);
+  Lista ambiguo({"a", largo, "b"});
+  EXPECT_EQ(UDAlfabeto::Verificar(&ambiguo), 0);
 }
 
 TEST(GetSimbolos, CutsGreedilyAndKeepsWhatItRecognised) {

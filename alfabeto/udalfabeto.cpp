@@ -309,24 +309,25 @@ class CGrafoSufijos {
     const std::string& s = t_.Simbolos()[y];
     const int n = static_cast<int>(s.size());
     auto estado = [&](int k) { return sufijo_[base_[y] + k]; };
-    auto primero = [&](int k) {
+    auto propio = [&](int k) {
       const Muestra& m = muestra_[estado(k)];
       return m.simbolo == y && m.desde == k;
     };
     int nodo = 0;
     for (int j = 0; j + 1 < n; ++j) {
-      // The symbols that end at j, those that start at k > 0 only.
+      // The symbols that end at j (suffixes of y's prefix up to j), those
+      // that start at k > 0 only.
       nodo = t_.Avanzar(nodo, s[j]);
       int v = t_.Simbolo(nodo) >= 0 ? nodo : t_.Salida(nodo);
       for (; v >= 0; v = t_.Salida(v)) {
         int k = j + 1 - t_.Profundidad(v);
-        if (k > 0 && primero(k))
+        if (k > 0 && propio(k))
           pasos->emplace_back(estado(k), Arista{estado(j + 1), t_.Simbolo(v)});
       }
     }
     for (int v = t_.Fallo(t_.NodoDe(y)); v != 0; v = t_.Fallo(v)) {
       int k = n - t_.Profundidad(v);
-      if (!primero(k)) continue;
+      if (!propio(k)) continue;
       if (t_.Simbolo(v) >= 0)
         pasos->emplace_back(estado(k), Arista{kFinal, t_.Simbolo(v)});
       if (t_.TieneHijos(v))

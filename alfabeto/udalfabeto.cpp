@@ -6,7 +6,6 @@
 #include <memory>
 #include <queue>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,21 +15,30 @@
 // that begins with it), so the union of all the sets is exactly what can be
 // reached from S2 in the graph of suffixes. The sequence of sets ends (empty
 // or repeated) only after every one of its sets has been seen, so it meets a
-// symbol exactly when some reachable suffix is a symbol. A suffix is a
-// position in a symbol, and the suffixes left of the symbols that begin with
-// a suffix s are all read off the trie node of s: one graph node stands for
-// them, so that every symbol is listed once for each of its prefixes, and
-// the whole search takes time in the total length of the symbols times the
-// longest symbol's.
+// symbol exactly when some reachable suffix is a symbol.
+//
+// Every dangling suffix is a proper suffix of a symbol; equal suffixes of
+// different symbols are one state, found in a trie of the reversed symbols.
+// The symbols that begin the suffixes of a symbol are all found in one pass
+// over it with the suffix links of the symbols' trie, and the suffixes left
+// of the symbols that begin with a suffix s are read off the trie node of
+// s, one state standing for all of them. The time is about the symbols'
+// total length plus the number of places where a symbol occurs inside
+// another (not at its start); no step depends on the square of a length.
 
 namespace {
 
 // The distinct non-empty symbols of an alphabet in a compact trie: nodes in
-// arrays, children in first-child, next-sibling lists. Node 0 is the root.
+// one array, children in first-child, next-sibling lists. Node 0 is the
+// root; a child always comes after its parent in the array.
 class CTrieSimbolos {
  public:
   explicit CTrieSimbolos(CStringList* alfabeto) {
-    NuevoNodo(0, 0);
+    int total = 0;
+    if (alfabeto)
+      for (const CString& s : *alfabeto) total += s.GetLength();
+    Reservar(total + 1);
+    NuevoNodo(0, -1);
     if (!alfabeto) return;
     for (const CString& s : *alfabeto) {
       if (s.IsEmpty()) {
@@ -38,64 +46,133 @@ class CTrieSimbolos {
         continue;
       }
       int nodo = 0;
-      for (int i = 0; i < s.GetLength(); ++i) {
-        int hijo = Hijo(nodo, s[i]);
-        if (hijo < 0) {
-          hijo = NuevoNodo(s[i], profundidad_[nodo] + 1);
-          siguiente_[hijo] = primero_[nodo];
-          primero_[nodo] = hijo;
-        }
-        nodo = hijo;
-      }
-      if (simbolo_[nodo] >= 0) continue;  // listed before
-      simbolo_[nodo] = static_cast<int>(simbolos_.size());
+      for (int i = 0; i < s.GetLength(); ++i) nodo = HijoNuevo(nodo, s[i]);
+      if (nodos_[nodo].simbolo >= 0) continue;  // listed before
+      nodos_[nodo].simbolo = static_cast<int>(simbolos_.size());
       simbolos_.push_back(s.Std());
       nodo_de_.push_back(nodo);
     }
   }
 
   int Hijo(int nodo, char c) const {
-    for (int h = primero_[nodo]; h >= 0; h = siguiente_[h])
-      if (car_[h] == c) return h;
+    for (int h = nodos_[nodo].primero; h >= 0; h = nodos_[h].siguiente)
+      if (nodos_[h].car == c) return h;
     return -1;
   }
+  // The child for c, created when missing.
+  int HijoNuevo(int nodo, char c) {
+    int h = Hijo(nodo, c);
+    if (h >= 0) return h;
+    h = NuevoNodo(c, nodo);
+    nodos_[h].siguiente = nodos_[nodo].primero;
+    nodos_[nodo].primero = h;
+    return h;
+  }
+  // Room for so many nodes, to build without copying.
+  void Reservar(int nodos) { nodos_.reserve(static_cast<size_t>(nodos)); }
   // The symbol that ends at the node, or -1.
-  int Simbolo(int nodo) const { return simbolo_[nodo]; }
-  bool TieneHijos(int nodo) const { return primero_[nodo] >= 0; }
-  int Profundidad(int nodo) const { return profundidad_[nodo]; }
-  int Nodos() const { return static_cast<int>(car_.size()); }
+  int Simbolo(int nodo) const { return nodos_[nodo].simbolo; }
+  bool TieneHijos(int nodo) const { return nodos_[nodo].primero >= 0; }
+  int Profundidad(int nodo) const { return nodos_[nodo].profundidad; }
+  int Nodos() const { return static_cast<int>(nodos_.size()); }
 
-  // Calls f(v) for every node strictly below the node.
-  template <typename F>
-  void Descendientes(int nodo, F&& f) const {
-    std::vector<int> pila;
-    for (int h = primero_[nodo]; h >= 0; h = siguiente_[h]) pila.push_back(h);
-    while (!pila.empty()) {
-      int v = pila.back();
-      pila.pop_back();
-      f(v);
-      for (int h = primero_[v]; h >= 0; h = siguiente_[h]) pila.push_back(h);
+  // Lists the symbols in preorder, so that those below a node are the range
+  // desde .. hasta of orden_, the node's own symbol first. Needed before
+  // SimbolosDebajo.
+  void OrdenarSimbolos() {
+    const int n = Nodos();
+    // Symbols per subtree, kept in hasta for now: children come after their
+    // parents, so a backward pass sees every subtree before its parent.
+    for (Nodo& v : nodos_) v.hasta = v.simbolo >= 0 ? 1 : 0;
+    for (int v = n - 1; v > 0; --v)
+      nodos_[nodos_[v].padre].hasta += nodos_[v].hasta;
+    // A forward pass gives each child its range after its parent's symbol
+    // and its elder siblings' ranges.
+    orden_.assign(simbolos_.size(), 0);
+    nodos_[0].desde = 0;
+    for (Nodo& v : nodos_) {
+      int pos = v.desde;
+      if (v.simbolo >= 0) orden_[pos++] = v.simbolo;
+      for (int h = v.primero; h >= 0; h = nodos_[h].siguiente) {
+        nodos_[h].desde = pos;
+        pos += nodos_[h].hasta;
+      }
+      v.hasta = pos;
     }
+  }
+  // Links every node to the node of its longest proper suffix in the trie
+  // (fallo) and to the nearest of those that ends a symbol (salida), so that
+  // one pass over a text finds every symbol in it. Needed before Avanzar,
+  // Fallo and Salida.
+  void Enlazar() {
+    // Breadth first: a node's links depend on shallower nodes only.
+    std::vector<int> cola{0};
+    for (size_t i = 0; i < cola.size(); ++i) {
+      const int v = cola[i];
+      for (int h = nodos_[v].primero; h >= 0; h = nodos_[h].siguiente) {
+        int f = v == 0 ? 0 : Avanzar(nodos_[v].fallo, nodos_[h].car);
+        nodos_[h].fallo = f;
+        nodos_[h].salida = nodos_[f].simbolo >= 0 ? f : nodos_[f].salida;
+        cola.push_back(h);
+      }
+    }
+  }
+  // The node of the longest suffix of (the node's string, c) in the trie.
+  int Avanzar(int nodo, char c) const {
+    for (;;) {
+      int h = Hijo(nodo, c);
+      if (h >= 0) return h;
+      if (nodo == 0) return 0;
+      nodo = nodos_[nodo].fallo;
+    }
+  }
+  // The node of the longest proper suffix in the trie; the root for none.
+  int Fallo(int nodo) const { return nodos_[nodo].fallo; }
+  // The node of the longest proper suffix that is a symbol, or -1.
+  int Salida(int nodo) const { return nodos_[nodo].salida; }
+
+  // Calls f(simbolo) for every symbol that ends strictly below the node.
+  template <typename F>
+  void SimbolosDebajo(int nodo, F&& f) const {
+    const Nodo& v = nodos_[nodo];
+    for (int i = v.desde + (v.simbolo >= 0 ? 1 : 0); i < v.hasta; ++i)
+      f(orden_[i]);
   }
 
   // Distinct non-empty symbols in the order first listed, and their nodes.
   const std::vector<std::string>& Simbolos() const { return simbolos_; }
   int NodoDe(int simbolo) const { return nodo_de_[simbolo]; }
+  // Whether some symbol begins a longer one; without, there is no dangling
+  // suffix at all.
+  bool ConPrefijos() const {
+    for (int nodo : nodo_de_)
+      if (TieneHijos(nodo)) return true;
+    return false;
+  }
   // Whether the empty string is listed.
   bool ConVacio() const { return con_vacio_; }
 
  private:
-  int NuevoNodo(char c, int profundidad) {
-    car_.push_back(c);
-    primero_.push_back(-1);
-    siguiente_.push_back(-1);
-    simbolo_.push_back(-1);
-    profundidad_.push_back(profundidad);
-    return static_cast<int>(car_.size()) - 1;
+  struct Nodo {
+    char car;
+    int padre, profundidad;
+    int primero = -1, siguiente = -1;  // children; -1 ends the list
+    int simbolo = -1;
+    int desde = 0, hasta = 0;    // symbols of the subtree in orden_
+    int fallo = 0, salida = -1;  // suffix links
+  };
+
+  int NuevoNodo(char c, int padre) {
+    Nodo v;
+    v.car = c;
+    v.padre = padre;
+    v.profundidad = padre < 0 ? 0 : nodos_[padre].profundidad + 1;
+    nodos_.push_back(v);
+    return Nodos() - 1;
   }
 
-  std::vector<char> car_;
-  std::vector<int> primero_, siguiente_, simbolo_, profundidad_;
+  std::vector<Nodo> nodos_;
+  std::vector<int> orden_;
   std::vector<std::string> simbolos_;
   std::vector<int> nodo_de_;
   bool con_vacio_ = false;
@@ -105,10 +182,11 @@ class CTrieSimbolos {
 // word side by side: one cut runs ahead of the other by a dangling suffix,
 // and each step appends one symbol to the cut that lags behind.
 //
-// States 0 .. Sufijos()-1 are the suffixes: symbol y from position k
-// (0 < k < |y|) is state Base(y) + k. State Sufijos() + u is the trie node u
-// of a suffix s that some longer symbol begins with: its successors are the
-// rests of all those symbols.
+// States 0 .. sufijos_-1 are the distinct proper suffixes of the symbols
+// (the nodes of the trie of reversed symbols; state 0, the empty suffix, is
+// never reached). State sufijos_ + u is the trie node u of a suffix s that
+// some longer symbol begins with: its successors are the rests of all those
+// symbols.
 class CGrafoSufijos {
  public:
   // A step from a state: the lagging cut appends simbolo; when cambia is
@@ -123,17 +201,42 @@ class CGrafoSufijos {
   };
   static constexpr int kFinal = -1;
 
-  explicit CGrafoSufijos(const CTrieSimbolos& t) : t_(t) {
+  explicit CGrafoSufijos(CTrieSimbolos& t) : t_(t) {
+    t.OrdenarSimbolos();
+    // The trie of reversed symbols: the suffix y[k..] of symbol y is the
+    // node reached by reading y backwards down to position k.
+    CTrieSimbolos inverso(nullptr);
     int total = 0;
-    for (const std::string& s : t.Simbolos()) {
-      base_.push_back(total);
+    for (const std::string& s : t.Simbolos())
       total += static_cast<int>(s.size());
+    inverso.Reservar(total);
+    sufijo_.reserve(static_cast<size_t>(total));
+    muestra_.reserve(static_cast<size_t>(total));
+    for (const std::string& s : t.Simbolos()) {
+      const int n = static_cast<int>(s.size());
+      primero_.push_back(inverso.Nodos());
+      base_.push_back(static_cast<int>(sufijo_.size()));
+      sufijo_.resize(sufijo_.size() + static_cast<size_t>(n), 0);
+      int nodo = 0;
+      for (int k = n - 1; k > 0; --k) {
+        nodo = inverso.HijoNuevo(nodo, s[k]);
+        sufijo_[base_.back() + k] = nodo;
+        if (static_cast<int>(muestra_.size()) <= nodo) {
+          muestra_.resize(static_cast<size_t>(nodo) + 1);
+          muestra_[nodo] = {static_cast<int>(base_.size()) - 1, k};
+        }
+      }
     }
-    sufijos_ = total;
+    sufijos_ = inverso.Nodos();
+    muestra_.resize(static_cast<size_t>(sufijos_));
+
+    primero_.push_back(sufijos_);
+    t.Enlazar();
+    leido_.assign(t.Simbolos().size(), 0);
+    rango_.resize(static_cast<size_t>(sufijos_));
   }
 
   int Estados() const { return sufijos_ + t_.Nodos(); }
-  int Sufijos() const { return sufijos_; }
 
   // The start of every pair of cuts whose first symbols differ: one cut is
   // the symbol x and the other must go on with a longer symbol that begins
@@ -147,55 +250,105 @@ class CGrafoSufijos {
 
   // Calls f(Paso) for every step out of the state.
   template <typename F>
-  void Pasos(int estado, F&& f) const {
+  void Pasos(int estado, F&& f) {
     if (estado >= sufijos_) {
       // The suffix ends inside the symbols below the node: the lagging cut
       // takes one of them and runs ahead by its rest.
       int u = estado - sufijos_;
       int d = t_.Profundidad(u);
-      t_.Descendientes(u, [&](int v) {
-        int y = t_.Simbolo(v);
-        if (y >= 0) f(Paso{base_[y] + d, y, true, t_.Profundidad(v) - d});
+      t_.SimbolosDebajo(u, [&](int y) {
+        int largo = static_cast<int>(t_.Simbolos()[y].size());
+        f(Paso{sufijo_[base_[y] + d], y, true, largo - d});
       });
       return;
     }
-    // The suffix of symbol y from k: the lagging cut takes a symbol that
-    // begins the suffix, the whole suffix, or the start of a longer symbol.
-    int y = Simbolo(estado);
-    const std::string& s = t_.Simbolos()[y];
-    const int n = static_cast<int>(s.size());
-    int nodo = 0;
-    for (int j = estado - base_[y]; j < n; ++j) {
-      nodo = t_.Hijo(nodo, s[j]);
-      if (nodo < 0) return;
-      int z = t_.Simbolo(nodo);
-      if (z >= 0 && j + 1 < n) f(Paso{base_[y] + j + 1, z, false, 0});
-    }
-    if (t_.Simbolo(nodo) >= 0) f(Paso{kFinal, t_.Simbolo(nodo), false, 0});
-    if (t_.TieneHijos(nodo)) f(Paso{sufijos_ + nodo, -1, false, 0});
+    const int y = muestra_[estado].simbolo;
+    if (!leido_[y]) Leer(y);
+    for (int i = rango_[estado].first; i < rango_[estado].second; ++i)
+      f(Paso{pasos_[i].siguiente, pasos_[i].simbolo, false, 0});
   }
 
  private:
-  // The symbol a suffix state belongs to.
-  int Simbolo(int estado) const {
-    int lo = 0, hi = static_cast<int>(base_.size()) - 1;
-    while (lo < hi) {
-      int medio = (lo + hi + 1) / 2;
-      if (base_[medio] <= estado)
-        lo = medio;
-      else
-        hi = medio - 1;
+  // A step out of a suffix: the lagging cut takes the symbol and stays
+  // behind.
+  struct Arista {
+    int siguiente, simbolo;
+  };
+  // Where a suffix state's string was first met: symbol and position.
+  struct Muestra {
+    int simbolo = 0, desde = 0;
+  };
+
+  // Finds the steps out of the states first met in y, which were numbered
+  // while y was read, and appends them to pasos_, grouped by state in the
+  // order found. Each symbol is read once, when the search first needs it.
+  void Leer(int y) {
+    leido_[y] = 1;
+    locales_.clear();
+    PasosDeSufijos(y, &locales_);
+    const int desde = primero_[y], hasta = primero_[y + 1];
+    // Counting sort: the counts first, then the ranges, then the steps.
+    for (int e = desde; e < hasta; ++e) rango_[e] = {0, 0};
+    for (const auto& p : locales_) ++rango_[p.first].second;
+    int fin = static_cast<int>(pasos_.size());
+    for (int e = desde; e < hasta; ++e) {
+      const int cuenta = rango_[e].second;
+      rango_[e] = {fin, fin};
+      fin += cuenta;
     }
-    return lo;
+    pasos_.resize(static_cast<size_t>(fin));
+    for (const auto& p : locales_) pasos_[rango_[p.first].second++] = p.second;
+  }
+
+  // The steps out of the suffixes y[k..] whose string was first met in y:
+  // the lagging cut takes a symbol that begins the suffix, the whole
+  // suffix, or the start of a longer symbol. The symbols inside y are read
+  // off the trie's suffix links while y is scanned; the suffixes of y that
+  // are whole trie strings, off the links of y's own node.
+  void PasosDeSufijos(int y, std::vector<std::pair<int, Arista>>* pasos) const {
+    const std::string& s = t_.Simbolos()[y];
+    const int n = static_cast<int>(s.size());
+    auto estado = [&](int k) { return sufijo_[base_[y] + k]; };
+    auto propio = [&](int k) {
+      const Muestra& m = muestra_[estado(k)];
+      return m.simbolo == y && m.desde == k;
+    };
+    int nodo = 0;
+    for (int j = 0; j + 1 < n; ++j) {
+      // The symbols that end at j (suffixes of y's prefix up to j), those
+      // that start at k > 0 only.
+      nodo = t_.Avanzar(nodo, s[j]);
+      int v = t_.Simbolo(nodo) >= 0 ? nodo : t_.Salida(nodo);
+      for (; v >= 0; v = t_.Salida(v)) {
+        int k = j + 1 - t_.Profundidad(v);
+        if (k > 0 && propio(k))
+          pasos->emplace_back(estado(k), Arista{estado(j + 1), t_.Simbolo(v)});
+      }
+    }
+    for (int v = t_.Fallo(t_.NodoDe(y)); v != 0; v = t_.Fallo(v)) {
+      int k = n - t_.Profundidad(v);
+      if (!propio(k)) continue;
+      if (t_.Simbolo(v) >= 0)
+        pasos->emplace_back(estado(k), Arista{kFinal, t_.Simbolo(v)});
+      if (t_.TieneHijos(v))
+        pasos->emplace_back(estado(k), Arista{sufijos_ + v, -1});
+    }
   }
 
   const CTrieSimbolos& t_;
-  std::vector<int> base_;
+  std::vector<int> base_;    // symbol -> its first entry in sufijo_
+  std::vector<int> sufijo_;  // base_[y] + k -> the state of y[k..], k > 0
+  std::vector<Muestra> muestra_;
+  std::vector<int> primero_;  // symbol -> the first state first met in it
+  std::vector<char> leido_;   // symbol -> whether Leer has run
+  std::vector<std::pair<int, int>> rango_;  // suffix state -> its pasos_
+  std::vector<Arista> pasos_;
+  std::vector<std::pair<int, Arista>> locales_;
   int sufijos_ = 0;
 };
 
 // Whether some reachable dangling suffix is a symbol, by a plain search.
-bool HaySufijoSimbolo(const CGrafoSufijos& g) {
+bool HaySufijoSimbolo(CGrafoSufijos& g) {
   std::vector<char> visto(static_cast<size_t>(g.Estados()), 0);
   std::vector<int> pendientes;
   auto agregar = [&](int e) {
@@ -236,7 +389,9 @@ int UDAlfabeto::Verificar(CStringList* alfabeto) {
     for (const std::string& s : t.Simbolos())
       if (static_cast<int>(s.size()) < m) return 0;
   }
-  return HaySufijoSimbolo(CGrafoSufijos(t)) ? 0 : 1;
+  if (!t.ConPrefijos()) return 1;
+  CGrafoSufijos g(t);
+  return HaySufijoSimbolo(g) ? 0 : 1;
 }
 
 int UDAlfabeto::Verificar(CStringList* alfabeto, const CString& cadena) {
@@ -357,6 +512,8 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
     Agregar(corte2, *corta);
     return 1;
   }
+
+  if (!t.ConPrefijos()) return 0;
 
   // Shortest paths by the length of the word so far, which is the length of
   // the cut ahead. How each state was first reached at its least length is

@@ -30,7 +30,10 @@ class TRAMORA_API UDAlfabeto {
   // the longest symbol count, so the empty string as a symbol matters only
   // through the symbols shorter than the longest one: each of them is then a
   // dangling suffix (0); with none, {"", a} say, the answer is 1. A null or
-  // empty list gives 1.
+  // empty list gives 1. The suffixes are found from the symbols with tries,
+  // never by trying candidate strings: time about the symbols' total length
+  // plus the number of places where a symbol occurs inside another, memory
+  // linear in both.
   static int Verificar(CStringList* alfabeto);
   // Verificar of the alphabet with cadena added; the list is left exactly
   // as it was.

@@ -2,6 +2,7 @@
 #ifndef TRAMORA_TESTS_ALFABETO_ALFABETOS_H_
 #define TRAMORA_TESTS_ALFABETO_ALFABETOS_H_
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,36 @@ class AlfabetosAlAzar {
  private:
   std::mt19937 azar_;
 };
+
+// The leaves of a binary tree grown from one leaf by splitting random
+// leaves shorter than tope until there are n (n at most 2^tope): a prefix
+// code, uniquely decodable.
+inline Simbolos CodigoPrefijo(int n, int tope, unsigned semilla) {
+  std::mt19937 azar(semilla);
+  Simbolos hojas{""};
+  while (static_cast<int>(hojas.size()) < n) {
+    size_t i = std::uniform_int_distribution<size_t>(0, hojas.size() - 1)(azar);
+    if (static_cast<int>(hojas[i].size()) >= tope) continue;
+    hojas.push_back(hojas[i] + '1');
+    hojas[i] += '0';
+  }
+  return hojas;
+}
+
+// A prefix code read backwards: no codeword ends another, so the code is
+// uniquely decodable, yet it leaves dangling suffixes everywhere.
+inline Simbolos CodigoSufijo(int n, unsigned semilla) {
+  Simbolos c = CodigoPrefijo(n, 64, semilla);
+  for (std::string& s : c) std::reverse(s.begin(), s.end());
+  return c;
+}
+
+// The code with its last symbol replaced by the first two written together:
+// that word then has two cuts.
+inline Simbolos Ambiguo(Simbolos c) {
+  c.back() = c[0] + c[1];
+  return c;
+}
 
 }  // namespace prueba
 

@@ -198,7 +198,9 @@ TEST(BuscarPalabraAmbigua, FindsAShortestWordWithTwoCuts) {
       {{"a", "aa"}, "aa"},
       {{"ab", "abb", "bab"}, "abbab"},
       {{"abc", "bca", "a", "bc"}, "abc"},
-      {{"aab", "b", "ba", "aaba"}, "aaba"},
+      {{"a", "abaa", "baab"}, "abaabaabaa"},  // the suffix chain runs long
+      {{"aab", "b", "ba", "aaba"},
+       nullptr},  // S2 = {a}, S3 = {ab, aba}, S4 = {}
       {{"a", "ab", "bbb"}, nullptr},
       {{"0", "01", "11"}, nullptr},
       {{"a", "a"}, nullptr},

@@ -57,6 +57,8 @@ inline void GetCadenasLongitud(CStringList* caracteres, int n,
 
 inline void ConstruirSubfijos(CStringList* alfabeto, CStringList* candidatos) {
   int m = MaximaLongitud(alfabeto);
+  // m - 1 would overflow for an empty list; there is nothing to enumerate.
+  if (m <= 1) return;
   CStringList caracteres;
   GetCaracteresUsados(alfabeto, &caracteres);
   GetCadenasLongitud(&caracteres, m - 1, candidatos);

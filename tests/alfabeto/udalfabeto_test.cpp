@@ -70,9 +70,12 @@ TEST(Verificar, WithAStringAddedLeavesTheListAsItWas) {
     const char* cadena;
     int esperado;
   } casos[] = {
-      {{"a", "b"}, "ab", 0}, {{"a", "b"}, "a", 1},  // already there: the copy
-                                                    // added is removed
-      {{"b", "a"}, "b", 1},  {{}, "a", 1},         {{"0", "01"}, "10", 0},
+      {{"a", "b"}, "ab", 0},
+      {{"a", "b"}, "a", 1},  // already there: the copy
+                             // added is removed
+      {{"b", "a"}, "b", 1},
+      {{}, "a", 1},
+      {{"0", "01"}, "10", 0},
       {{"a", "ab"}, "", 0},
   };
   for (const Caso& c : casos) {
@@ -104,6 +107,41 @@ TEST(Verificar, AgreesWithTheLiteralTestOnRandomAlphabets) {
   EXPECT_GT(ceros, 1000);
   EXPECT_GT(unos, 1000);
   EXPECT_GT(repeticiones, 10);
+}
+
+// Codes too large for the literal test whose verdicts are known by
+// construction: prefix and suffix codes are decodable, and stop being so
+// once one codeword is the concatenation of two others.
+TEST(Verificar, DecidesLargeCodesKnownByConstruction) {
+  const Simbolos codigos[] = {
+      prueba::CodigoPrefijo(300, 16, 1),
+      prueba::CodigoSufijo(300, 2),
+      prueba::CodigoSufijo(2000, 3),
+  };
+  for (const Simbolos& c : codigos) {
+    Lista decodable(c);
+    EXPECT_EQ(UDAlfabeto::Verificar(&decodable), 1) << c.size();
+    Lista ambiguo(prueba::Ambiguo(c));
+    EXPECT_EQ(UDAlfabeto::Verificar(&ambiguo), 0) << c.size();
+    // The witness search agrees, with a word no longer than the one built.
+    CString palabra;
+    CStringList uno, otro;
+    EXPECT_EQ(CCortesAlfabeto::BuscarPalabraAmbigua(&decodable, &palabra, &uno,
+                                                    &otro),
+              0);
+    ASSERT_EQ(
+        CCortesAlfabeto::BuscarPalabraAmbigua(&ambiguo, &palabra, &uno, &otro),
+        1);
+    EXPECT_LE(palabra.GetLength(), static_cast<int>(c[0].size() + c[1].size()));
+    EXPECT_NE(ComoVector(uno), ComoVector(otro));
+  }
+
+  // One long symbol whose every suffix begins with the short one.
+  const std::string largo = std::string(20000, 'a') + "b";
+  Lista decodable({"a", largo});
+  EXPECT_EQ(UDAlfabeto::Verificar(&decodable), 1);
+  Lista ambiguo({"a", largo, "b"});
+  EXPECT_EQ(UDAlfabeto::Verificar(&ambiguo), 0);
 }
 
 TEST(GetSimbolos, CutsGreedilyAndKeepsWhatItRecognised) {

@@ -295,4 +295,22 @@ TEST(CEscrituraSegura, ReplacesOnlyOnConfirmAndKeepsThePermissions) {
   EXPECT_EQ(entradas, 1);
 }
 
+// A link is written through: the file it names gets the new contents and
+// the link stays a link.
+TEST(CEscrituraSegura, WritesThroughALink) {
+  prueba::CarpetaTemporal carpeta;
+  std::string real = carpeta.Escribir("real.QX", "viejo");
+  std::string enlace = carpeta.Archivo("enlace.QX");
+  std::filesystem::create_symlink(real, enlace);
+  CEscrituraSegura::Escribir(enlace.c_str(), "nuevo");
+  EXPECT_TRUE(std::filesystem::is_symlink(enlace));
+  EXPECT_EQ(prueba::LeerArchivo(real), "nuevo");
+  int entradas = 0;
+  for (auto& x : std::filesystem::directory_iterator(carpeta.Ruta())) {
+    (void)x;
+    ++entradas;
+  }
+  EXPECT_EQ(entradas, 2);
+}
+
 }  // namespace

@@ -12,6 +12,9 @@
 
 namespace {
 
+::testing::Environment* const kCaches =
+    ::testing::AddGlobalTestEnvironment(new prueba::LiberarCachesCairo);
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;

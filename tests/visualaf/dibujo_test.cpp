@@ -17,6 +17,9 @@
 
 namespace {
 
+::testing::Environment* const kCaches =
+    ::testing::AddGlobalTestEnvironment(new prueba::LiberarCachesCairo);
+
 using prueba::Automata;
 using prueba::Estado;
 using prueba::Transicion;

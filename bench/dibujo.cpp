@@ -1,7 +1,8 @@
 // Layout and drawing of chains, binary trees and dense automata of 10^3 to
 // 10^5 states. Generar runs on states that no earlier call placed (the
 // placement is undone between iterations, outside the timing); Draw paints
-// a laid-out automaton into the recording surface and into the SVG writer.
+// a laid-out automaton into the recording surface (kept between repaints)
+// and into a fresh SVG writer.
 // The counter "por_estado" is the time per state.
 #include <benchmark/benchmark.h>
 
@@ -80,7 +81,10 @@ void BM_DrawRegistro(benchmark::State& state, Forma forma) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<CVisualAF> af = Construir(forma, n);
   af->Generar();
+  // A first drawing, untimed, grows the record to its size: the timed ones
+  // are repaints.
   CDCRegistro dc;
+  af->Draw(&dc);
   for (auto _ : state) {
     state.PauseTiming();
     dc.Limpiar();

@@ -515,13 +515,31 @@ std::string TextoXml(const CString& texto) {
   return r;
 }
 
+// A number with at most three decimals and no trailing zeros. Coordinates
+// take the integer path; snprintf only serves values beyond it.
 std::string Num(double v) {
-  char b[32];
+  double milesimas = std::round(v * 1000);
+  if (std::fabs(milesimas) < 1e15) {
+    long long m = static_cast<long long>(milesimas);
+    bool negativo = m < 0;
+    if (negativo) m = -m;
+    std::string s = negativo ? "-" : "";
+    s += std::to_string(m / 1000);
+    int resto = static_cast<int>(m % 1000);
+    if (resto) {
+      char d[4] = {char('0' + resto / 100), char('0' + resto / 10 % 10),
+                   char('0' + resto % 10), 0};
+      for (int i = 2; i >= 0 && d[i] == '0'; --i) d[i] = 0;
+      s += '.';
+      s += d;
+    }
+    return s == "-0" ? "0" : s;
+  }
+  char b[64];
   std::snprintf(b, sizeof b, "%.3f", v);
   std::string s(b);
   s.erase(s.find_last_not_of('0') + 1);
   if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
   return s;
 }
 

@@ -170,6 +170,30 @@ void Muestra(CDC* dc) {
   dc->SelectObject(plumaPrevia);
 }
 
+// The box of everything drawn: the pen's half width around line points, the
+// ellipse's box, the text's cell; lines of the null pen and failed calls
+// draw nothing.
+TEST(CDCMedida, KeepsTheBoxOfWhatIsDrawn) {
+  CDCMedida dc;
+  EXPECT_FALSE(dc.AlgoDibujado());
+  dc.SelectStockObject(NULL_PEN);
+  dc.LineTo(-50, -50);
+  dc.TextOut(-50, -50, "");
+  POINT uno[1] = {{-50, -50}};
+  dc.Polygon(uno, 1);
+  EXPECT_FALSE(dc.AlgoDibujado());
+  dc.SelectStockObject(BLACK_PEN);
+  Muestra(&dc);
+  EXPECT_TRUE(dc.AlgoDibujado());
+  EXPECT_EQ(dc.Limites(), CRect(24, 44, 136, 95));
+  CPen ancha(PS_SOLID, 4, RGB(0, 0, 0));
+  dc.SelectObject(&ancha);
+  dc.MoveTo(200, 10);
+  dc.LineTo(200, 10);
+  EXPECT_EQ(dc.Limites(), CRect(24, 8, 203, 95));
+  dc.SelectStockObject(BLACK_PEN);
+}
+
 TEST(CDCSvg, WritesWellFormedSvgWithGdiGeometry) {
   CDCSvg dc(200, 120);
   Muestra(&dc);

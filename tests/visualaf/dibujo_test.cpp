@@ -235,7 +235,7 @@ TEST(Draw, LabelText) {
 }
 
 // The worked example on the three surfaces: the same drawing as SVG (well
-// formed, sized from the extents), PNG (cairo reads it back, and the
+// formed), PNG (cairo reads it back, and the
 // circles, dots and white page are where they belong) and PDF.
 class Archivos : public ::testing::Test {
  protected:
@@ -249,13 +249,32 @@ class Archivos : public ::testing::Test {
   prueba::CarpetaTemporal carpeta_;
 };
 
-TEST_F(Archivos, SvgIsWellFormedAndSizedFromTheExtents) {
-  EXPECT_EQ(tamano_.cx, af_->MaximoHorizontal() + 60);
-  EXPECT_EQ(tamano_.cy, af_->MaximoVertical() + 20);
+// The page holds what reaches beyond the extents: the loop's pen right of
+// its control point, a label's text right of its anchor.
+TEST_F(Archivos, PageHoldsTheWholeDrawing) {
+  EXPECT_EQ(af_->MaximoHorizontal(), 182);
+  EXPECT_EQ(tamano_.cx, 183 + 10);
+  EXPECT_EQ(tamano_.cy, 185 + 10);
+  auto largo = Automata({{"p", 1, 0}, {"q", 0, 0}},
+                        {{"p", "q", "abcdefghijklmnopqrstuvwxyz"}});
+  largo->Generar();
+  CSize t = TamanoDibujo(largo.get());
+  CDCMedida medida;
+  largo->Draw(&medida);
+  EXPECT_GT(medida.Limites().right, 100 + 150);  // the label starts at 100
+  EXPECT_EQ(t.cx, medida.Limites().right + 10);
+  EXPECT_EQ(medida.Limites().left, 24);  // the entry arrow's start
+  EXPECT_EQ(medida.Limites().top, 44);
+  CVisualAF vacio;
+  EXPECT_EQ(TamanoDibujo(&vacio).cx, 60);
+  EXPECT_EQ(TamanoDibujo(&vacio).cy, 80);
+}
+
+TEST_F(Archivos, SvgIsWellFormed) {
   CDCSvg svg(tamano_.cx, tamano_.cy);
   af_->Draw(&svg);
   std::string doc = svg.Documento();
-  EXPECT_THAT(doc, HasSubstr("width=\"242\" height=\"205\""));
+  EXPECT_THAT(doc, HasSubstr("width=\"193\" height=\"195\""));
   EXPECT_THAT(doc, HasSubstr("<ellipse cx=\"50\" cy=\"70\" rx=\"14.5\""));
   EXPECT_THAT(doc, HasSubstr(">e0</text>"));
   std::string ruta = carpeta_.Archivo("ejemplo.svg");
@@ -299,15 +318,15 @@ TEST_F(Archivos, PngReadsBackWithTheDrawingInPlace) {
   std::string bytes = png.Documento();
   unsigned ancho = 0, alto = 0;
   ASSERT_TRUE(prueba::TamanoPng(bytes, &ancho, &alto));
-  EXPECT_EQ(ancho, 242u);
-  EXPECT_EQ(alto, 205u);
+  EXPECT_EQ(ancho, 193u);
+  EXPECT_EQ(alto, 195u);
 
   LecturaPng lectura{&bytes, 0};
   cairo_surface_t* s =
       cairo_image_surface_create_from_png_stream(&LecturaPng::Leer, &lectura);
   ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(s), 242);
-  EXPECT_EQ(cairo_image_surface_get_height(s), 205);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 193);
+  EXPECT_EQ(cairo_image_surface_get_height(s), 195);
   cairo_surface_flush(s);
   const unsigned char* datos = cairo_image_surface_get_data(s);
   int paso = cairo_image_surface_get_stride(s);
@@ -333,7 +352,7 @@ TEST_F(Archivos, PdfIsAPdfFile) {
   std::string bytes = pdf.Documento();
   EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0);
   EXPECT_THAT(bytes.substr(bytes.size() - 7), HasSubstr("%%EOF"));
-  EXPECT_THAT(bytes, HasSubstr("/MediaBox [ 0 0 242 205 ]"));
+  EXPECT_THAT(bytes, HasSubstr("/MediaBox [ 0 0 193 195 ]"));
 }
 
 #endif  // TRAMORA_CON_CAIRO

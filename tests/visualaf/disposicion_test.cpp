@@ -4,6 +4,10 @@
 
 #include <climits>
 #include <random>
+#include <set>
+
+#include "comun/apoyo.h"
+#include "expreg/ptreetoken.h"
 
 #include "visualaf/apoyo_visual.h"
 
@@ -268,6 +272,42 @@ TEST(Generar, PlacementAgreesWithTheLiteralWalk) {
         ASSERT_EQ(r->ubicado, l->ubicado) << r->nombre.GetString();
       }
     }
+  }
+}
+
+// Automata built from expressions: every state is reachable, so every state
+// is placed, each at a point of its own, with nothing above y = 0.
+TEST(Generar, ExpressionAutomataArePlacedApart) {
+  auto Simbolos = [](std::vector<std::string> s) {
+    CStringList l;
+    prueba::Llenar(&l, s);
+    return new PTreeToken(&l);
+  };
+  std::vector<PTreeToken*> expresiones = {
+      PTreeToken::BuildToken(PTreeToken::BuildUStart(Simbolos({"a", "b"})),
+                             new PTreeToken(CString("c"))),
+      PTreeToken::BuildUStart(PTreeToken::BuildUStart(Simbolos({"a"}))),
+      Simbolos({"a", "b", "c", "d"}),
+      PTreeToken::BuildSUTToken(Simbolos({"a"}), Simbolos({"b", "c"}),
+                                Simbolos({"d"})),
+  };
+  for (PTreeToken* e : expresiones) {
+    ASSERT_NE(e, nullptr);
+    SCOPED_TRACE(e->ToString().GetString());
+    int n = 0;
+    std::unique_ptr<CVisualAF> af(e->GetAutomata(n));
+    delete e;
+    ASSERT_NE(af, nullptr);
+    af->Generar();
+    std::set<std::pair<int, int>> puntos;
+    for (void* p : *af->GetEstados()) {
+      CVisualEstado* s = static_cast<CVisualEstado*>(p);
+      EXPECT_EQ(s->ubicado, 1) << s->nombre.GetString();
+      EXPECT_TRUE(puntos.insert({s->posicion.x, s->posicion.y}).second)
+          << s->nombre.GetString();
+    }
+    EXPECT_GE(af->MinimoVertical(), 0);
+    EXPECT_EQ(af->GetResultado()->GetHead(), "Tipo: Finito");
   }
 }
 

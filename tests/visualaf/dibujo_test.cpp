@@ -280,9 +280,13 @@ TEST_F(Archivos, SvgIsWellFormed) {
   std::string ruta = carpeta_.Archivo("ejemplo.svg");
   svg.Guardar(ruta.c_str());
 
-  // Names and labels with markup and Windows-1252 letters.
+  // Names and labels with markup, Windows-1252 letters and every byte.
+  std::string bytes;
+  for (int c = 1; c < 256; ++c) bytes += static_cast<char>(c);
   auto raro = Automata({{"q \xF1", 1, 1}, {"<&>", 0, 0}},
-                       {{"q \xF1", "<&>", "\x80"}, {"<&>", "<&>", "\"'"}});
+                       {{"q \xF1", "<&>", "\x80"},
+                        {"<&>", "<&>", "\"'"},
+                        {"<&>", "q \xF1", bytes.c_str()}});
   raro->Generar();
   CSize t = TamanoDibujo(raro.get());
   CDCSvg otro(t.cx, t.cy);

@@ -198,7 +198,8 @@ TEST(Generar, AdjustsVerticallyUntilTheTopIsZero) {
 }
 
 // Two different states at one point have no direction between them: the
-// route runs across the circle from its left to its right side.
+// route runs across the circle, rightwards from the lower id (bulging up)
+// and leftwards back (bulging down).
 TEST(Generar, TwoStatesAtOnePointGetAFiniteRoute) {
   auto af = Automata({{"p", 0, 0}, {"q", 0, 0}},
                      {{"p", "q", "x"}, {"q", "p", "y"}});
@@ -207,7 +208,7 @@ TEST(Generar, TwoStatesAtOnePointGetAFiniteRoute) {
   EsperarRuta(Transicion(af.get(), "p", "q"),
               {{-15, 15}, {15, 15}, {0, 11}, {0, 11}, {0, 11}});
   EsperarRuta(Transicion(af.get(), "q", "p"),
-              {{-15, 15}, {15, 15}, {0, 11}, {0, 11}, {0, 11}});
+              {{15, 15}, {-15, 15}, {0, 19}, {0, 19}, {0, 19}});
   CDCRegistro dc;
   af->Draw(&dc);
   for (const CLlamadaDC& l : dc.Llamadas())

@@ -173,6 +173,17 @@ TEST(Generar, RepeatedCallsMoveOnlyTheInitialState) {
   EXPECT_EQ(Estado(a, "e3")->posicion, CPoint(150, 270));
 }
 
+// Without a vertical step there is no row to slide to: an occupied slot is
+// shared instead of searched for ever.
+TEST(Generar, NoVerticalStepDoesNotHang) {
+  auto af = prueba::EjemploTres();
+  af->pasoVertical = 0;
+  af->Generar();
+  af->Generar();
+  EXPECT_EQ(Estado(af.get(), "e0")->posicion, CPoint(50, 70));
+  EXPECT_EQ(Estado(af.get(), "e2")->posicion, CPoint(150, 70));
+}
+
 TEST(Generar, EmptyAutomatonHasTheFloorExtents) {
   CVisualAF af;
   af.Generar();

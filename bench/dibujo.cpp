@@ -59,9 +59,9 @@ void Deshacer(CVisualAF* af) {
 }
 
 void PorEstado(benchmark::State& state, int n) {
-  state.counters["por_estado"] = benchmark::Counter(
-      n, benchmark::Counter::kIsIterationInvariantRate |
-             benchmark::Counter::kInvert);
+  state.counters["por_estado"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate |
+                                benchmark::Counter::kInvert);
 }
 
 void BM_Generar(benchmark::State& state, Forma forma) {
@@ -108,7 +108,8 @@ void BM_DrawSvg(benchmark::State& state, Forma forma) {
   PorEstado(state, n);
 }
 
-#define TAMANOS RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)
+#define TAMANOS \
+  RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)
 
 BENCHMARK_CAPTURE(BM_Generar, cadena, cadena)->TAMANOS;
 BENCHMARK_CAPTURE(BM_Generar, arbol, arbol)->TAMANOS;

@@ -60,7 +60,8 @@ inline std::unique_ptr<CVisualAF> Automata(
     const std::vector<TransicionDef>& transiciones,
     const std::vector<const char*>& simbolos = {}) {
   std::unique_ptr<CVisualAF> af(new CVisualAF());
-  for (const EstadoDef& e : estados) af->AddEstado(e.nombre, e.inicial, e.final);
+  for (const EstadoDef& e : estados)
+    af->AddEstado(e.nombre, e.inicial, e.final);
   for (const TransicionDef& t : transiciones)
     af->AddTransicion(t.origen, t.destino, t.etiqueta);
   for (const char* s : simbolos) af->AddCadena(s);

@@ -39,8 +39,8 @@ TEST(CVisualTransicion, ExtentsAndShiftCoverTheFiveAnchors) {
     EXPECT_EQ(t.MaximoHorizontal(), 140);
     t.DesplazarVertical(-20);
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(*anclas[i], CPoint(100 + 10 * ((i + giro) % 5),
-                                   ys[(i + giro) % 5] - 20));
+      EXPECT_EQ(*anclas[i],
+                CPoint(100 + 10 * ((i + giro) % 5), ys[(i + giro) % 5] - 20));
   }
 }
 
@@ -81,9 +81,9 @@ TEST(CVisualTransicion, RotatesPointsAndShapes) {
   // (0.707, 0.707), 0.3047 takes (-12, -3) to (-10.548, -6.460).
   EXPECT_EQ(AccesoPruebasVisual::RotatePoint(CPoint(1, 0), kPi / 4),
             CPoint(1, 1));
-  EXPECT_EQ(AccesoPruebasVisual::RotatePoint(CPoint(-12, -3),
-                                             std::atan(11.0 / 35.0)),
-            CPoint(-11, -6));
+  EXPECT_EQ(
+      AccesoPruebasVisual::RotatePoint(CPoint(-12, -3), std::atan(11.0 / 35.0)),
+      CPoint(-11, -6));
 
   CPoint forma[3] = {{0, 0}, {-12, -3}, {-12, 3}};
   AccesoPruebasVisual::RotateShape(forma, kPi / 2, CPoint(7, 9), 0);

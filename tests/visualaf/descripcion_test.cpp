@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,13 +88,13 @@ TEST(Descripcion, WorkedExampleIs36Lines) {
 TEST(Descripcion, EmptyAutomatonIs10Lines) {
   CVisualAF af;
   af.Generar();
-  EXPECT_THAT(ComoVector(*af.GetResultado()),
-              ElementsAre("Tipo: Finito", "Estados: 0", "Transiciones: 0",
-                          "Es traductor: No", "Tama\xF1o alfabeto: 0",
-                          "Tama\xF1o alfabeto traducci\xF3n: 0",
-                          "Descripci\xF3n de estados:",
-                          "Descripci\xF3n de Transiciones:",
-                          "Alfabeto reconocido:", "Alfabeto traducci\xF3n: "));
+  EXPECT_THAT(
+      ComoVector(*af.GetResultado()),
+      ElementsAre(
+          "Tipo: Finito", "Estados: 0", "Transiciones: 0", "Es traductor: No",
+          "Tama\xF1o alfabeto: 0", "Tama\xF1o alfabeto traducci\xF3n: 0",
+          "Descripci\xF3n de estados:", "Descripci\xF3n de Transiciones:",
+          "Alfabeto reconocido:", "Alfabeto traducci\xF3n: "));
 }
 
 // Labels are listed as stored (a percent sign too, an empty one as
@@ -121,8 +120,8 @@ TEST(Descripcion, TransitionRecordsAndFlags) {
   EXPECT_EQ(*(t + 2), "\tFinal: Si");
   auto e = Desde("\tEtiquetas: 3");
   EXPECT_THAT(std::vector<std::string>(e + 1, e + 4),
-              ElementsAre("\t\tEtiqueta 0: 50%d", "\t\tEtiqueta 1: ",
-                          "\t\tEtiqueta 2: %s"));
+              ElementsAre("\t\tEtiqueta 0: 50%d",
+                          "\t\tEtiqueta 1: ", "\t\tEtiqueta 2: %s"));
   EXPECT_THAT(std::vector<std::string>(l.end() - 4, l.end()),
               ElementsAre("Alfabeto reconocido:", "50%d", "%s",
                           "Alfabeto traducci\xF3n: "));
@@ -182,7 +181,8 @@ TEST(Grabar, WritesEachLineWithALineFeed) {
 // test run as root.
 class ComoOtroUsuario {
  public:
-  ComoOtroUsuario() : cambio_(::geteuid() == 0 && ::seteuid(65534) == 0) {}
+  explicit ComoOtroUsuario(bool cambiar)
+      : cambio_(cambiar && ::geteuid() == 0 && ::seteuid(65534) == 0) {}
   ~ComoOtroUsuario() {
     if (cambio_) (void)::seteuid(0);
   }
@@ -210,51 +210,41 @@ TEST(Grabar, FailuresRaiseAndKeepThePreviousFile) {
   ::chmod(soloLectura.c_str(), 0444);
   ::chmod(carpeta.Ruta().c_str(), 0777);
 
+  enum Modo { plano, comoOtroUsuario, conLimite };
   struct Caso {
     const char* nombre;
     std::string ruta;
-    std::function<void()> hacer;
+    Modo modo;
   } casos[] = {
-      {"missing folder", carpeta.Archivo("no/hay.QX"), [] {}},
-      {"a folder", carpeta.Archivo("carpeta"), [] {}},
-      {"below a file", previo + "/x.QX", [] {}},
-      {"empty path", "", [] {}},
-      {"read-only file", soloLectura, [] {}},
-      {"file size limit", previo, [] {}},
+      {"missing folder", carpeta.Archivo("no/hay.QX"), plano},
+      {"a folder", carpeta.Archivo("carpeta"), plano},
+      {"below a file", previo + "/x.QX", plano},
+      {"empty path", "", plano},
+      {"read-only file", soloLectura, comoOtroUsuario},
+      {"file size limit", previo, conLimite},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     bool lanzada = false;
+    // Writes beyond 1000 bytes fail with EFBIG instead of a signal.
+    struct rlimit antes;
+    ::getrlimit(RLIMIT_FSIZE, &antes);
+    auto senal = ::signal(SIGXFSZ, SIG_IGN);
+    if (c.modo == conLimite) {
+      struct rlimit limite = antes;
+      limite.rlim_cur = 1000;
+      ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
     try {
-      std::string n = c.nombre;
-      if (n == "read-only file") {
-        ComoOtroUsuario otro;
-        af->Grabar(c.ruta.c_str());
-      } else if (n == "file size limit") {
-        // Writes beyond 1000 bytes fail with EFBIG instead of a signal.
-        struct rlimit antes;
-        ::getrlimit(RLIMIT_FSIZE, &antes);
-        struct rlimit limite = antes;
-        limite.rlim_cur = 1000;
-        auto senal = ::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-        try {
-          af->Grabar(c.ruta.c_str());
-        } catch (...) {
-          ::setrlimit(RLIMIT_FSIZE, &antes);
-          ::signal(SIGXFSZ, senal);
-          throw;
-        }
-        ::setrlimit(RLIMIT_FSIZE, &antes);
-        ::signal(SIGXFSZ, senal);
-      } else {
-        af->Grabar(c.ruta.c_str());
-      }
+      ComoOtroUsuario otro(c.modo == comoOtroUsuario);
+      af->Grabar(c.ruta.c_str());
     } catch (CFileException* e) {
       lanzada = true;
       EXPECT_EQ(e->m_strFileName, CString(c.ruta.c_str()));
       e->Delete();
     }
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    ::signal(SIGXFSZ, senal);
     EXPECT_TRUE(lanzada);
   }
   EXPECT_EQ(prueba::LeerArchivo(previo), "previo\n");
@@ -296,7 +286,8 @@ TEST(NombreArchivoDialogo, ExtensionRules) {
     });
     EXPECT_EQ(CVisualAF::NombreArchivoAutomataFinito(), c.resultado);
     ASSERT_EQ(filtros.size(), 1u);
-    EXPECT_EQ(filtros[0], CString(std::string("Automatas Finitos\0*.QX\0\0", 24)));
+    EXPECT_EQ(filtros[0],
+              CString(std::string("Automatas Finitos\0*.QX\0\0", 24)));
     EXPECT_THAT(TiposDeFiltro(filtros[0]),
                 ElementsAre(std::make_pair(CString("Automatas Finitos"),
                                            CString("*.QX"))));

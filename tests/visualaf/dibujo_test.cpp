@@ -88,8 +88,8 @@ TEST(Draw, WorkedExampleCallByCall) {
   EXPECT_EQ(l[3].estado.pluma.color, RGB(0, 0, 0));
   EXPECT_EQ(l[5].estado.colorFondo, kAmarillo);  // the name's text box
   EXPECT_EQ(l[14].estado.brocha.color, RGB(255, 255, 255));  // entry head
-  EXPECT_EQ(l[34].estado.brocha.color, RGB(0, 0, 0));  // transition head
-  EXPECT_EQ(l[39].estado.colorFondo, RGB(255, 255, 255));  // the label
+  EXPECT_EQ(l[34].estado.brocha.color, RGB(0, 0, 0));        // transition head
+  EXPECT_EQ(l[39].estado.colorFondo, RGB(255, 255, 255));    // the label
   EXPECT_EQ(l[39].estado.colorTexto, RGB(0, 0, 0));
   EXPECT_EQ(l[39].estado.fuente.alto, 15);
   EXPECT_EQ(l[39].estado.fuente.cara, "Arial");
@@ -108,11 +108,13 @@ TEST(Draw, RingsAndEntryArrowByFlags) {
   } casos[] = {
       {0, 0, {"Ellipse(35, 55, 65, 85)"}, {}},
       {0, 1, {"Ellipse(32, 52, 68, 88)", "Ellipse(35, 55, 65, 85)"}, {}},
-      {1, 0,
+      {1,
+       0,
        {"Ellipse(35, 55, 65, 85)"},
        {"MoveTo(24, 44)", "LineTo(40, 60)",
         "Polygon((40, 60), (36, 51), (31, 57))"}},
-      {1, 1,
+      {1,
+       1,
        {"Ellipse(32, 52, 68, 88)", "Ellipse(35, 55, 65, 85)"},
        {"MoveTo(19, 39)", "LineTo(38, 58)",
         "Polygon((38, 58), (34, 48), (29, 54))"}},
@@ -131,8 +133,9 @@ TEST(Draw, RingsAndEntryArrowByFlags) {
     for (auto tipo : {CLlamadaDC::lineaA, CLlamadaDC::poligono})
       for (const std::string& s : DeTipo(dc, tipo)) flecha.push_back(s);
     EXPECT_THAT(flecha, ElementsAreArray(c.flecha));
-    EXPECT_THAT(DeTipo(dc, CLlamadaDC::textoEn),
-                ElementsAre("TextOut(42, 60, \"e0\")", "TextOut(47, 73, \"\")"));
+    EXPECT_THAT(
+        DeTipo(dc, CLlamadaDC::textoEn),
+        ElementsAre("TextOut(42, 60, \"e0\")", "TextOut(47, 73, \"\")"));
   }
 }
 
@@ -145,10 +148,8 @@ TEST(Draw, NameAndSubscript) {
     const char* subindice;
     const char* guardado;
   } casos[] = {
-      {"q 12", "q", "12", "q 12"},
-      {"q", "q", "", "q"},
-      {"q 1 2", "q", "1 2", "q 1 2"},
-      {" q", "", "q", " q"},
+      {"q 12", "q", "12", "q 12"},    {"q", "q", "", "q"},
+      {"q 1 2", "q", "1 2", "q 1 2"}, {" q", "", "q", " q"},
       {"\tq\r\n", "q", "", "q"},
   };
   for (const auto& c : casos) {
@@ -184,8 +185,8 @@ TEST(Draw, ArrowheadsFollowTheRoute) {
   af->Generar();
   Transicion(af.get(), "e0", "e2")->esDirecta = 1;
   // A vertical pair, placed by hand.
-  auto v = Automata({{"a", 0, 0}, {"b", 0, 0}},
-                    {{"a", "b", "x"}, {"b", "a", "y"}});
+  auto v =
+      Automata({{"a", 0, 0}, {"b", 0, 0}}, {{"a", "b", "x"}, {"b", "a", "y"}});
   Estado(v.get(), "a")->posicion = CPoint(150, 70);
   Estado(v.get(), "b")->posicion = CPoint(150, 170);
   v->Generar();
@@ -217,9 +218,9 @@ TEST(Draw, ArrowheadsFollowTheRoute) {
 // The label shows the labels joined by ", ", or the expression's text once
 // the transition holds one.
 TEST(Draw, LabelText) {
-  auto af = Automata({{"p", 1, 0}, {"q", 0, 0}},
-                     {{"p", "q", "a"}, {"p", "q", "b"}, {"q", "q", ""},
-                      {"q", "q", "c"}});
+  auto af = Automata(
+      {{"p", 1, 0}, {"q", 0, 0}},
+      {{"p", "q", "a"}, {"p", "q", "b"}, {"q", "q", ""}, {"q", "q", "c"}});
   af->Generar();
   CDCRegistro dc;
   af->Draw(&dc);
@@ -338,11 +339,11 @@ TEST_F(Archivos, PngReadsBackWithTheDrawingInPlace) {
     const uint32_t* fila = reinterpret_cast<const uint32_t*>(datos + y * paso);
     return fila[x] & 0xFFFFFF;
   };
-  EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);        // the page
-  EXPECT_EQ(Pixel(40, 78), 0xFFFFC8u);      // inside e0's circle
-  EXPECT_EQ(Pixel(155, 180), 0xFFFFC8u);    // inside e2's circle
-  EXPECT_EQ(Pixel(65, 71), 0x000000u);      // the dot at e0's connector
-  EXPECT_EQ(Pixel(150, 130), 0xFFFFFFu);    // between e1 and e2
+  EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);      // the page
+  EXPECT_EQ(Pixel(40, 78), 0xFFFFC8u);    // inside e0's circle
+  EXPECT_EQ(Pixel(155, 180), 0xFFFFC8u);  // inside e2's circle
+  EXPECT_EQ(Pixel(65, 71), 0x000000u);    // the dot at e0's connector
+  EXPECT_EQ(Pixel(150, 130), 0xFFFFFFu);  // between e1 and e2
   cairo_surface_destroy(s);
 
   std::string ruta = carpeta_.Archivo("ejemplo.png");

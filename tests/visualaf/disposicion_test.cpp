@@ -8,7 +8,6 @@
 
 #include "comun/apoyo.h"
 #include "expreg/ptreetoken.h"
-
 #include "visualaf/apoyo_visual.h"
 
 namespace {
@@ -88,8 +87,8 @@ TEST(Generar, RoutesLeftwardAndVerticalTransitions) {
 
   // Without an initial state nothing is placed: the states stay where they
   // were put and the routes run between them.
-  auto v = Automata({{"a", 0, 0}, {"b", 0, 0}},
-                    {{"a", "b", "x"}, {"b", "a", "y"}});
+  auto v =
+      Automata({{"a", 0, 0}, {"b", 0, 0}}, {{"a", "b", "x"}, {"b", "a", "y"}});
   Estado(v.get(), "a")->posicion = CPoint(150, 70);
   Estado(v.get(), "b")->posicion = CPoint(150, 170);
   v->Generar();
@@ -114,17 +113,30 @@ TEST(Generar, PlacementTable) {
       // e2 opens the row after e1 in its own column only: e5's first slot is
       // taken by e4, so it slides one row down.
       {"sliding",
-       {{"e0", 1, 0}, {"e1", 0, 0}, {"e2", 0, 0}, {"e3", 0, 0}, {"e4", 0, 0},
+       {{"e0", 1, 0},
+        {"e1", 0, 0},
+        {"e2", 0, 0},
+        {"e3", 0, 0},
+        {"e4", 0, 0},
         {"e5", 0, 0}},
-       {{"e0", "e1", "a"}, {"e0", "e2", "a"}, {"e1", "e3", "a"},
-        {"e1", "e4", "a"}, {"e2", "e5", "a"}},
-       {{"e0", {50, 70}}, {"e1", {150, 70}}, {"e3", {250, 70}},
-        {"e4", {250, 170}}, {"e2", {150, 170}}, {"e5", {250, 270}}}},
+       {{"e0", "e1", "a"},
+        {"e0", "e2", "a"},
+        {"e1", "e3", "a"},
+        {"e1", "e4", "a"},
+        {"e2", "e5", "a"}},
+       {{"e0", {50, 70}},
+        {"e1", {150, 70}},
+        {"e3", {250, 70}},
+        {"e4", {250, 170}},
+        {"e2", {150, 170}},
+        {"e5", {250, 270}}}},
       // A state reached twice is placed in the first successor's subtree.
       {"shared successor",
        {{"s", 1, 0}, {"a", 0, 0}, {"b", 0, 0}, {"c", 0, 0}},
        {{"s", "a", "x"}, {"s", "b", "x"}, {"a", "c", "x"}, {"b", "c", "x"}},
-       {{"s", {50, 70}}, {"a", {150, 70}}, {"c", {250, 70}},
+       {{"s", {50, 70}},
+        {"a", {150, 70}},
+        {"c", {250, 70}},
         {"b", {150, 170}}}},
       // Successors follow the order of the transition list, not of the
       // states; a placed ancestor is skipped and does not advance the row.
@@ -212,8 +224,8 @@ TEST(Generar, AdjustsVerticallyUntilTheTopIsZero) {
 // route runs across the circle, rightwards from the lower id (bulging up)
 // and leftwards back (bulging down).
 TEST(Generar, TwoStatesAtOnePointGetAFiniteRoute) {
-  auto af = Automata({{"p", 0, 0}, {"q", 0, 0}},
-                     {{"p", "q", "x"}, {"q", "p", "y"}});
+  auto af =
+      Automata({{"p", 0, 0}, {"q", 0, 0}}, {{"p", "q", "x"}, {"q", "p", "y"}});
   af->Generar();
   // Shifted down by 15 from (0, 0).
   EsperarRuta(Transicion(af.get(), "p", "q"),
@@ -266,9 +278,12 @@ TEST(Generar, PlacementAgreesWithTheLiteralWalk) {
     POSITION pr = rapido.GetEstados()->GetHeadPosition();
     POSITION pl = literal.GetEstados()->GetHeadPosition();
     while (pr) {
-      CVisualEstado* r = static_cast<CVisualEstado*>(rapido.GetEstados()->GetNext(pr));
-      CVisualEstado* l = static_cast<CVisualEstado*>(literal.GetEstados()->GetNext(pl));
-      if (Uno(2)) r->posicion = l->posicion = CPoint(50 + 100 * Uno(4), 20 + 50 * Uno(6));
+      CVisualEstado* r =
+          static_cast<CVisualEstado*>(rapido.GetEstados()->GetNext(pr));
+      CVisualEstado* l =
+          static_cast<CVisualEstado*>(literal.GetEstados()->GetNext(pl));
+      if (Uno(2))
+        r->posicion = l->posicion = CPoint(50 + 100 * Uno(4), 20 + 50 * Uno(6));
     }
     prueba::UbicacionLiteral referencia(&literal);
     for (int llamada = 0; llamada < 3; ++llamada) {
@@ -278,8 +293,10 @@ TEST(Generar, PlacementAgreesWithTheLiteralWalk) {
       pr = rapido.GetEstados()->GetHeadPosition();
       pl = literal.GetEstados()->GetHeadPosition();
       while (pr) {
-        CVisualEstado* r = static_cast<CVisualEstado*>(rapido.GetEstados()->GetNext(pr));
-        CVisualEstado* l = static_cast<CVisualEstado*>(literal.GetEstados()->GetNext(pl));
+        CVisualEstado* r =
+            static_cast<CVisualEstado*>(rapido.GetEstados()->GetNext(pr));
+        CVisualEstado* l =
+            static_cast<CVisualEstado*>(literal.GetEstados()->GetNext(pl));
         ASSERT_EQ(r->posicion, l->posicion) << r->nombre.GetString();
         ASSERT_EQ(r->ubicado, l->ubicado) << r->nombre.GetString();
       }

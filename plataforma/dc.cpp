@@ -515,13 +515,31 @@ std::string TextoXml(const CString& texto) {
   return r;
 }
 
+// A number with at most three decimals and no trailing zeros. Coordinates
+// take the integer path; snprintf only serves values beyond it.
 std::string Num(double v) {
-  char b[32];
+  double milesimas = std::round(v * 1000);
+  if (std::fabs(milesimas) < 1e15) {
+    long long m = static_cast<long long>(milesimas);
+    bool negativo = m < 0;
+    if (negativo) m = -m;
+    std::string s = negativo ? "-" : "";
+    s += std::to_string(m / 1000);
+    int resto = static_cast<int>(m % 1000);
+    if (resto) {
+      char d[4] = {char('0' + resto / 100), char('0' + resto / 10 % 10),
+                   char('0' + resto % 10), 0};
+      for (int i = 2; i >= 0 && d[i] == '0'; --i) d[i] = 0;
+      s += '.';
+      s += d;
+    }
+    return s == "-0" ? "0" : s;
+  }
+  char b[64];
   std::snprintf(b, sizeof b, "%.3f", v);
   std::string s(b);
   s.erase(s.find_last_not_of('0') + 1);
   if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
   return s;
 }
 
@@ -559,6 +577,66 @@ std::string PuntosSvg(const std::vector<CPoint>& v) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Measuring surface
+
+CDCMedida::CDCMedida() = default;
+CDCMedida::~CDCMedida() = default;
+
+void CDCMedida::Incluir(double izquierda, double arriba, double derecha,
+                        double abajo) {
+  CRect r(static_cast<int>(std::floor(izquierda)),
+          static_cast<int>(std::floor(arriba)),
+          static_cast<int>(std::ceil(derecha)),
+          static_cast<int>(std::ceil(abajo)));
+  if (!dibujado_) {
+    limites_ = r;
+    dibujado_ = TRUE;
+    return;
+  }
+  limites_.left = std::min(limites_.left, r.left);
+  limites_.top = std::min(limites_.top, r.top);
+  limites_.right = std::max(limites_.right, r.right);
+  limites_.bottom = std::max(limites_.bottom, r.bottom);
+}
+
+void CDCMedida::Realizar(const CLlamadaDC& l) {
+  if (l.fallida) return;
+  const CEstadoDC& e = l.estado;
+  switch (l.tipo) {
+    case CLlamadaDC::lineaA:
+    case CLlamadaDC::polyBezier:
+    case CLlamadaDC::poligono: {
+      if (l.tipo != CLlamadaDC::poligono && !Trazo(e.pluma)) return;
+      // A pixel's centre lies half a unit on; the pen reaches half its
+      // width beyond.
+      double medio = Trazo(e.pluma) ? AnchoTrazo(e.pluma) / 2 : 0;
+      for (const CPoint& p : l.puntos)
+        Incluir(Centro(p.x) - medio, Centro(p.y) - medio, Centro(p.x) + medio,
+                Centro(p.y) + medio);
+      return;
+    }
+    case CLlamadaDC::elipse:
+      Incluir(std::min(l.puntos[0].x, l.puntos[1].x),
+              std::min(l.puntos[0].y, l.puntos[1].y),
+              std::max(l.puntos[0].x, l.puntos[1].x),
+              std::max(l.puntos[0].y, l.puntos[1].y));
+      return;
+    case CLlamadaDC::textoEn: {
+      if (l.texto.IsEmpty()) return;
+      double celda = AltoCelda(e.fuente);
+      double x = l.puntos[0].x, y = l.puntos[0].y;
+      // The faces that stand in for Arial where it is missing run up to
+      // about an eighth wider.
+      Incluir(x, y, x + 1.15 * AnchoEstimado(l.texto, celda / 1.1172),
+              y + celda);
+      return;
+    }
+    default:
+      return;
+  }
+}
 
 // ---------------------------------------------------------------------------
 // SVG surface

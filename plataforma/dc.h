@@ -4,10 +4,10 @@
 //
 // CDC keeps the drawing state (selected pen, brush and font, colours,
 // background mode, current position) and hands every call, with its
-// arguments and the state in effect, to one virtual hook. Three surfaces
-// implement it: CDCRegistro keeps the calls, CDCSvg writes an SVG 1.1
-// document, CDCCairo writes PNG or PDF through cairo (when the library was
-// built with it).
+// arguments and the state in effect, to one virtual hook. Four surfaces
+// implement it: CDCRegistro keeps the calls, CDCMedida measures what is
+// drawn, CDCSvg writes an SVG 1.1 document, CDCCairo writes PNG or PDF
+// through cairo (when the library was built with it).
 //
 // A fresh device context has the stock black pen (width 1), the stock white
 // brush, the stock system font, black text on a white background, opaque
@@ -308,6 +308,29 @@ class TRAMORA_API CDCRegistro : public CDC {
 
  private:
   std::vector<CLlamadaDC> llamadas_;
+};
+
+// Draws nothing and keeps the box that holds everything drawn: outlines
+// with the pen's width, Bezier pieces with their control points, texts
+// with the width estimated from Arial's metrics, widened for the faces that
+// may stand in for it.
+class TRAMORA_API CDCMedida : public CDC {
+ public:
+  CDCMedida();
+  ~CDCMedida() override;
+  // Nothing drawn: FALSE, and the box is empty.
+  BOOL AlgoDibujado() const { return dibujado_; }
+  // Left and top inclusive, right and bottom exclusive, in whole units.
+  CRect Limites() const { return limites_; }
+
+ protected:
+  void Realizar(const CLlamadaDC& llamada) override;
+
+ private:
+  void Incluir(double izquierda, double arriba, double derecha, double abajo);
+
+  BOOL dibujado_ = FALSE;
+  CRect limites_;
 };
 
 // Writes a standalone SVG 1.1 document of the given size (a white page with

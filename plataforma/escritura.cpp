@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,11 +19,25 @@ namespace {
 
 CEscrituraSegura::CEscrituraSegura(const CString& destino) : destino_(destino) {
   if (destino.IsEmpty()) Fallar(ENOENT, destino);
+  // A file that a plain creation could not truncate is not replaced either.
+  if (::faccessat(AT_FDCWD, destino, F_OK, AT_EACCESS) == 0 &&
+      ::faccessat(AT_FDCWD, destino, W_OK, AT_EACCESS) != 0)
+    Fallar(errno, destino);
+  // A link is written through: the file it names is replaced, the link
+  // stays.
+  struct stat st;
+  if (::lstat(destino, &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(destino, nullptr)) {
+      real_ = real;
+      ::free(real);
+    }
+  }
+  const CString& lugar = Real();
   // A name of its own beside the target, so that the rename stays within
   // one file system. The mode is the one a plain creation would give.
   for (int intento = 0;; ++intento) {
     CString nombre;
-    nombre.Format("%s.%ld.%d.tmp", destino.GetString(),
+    nombre.Format("%s.%ld.%d.tmp", lugar.GetString(),
                   static_cast<long>(::getpid()), intento);
     int fd = ::open(nombre, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -50,9 +65,9 @@ void CEscrituraSegura::Confirmar() {
   }
   // Keep the permissions of a file that is being replaced.
   struct stat st;
-  if (::stat(destino_, &st) == 0 && S_ISREG(st.st_mode))
+  if (::stat(Real(), &st) == 0 && S_ISREG(st.st_mode))
     ::chmod(temporal_, st.st_mode & 07777);
-  if (::rename(temporal_, destino_) != 0) Fallar(errno, destino_);
+  if (::rename(temporal_, Real()) != 0) Fallar(errno, destino_);
   confirmado_ = true;
 }
 

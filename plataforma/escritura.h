@@ -4,7 +4,9 @@
 // through Archivo() and then calls Confirmar(), which renames it over the
 // target. Until then the target is untouched; a write that is abandoned (an
 // exception, no Confirmar) removes the fresh file. Failures raise
-// CFileException* naming the target. Internal to the library.
+// CFileException* naming the target; so does an existing target that is not
+// writable. A target that is a symbolic link is written through: the file it
+// names is replaced. Internal to the library.
 #ifndef TRAMORA_PLATAFORMA_ESCRITURA_H_
 #define TRAMORA_PLATAFORMA_ESCRITURA_H_
 
@@ -30,7 +32,11 @@ class CEscrituraSegura {
   static void Escribir(const CString& destino, const std::string& bytes);
 
  private:
+  // The file that is replaced: the target, or the file its link names.
+  const CString& Real() const { return real_.IsEmpty() ? destino_ : real_; }
+
   CString destino_;
+  CString real_;
   CString temporal_;
   std::unique_ptr<CFile> archivo_;
   bool confirmado_ = false;

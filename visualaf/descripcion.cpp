@@ -1,5 +1,8 @@
 // The automaton's textual description, its dump and its saving as a
 // finite-automaton file, and the choice of that file's name.
+#include <string>
+#include <utility>
+
 #include "plataforma/archivo.h"
 #include "plataforma/dialogo.h"
 #include "plataforma/escritura.h"
@@ -10,16 +13,22 @@ namespace {
 
 CString SiNo(int bandera) { return bandera ? "Si" : "No"; }
 
-CString Numero(const char* formato, int n) {
-  CString r;
-  r.Format(formato, n);
-  return r;
+// Numbers as "%d" writes them, without going through printf: the
+// description has a dozen of them per transition.
+CString Numero(const char* rotulo, int n) {
+  std::string r(rotulo);
+  r += std::to_string(n);
+  return CString(std::move(r));
 }
 
 CString Punto(const char* rotulo, CPoint p) {
-  CString r;
-  r.Format("%s: (%d, %d)", rotulo, p.x, p.y);
-  return r;
+  std::string r(rotulo);
+  r += ": (";
+  r += std::to_string(p.x);
+  r += ", ";
+  r += std::to_string(p.y);
+  r += ')';
+  return CString(std::move(r));
 }
 
 }  // namespace
@@ -34,10 +43,10 @@ void CVisualAF::EscribirAutomataVisual() {
 
 void CVisualAF::EscribirEncabezado() {
   Add("Tipo: Finito");
-  Add(Numero("Estados: %d", estados.GetCount()));
-  Add(Numero("Transiciones: %d", transiciones.GetCount()));
+  Add(Numero("Estados: ", estados.GetCount()));
+  Add(Numero("Transiciones: ", transiciones.GetCount()));
   Add("Es traductor: No");
-  Add(Numero("Tama\xF1o alfabeto: %d", alfabeto.GetCount()));
+  Add(Numero("Tama\xF1o alfabeto: ", alfabeto.GetCount()));
   Add("Tama\xF1o alfabeto traducci\xF3n: 0");
 }
 
@@ -47,7 +56,7 @@ void CVisualAF::EscribirEstados() {
 }
 
 void CVisualAF::EscribirEstado(CVisualEstado* e) {
-  Add(Numero("\tId: %d", e->id));
+  Add(Numero("\tId: ", e->id));
   Add("\tNombre: " + e->nombre);
   Add("\tInicial: " + SiNo(e->esInicial));
   Add("\tFinal: " + SiNo(e->esFinal));
@@ -62,13 +71,13 @@ void CVisualAF::EscribirTransiciones() {
 }
 
 void CVisualAF::EscribirTransicion(CVisualTransicion* t) {
-  Add(Numero("Transici\xF3n: %d", t->id));
-  Add(Numero("\tId.Origen: %d", t->idOrigen));
-  Add(Numero("\tId.Destino: %d", t->idDestino));
-  Add(Numero("\tEtiquetas: %d", t->etiquetas.GetCount()));
+  Add(Numero("Transici\xF3n: ", t->id));
+  Add(Numero("\tId.Origen: ", t->idOrigen));
+  Add(Numero("\tId.Destino: ", t->idDestino));
+  Add(Numero("\tEtiquetas: ", t->etiquetas.GetCount()));
   int i = 0;
   for (const CString& etiqueta : t->etiquetas)
-    Add(Numero("\t\tEtiqueta %d: ", i++) + etiqueta);
+    Add(Numero("\t\tEtiqueta ", i++) + ": " + etiqueta);
   Add("\tTraduccion: 0");
   Add(Punto("\t\tPosici\xF3n", t->posicionDescriptor));
   Add("\tDescripci\xF3n Visual:");

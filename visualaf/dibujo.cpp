@@ -1,4 +1,5 @@
 // Rendering of states and transitions on a device context.
+#include <algorithm>
 #include <cmath>
 
 #include "plataforma/dc.h"
@@ -12,10 +13,8 @@ const COLORREF kAmarilloClaro = RGB(255, 255, 200);
 const int kRadio = 15;       // of a state's circle
 const int kRadioFinal = 18;  // of a final state's outer ring
 
-// Margins of the page beyond the extents: room for the outer rings and for
-// label texts that start at their anchor.
-const int kMargenDerecho = 60;
-const int kMargenInferior = 20;
+// Blank space right of and below the drawing on a page.
+const int kMargen = 10;
 
 // TextOut in an Arial font of the given height, selected for this call only.
 void TextoArial(CDC* dc, int alto, CPoint p, const CString& texto) {
@@ -40,9 +39,18 @@ void CVisualAF::DrawComponentes(CDC* dc, CPtrList* componentes) {
   for (void* p : *componentes) static_cast<CVisualComponente*>(p)->Draw(dc);
 }
 
+// The extents count anchor points only; a drawing on a measuring surface
+// also finds the outer rings, the curves' pen and the label texts. (Drawing
+// trims the state names as any drawing does.)
 CSize TamanoDibujo(CVisualAF* af) {
-  return CSize(af->MaximoHorizontal() + kMargenDerecho,
-               af->MaximoVertical() + kMargenInferior);
+  int derecha = af->MaximoHorizontal(), abajo = af->MaximoVertical();
+  CDCMedida medida;
+  af->Draw(&medida);
+  if (medida.AlgoDibujado()) {
+    derecha = std::max(derecha, medida.Limites().right);
+    abajo = std::max(abajo, medida.Limites().bottom);
+  }
+  return CSize(derecha + kMargen, abajo + kMargen);
 }
 
 // ---------------------------------------------------------------------------

@@ -252,14 +252,16 @@ void CVisualAF::RecorrerTransicionAutoCurva(CVisualTransicion* t) {
 }
 
 // Two states at one point give no direction: the route then runs across the
-// circle from its left side to its right side.
+// circle, rightwards from the lower id to the higher and leftwards back, so
+// that the two directions bulge apart as they do between separate states.
 void CVisualAF::CalcularPuntosConexion(CVisualTransicion* t, CPoint& origen,
                                        CPoint& destino) {
   CPoint o = GetEstado(t->idOrigen)->posicion;
   CPoint d = GetEstado(t->idDestino)->posicion;
   if (o == d) {
-    origen = CPoint(o.x - kRadio, o.y);
-    destino = CPoint(d.x + kRadio, d.y);
+    const int lado = t->idOrigen < t->idDestino ? kRadio : -kRadio;
+    origen = CPoint(o.x - lado, o.y);
+    destino = CPoint(d.x + lado, d.y);
     return;
   }
   origen = CalcularPuntoConexionDesdeHasta(t, o, d);

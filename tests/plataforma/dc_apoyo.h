@@ -3,8 +3,15 @@
 #ifndef TRAMORA_TESTS_PLATAFORMA_DC_APOYO_H_
 #define TRAMORA_TESTS_PLATAFORMA_DC_APOYO_H_
 
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
+
+#if defined(TRAMORA_CON_CAIRO)
+#include <cairo.h>
+#endif
 
 namespace prueba {
 
@@ -34,6 +41,21 @@ inline bool TamanoPng(const std::string& b, unsigned* ancho, unsigned* alto) {
   *alto = Grande32(b, 20);
   return b.compare(b.size() - 8, 4, "IEND") == 0;
 }
+
+// Cairo and fontconfig keep process-wide caches of fonts that the leak
+// checker reports at exit; a test program that draws text through cairo
+// releases them once every test ran. fontconfig is reached through cairo,
+// which loaded it.
+class LiberarCachesCairo : public ::testing::Environment {
+ public:
+  void TearDown() override {
+#if defined(TRAMORA_CON_CAIRO)
+    cairo_debug_reset_static_data();
+    if (void* fin = ::dlsym(RTLD_DEFAULT, "FcFini"))
+      reinterpret_cast<void (*)()>(fin)();
+#endif
+  }
+};
 
 }  // namespace prueba
 

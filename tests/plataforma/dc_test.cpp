@@ -12,6 +12,9 @@
 
 namespace {
 
+::testing::Environment* const kCaches =
+    ::testing::AddGlobalTestEnvironment(new prueba::LiberarCachesCairo);
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -167,6 +170,30 @@ void Muestra(CDC* dc) {
   dc->SelectObject(plumaPrevia);
 }
 
+// The box of everything drawn: the pen's half width around line points, the
+// ellipse's box, the text's cell; lines of the null pen and failed calls
+// draw nothing.
+TEST(CDCMedida, KeepsTheBoxOfWhatIsDrawn) {
+  CDCMedida dc;
+  EXPECT_FALSE(dc.AlgoDibujado());
+  dc.SelectStockObject(NULL_PEN);
+  dc.LineTo(-50, -50);
+  dc.TextOut(-50, -50, "");
+  POINT uno[1] = {{-50, -50}};
+  dc.Polygon(uno, 1);
+  EXPECT_FALSE(dc.AlgoDibujado());
+  dc.SelectStockObject(BLACK_PEN);
+  Muestra(&dc);
+  EXPECT_TRUE(dc.AlgoDibujado());
+  EXPECT_EQ(dc.Limites(), CRect(24, 44, 136, 95));
+  CPen ancha(PS_SOLID, 4, RGB(0, 0, 0));
+  dc.SelectObject(&ancha);
+  dc.MoveTo(200, 10);
+  dc.LineTo(200, 10);
+  EXPECT_EQ(dc.Limites(), CRect(24, 8, 203, 95));
+  dc.SelectStockObject(BLACK_PEN);
+}
+
 TEST(CDCSvg, WritesWellFormedSvgWithGdiGeometry) {
   CDCSvg dc(200, 120);
   Muestra(&dc);
@@ -293,6 +320,24 @@ TEST(CEscrituraSegura, ReplacesOnlyOnConfirmAndKeepsThePermissions) {
     ++entradas;
   }
   EXPECT_EQ(entradas, 1);
+}
+
+// A link is written through: the file it names gets the new contents and
+// the link stays a link.
+TEST(CEscrituraSegura, WritesThroughALink) {
+  prueba::CarpetaTemporal carpeta;
+  std::string real = carpeta.Escribir("real.QX", "viejo");
+  std::string enlace = carpeta.Archivo("enlace.QX");
+  std::filesystem::create_symlink(real, enlace);
+  CEscrituraSegura::Escribir(enlace.c_str(), "nuevo");
+  EXPECT_TRUE(std::filesystem::is_symlink(enlace));
+  EXPECT_EQ(prueba::LeerArchivo(real), "nuevo");
+  int entradas = 0;
+  for (auto& x : std::filesystem::directory_iterator(carpeta.Ruta())) {
+    (void)x;
+    ++entradas;
+  }
+  EXPECT_EQ(entradas, 2);
 }
 
 }  // namespace

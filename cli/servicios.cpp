@@ -11,9 +11,6 @@
 
 namespace {
 
-// Blank space kept right of and below the drawing.
-const int kMargen = 40;
-
 bool TerminaEn(const std::string& ruta, const char* extension) {
   size_t n = std::char_traits<char>::length(extension);
   return ruta.size() > n &&
@@ -30,8 +27,10 @@ CFormatoDibujo FormatoDeDibujo(const std::string& ruta) {
 }
 
 std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta) {
-  const int ancho = std::max(a->MaximoHorizontal(), 0) + kMargen;
-  const int alto = std::max(a->MaximoVertical(), 0) + kMargen;
+  // The page holds everything drawn: rings, pen widths and long labels too.
+  const CSize pagina = TamanoDibujo(a);
+  const int ancho = pagina.cx;
+  const int alto = pagina.cy;
   const std::string nombre = "«" + Utf8Saneado(ruta) + "»";
   CFormatoDibujo formato = FormatoDeDibujo(ruta);
   if (formato == kDibujoSvg) {

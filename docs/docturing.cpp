@@ -1,11 +1,55 @@
 #include "docs/docturing.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "docs/cinta.h"
 #include "procesadores/procesadorturing.h"
 #include "tramora.h"
+
+int CIndiceNombres::Buscar(const CString& nombre) const {
+  if (ranuras_.empty()) return -1;
+  return ranuras_[Lugar(nombre, CStringHash()(nombre))].posicion;
+}
+
+bool CIndiceNombres::Indexar(int posicion) {
+  if (2 * (usadas_ + 1) > ranuras_.size()) Crecer();
+  const CString& nombre = (*nombres_)[static_cast<size_t>(posicion)];
+  size_t hash = CStringHash()(nombre);
+  Ranura& r = ranuras_[Lugar(nombre, hash)];
+  if (r.posicion >= 0) return false;
+  r.hash = hash;
+  r.posicion = posicion;
+  ++usadas_;
+  return true;
+}
+
+void CIndiceNombres::Vaciar() {
+  ranuras_.clear();
+  usadas_ = 0;
+}
+
+size_t CIndiceNombres::Lugar(const CString& nombre, size_t hash) const {
+  size_t mascara = ranuras_.size() - 1;
+  for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    const Ranura& r = ranuras_[i];
+    if (r.posicion < 0) return i;
+    if (r.hash == hash &&
+        (*nombres_)[static_cast<size_t>(r.posicion)] == nombre)
+      return i;
+  }
+}
+
+void CIndiceNombres::Crecer() {
+  std::vector<Ranura> viejas(std::max<size_t>(16, 2 * ranuras_.size()));
+  viejas.swap(ranuras_);
+  size_t mascara = ranuras_.size() - 1;
+  for (const Ranura& r : viejas) {
+    if (r.posicion < 0) continue;
+    size_t i = r.hash & mascara;
+    while (ranuras_[i].posicion >= 0) i = (i + 1) & mascara;
+    ranuras_[i] = r;
+  }
+}
 
 CDocTuring::CDocTuring() {
   esTraductor = 0;
@@ -103,20 +147,21 @@ void CDocTuring::AgregarSubmodulo(const CString& nombre,
 }
 
 void CDocTuring::RecolectarEstados(CStringList& lista) {
-  std::vector<CString> nombres;
-  std::unordered_set<CString, CStringHash> vistos;
-  for (const CString& s : lista) {
-    nombres.push_back(s);
-    vistos.insert(s);
-  }
+  std::vector<CString> nombres(lista.begin(), lista.end());
+  CIndiceNombres vistos(&nombres);
+  // Entries already in the list stay, repeated ones too.
+  for (size_t i = 0; i < nombres.size(); ++i)
+    vistos.Indexar(static_cast<int>(i));
   for (int fila : {1, 3 * CantidadCintas() + 2}) {
     const CFila* f = tabla.GetFila(fila);
     if (!f) continue;
     for (const CString& celda : *f) {
       CString nombre(celda);
       nombre.Trim();
-      if (!nombre.IsEmpty() && vistos.insert(nombre).second)
-        nombres.push_back(nombre);
+      if (nombre.IsEmpty()) continue;
+      nombres.push_back(std::move(nombre));
+      if (!vistos.Indexar(static_cast<int>(nombres.size() - 1)))
+        nombres.pop_back();
     }
   }
   nombres.erase(std::remove_if(nombres.begin(), nombres.end(),
@@ -143,9 +188,9 @@ const CDocTuring::Numeracion& CDocTuring::Estados() {
   CStringList lista;
   RecolectarEstados(lista);
   n.nombres.assign(lista.begin(), lista.end());
-  n.posiciones.clear();
+  n.posiciones.Vaciar();
   for (size_t i = 0; i < n.nombres.size(); ++i)
-    n.posiciones.emplace(n.nombres[i], static_cast<int>(i));
+    n.posiciones.Indexar(static_cast<int>(i));
   n.modificaciones = tabla.GetModificaciones();
   n.cintas = CantidadCintas();
   n.valida = true;
@@ -153,9 +198,7 @@ const CDocTuring::Numeracion& CDocTuring::Estados() {
 }
 
 int CDocTuring::PosicionDeEstado(const CString& nombre) {
-  const Numeracion& n = Estados();
-  auto it = n.posiciones.find(nombre);
-  return it == n.posiciones.end() ? -1 : it->second;
+  return Estados().posiciones.Buscar(nombre);
 }
 
 CString CDocTuring::NombreDeEstado(int posicion) {

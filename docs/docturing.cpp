@@ -8,13 +8,13 @@
 
 int CIndiceNombres::Buscar(const CString& nombre) const {
   if (ranuras_.empty()) return -1;
-  return ranuras_[Lugar(nombre, CStringHash()(nombre))].posicion;
+  return ranuras_[Lugar(nombre, Hash(nombre))].posicion;
 }
 
 bool CIndiceNombres::Indexar(int posicion) {
   if (2 * (usadas_ + 1) > ranuras_.size()) Crecer();
   const CString& nombre = (*nombres_)[static_cast<size_t>(posicion)];
-  size_t hash = CStringHash()(nombre);
+  uint32_t hash = Hash(nombre);
   Ranura& r = ranuras_[Lugar(nombre, hash)];
   if (r.posicion >= 0) return false;
   r.hash = hash;
@@ -28,7 +28,7 @@ void CIndiceNombres::Vaciar() {
   usadas_ = 0;
 }
 
-size_t CIndiceNombres::Lugar(const CString& nombre, size_t hash) const {
+size_t CIndiceNombres::Lugar(const CString& nombre, uint32_t hash) const {
   size_t mascara = ranuras_.size() - 1;
   for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
     const Ranura& r = ranuras_[i];

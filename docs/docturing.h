@@ -5,6 +5,7 @@
 #define TRAMORA_DOCS_DOCTURING_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "docs/docautomata.h"
@@ -32,12 +33,17 @@ class CIndiceNombres {
   void Vaciar();
 
  private:
+  // Eight bytes, so that big indexes stay in the cache: the hash's low half
+  // tells most names apart before they are compared.
   struct Ranura {
-    size_t hash = 0;
-    int posicion = -1;  // -1: free
+    uint32_t hash = 0;
+    int32_t posicion = -1;  // -1: free
   };
   // The slot of nombre, or the free slot where it would go.
-  size_t Lugar(const CString& nombre, size_t hash) const;
+  size_t Lugar(const CString& nombre, uint32_t hash) const;
+  static uint32_t Hash(const CString& nombre) {
+    return static_cast<uint32_t>(CStringHash()(nombre));
+  }
   void Crecer();
 
   const std::vector<CString>* nombres_;

@@ -148,21 +148,34 @@ void CDocTuring::AgregarSubmodulo(const CString& nombre,
 
 void CDocTuring::RecolectarEstados(CStringList& lista) {
   std::vector<CString> nombres(lista.begin(), lista.end());
+  Recolectar(nombres);
+  lista.RemoveAll();
+  for (const CString& s : nombres) lista.AddTail(s);
+}
+
+void CDocTuring::Recolectar(std::vector<CString>& nombres) {
   CIndiceNombres vistos(&nombres);
-  // Entries already in the list stay, repeated ones too.
+  // Entries already there stay, repeated ones too.
   for (size_t i = 0; i < nombres.size(); ++i)
     vistos.Indexar(static_cast<int>(i));
-  for (int fila : {1, 3 * CantidadCintas() + 2}) {
-    const CFila* f = tabla.GetFila(fila);
-    if (!f) continue;
-    for (const CString& celda : *f) {
-      CString nombre(celda);
-      nombre.Trim();
-      if (nombre.IsEmpty()) continue;
-      nombres.push_back(std::move(nombre));
-      if (!vistos.Indexar(static_cast<int>(nombres.size() - 1)))
-        nombres.pop_back();
-    }
+  auto Agregar = [&](const CString& celda) {
+    CString nombre(celda);
+    nombre.Trim();
+    if (nombre.IsEmpty()) return;
+    nombres.push_back(std::move(nombre));
+    if (!vistos.Indexar(static_cast<int>(nombres.size() - 1)))
+      nombres.pop_back();
+  };
+  // The list ends up sorted, so the order in which the names are met does
+  // not show: the two rows are walked side by side, column by column, the
+  // order in which a big table's cells lie in memory.
+  const CFila* actual = tabla.GetFila(1);
+  const CFila* siguiente = tabla.GetFila(3 * CantidadCintas() + 2);
+  POSITION a = actual ? actual->GetHeadPosition() : nullptr;
+  POSITION s = siguiente ? siguiente->GetHeadPosition() : nullptr;
+  while (a || s) {
+    if (a) Agregar(actual->GetNext(a));
+    if (s) Agregar(siguiente->GetNext(s));
   }
   nombres.erase(std::remove_if(nombres.begin(), nombres.end(),
                                [](const CString& s) {
@@ -171,8 +184,6 @@ void CDocTuring::RecolectarEstados(CStringList& lista) {
                 nombres.end());
   // Stable, as inserting each entry before the first greater one is.
   std::stable_sort(nombres.begin(), nombres.end());
-  lista.RemoveAll();
-  for (CString& s : nombres) lista.AddTail(s);
 }
 
 int CDocTuring::DividirReferencia(const CString& texto, CString& primero,
@@ -185,9 +196,8 @@ const CDocTuring::Numeracion& CDocTuring::Estados() {
   if (n.valida && n.modificaciones == tabla.GetModificaciones() &&
       n.cintas == CantidadCintas())
     return n;
-  CStringList lista;
-  RecolectarEstados(lista);
-  n.nombres.assign(lista.begin(), lista.end());
+  n.nombres.clear();
+  Recolectar(n.nombres);
   n.posiciones.Vaciar();
   for (size_t i = 0; i < n.nombres.size(); ++i)
     n.posiciones.Indexar(static_cast<int>(i));

@@ -117,6 +117,8 @@ class CDocTuring : public CDocAutomata {
     CIndiceNombres posiciones{&nombres};
   };
   const Numeracion& Estados();
+  // RecolectarEstados on a vector.
+  void Recolectar(std::vector<CString>& nombres);
 
   int cantidadCintas = -1;
   CTabla tabla;

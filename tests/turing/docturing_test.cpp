@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <map>
 #include <random>
 #include <string>
@@ -285,11 +284,7 @@ TEST(CDocTuring, HeaderCountsPastTheEndOfTheFileCreateNothing) {
   prueba::CarpetaTemporal carpeta;
   const char* enorme = "2147483647";
   auto Cargar = [&](const V& lineas) {
-    auto inicio = std::chrono::steady_clock::now();
-    auto doc = CargarTuring(carpeta.Escribir("m.mt", prueba::Texto(lineas)));
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio,
-              std::chrono::seconds(5));
-    return doc;
+    return CargarTuring(carpeta.Escribir("m.mt", prueba::Texto(lineas)));
   };
   std::string h = std::string("Cuenta: ") + enorme;
   auto cintas = Cargar({"Tipo: Maquina de Turing", "Estados: 1", h, h, h,

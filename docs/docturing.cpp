@@ -1,11 +1,55 @@
 #include "docs/docturing.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "docs/cinta.h"
 #include "procesadores/procesadorturing.h"
 #include "tramora.h"
+
+int CIndiceNombres::Buscar(const CString& nombre) const {
+  if (ranuras_.empty()) return -1;
+  return ranuras_[Lugar(nombre, Hash(nombre))].posicion;
+}
+
+bool CIndiceNombres::Indexar(int posicion) {
+  if (2 * (usadas_ + 1) > ranuras_.size()) Crecer();
+  const CString& nombre = (*nombres_)[static_cast<size_t>(posicion)];
+  uint32_t hash = Hash(nombre);
+  Ranura& r = ranuras_[Lugar(nombre, hash)];
+  if (r.posicion >= 0) return false;
+  r.hash = hash;
+  r.posicion = posicion;
+  ++usadas_;
+  return true;
+}
+
+void CIndiceNombres::Vaciar() {
+  ranuras_.clear();
+  usadas_ = 0;
+}
+
+size_t CIndiceNombres::Lugar(const CString& nombre, uint32_t hash) const {
+  size_t mascara = ranuras_.size() - 1;
+  for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    const Ranura& r = ranuras_[i];
+    if (r.posicion < 0) return i;
+    if (r.hash == hash &&
+        (*nombres_)[static_cast<size_t>(r.posicion)] == nombre)
+      return i;
+  }
+}
+
+void CIndiceNombres::Crecer() {
+  std::vector<Ranura> viejas(std::max<size_t>(16, 2 * ranuras_.size()));
+  viejas.swap(ranuras_);
+  size_t mascara = ranuras_.size() - 1;
+  for (const Ranura& r : viejas) {
+    if (r.posicion < 0) continue;
+    size_t i = r.hash & mascara;
+    while (ranuras_[i].posicion >= 0) i = (i + 1) & mascara;
+    ranuras_[i] = r;
+  }
+}
 
 CDocTuring::CDocTuring() {
   esTraductor = 0;
@@ -103,21 +147,35 @@ void CDocTuring::AgregarSubmodulo(const CString& nombre,
 }
 
 void CDocTuring::RecolectarEstados(CStringList& lista) {
-  std::vector<CString> nombres;
-  std::unordered_set<CString, CStringHash> vistos;
-  for (const CString& s : lista) {
-    nombres.push_back(s);
-    vistos.insert(s);
-  }
-  for (int fila : {1, 3 * CantidadCintas() + 2}) {
-    const CFila* f = tabla.GetFila(fila);
-    if (!f) continue;
-    for (const CString& celda : *f) {
-      CString nombre(celda);
-      nombre.Trim();
-      if (!nombre.IsEmpty() && vistos.insert(nombre).second)
-        nombres.push_back(nombre);
-    }
+  std::vector<CString> nombres(lista.begin(), lista.end());
+  Recolectar(nombres);
+  lista.RemoveAll();
+  for (const CString& s : nombres) lista.AddTail(s);
+}
+
+void CDocTuring::Recolectar(std::vector<CString>& nombres) {
+  CIndiceNombres vistos(&nombres);
+  // Entries already there stay, repeated ones too.
+  for (size_t i = 0; i < nombres.size(); ++i)
+    vistos.Indexar(static_cast<int>(i));
+  auto Agregar = [&](const CString& celda) {
+    CString nombre(celda);
+    nombre.Trim();
+    if (nombre.IsEmpty()) return;
+    nombres.push_back(std::move(nombre));
+    if (!vistos.Indexar(static_cast<int>(nombres.size() - 1)))
+      nombres.pop_back();
+  };
+  // The list ends up sorted, so the order in which the names are met does
+  // not show: the two rows are walked side by side, column by column, the
+  // order in which a big table's cells lie in memory.
+  const CFila* actual = tabla.GetFila(1);
+  const CFila* siguiente = tabla.GetFila(3 * CantidadCintas() + 2);
+  POSITION a = actual ? actual->GetHeadPosition() : nullptr;
+  POSITION s = siguiente ? siguiente->GetHeadPosition() : nullptr;
+  while (a || s) {
+    if (a) Agregar(actual->GetNext(a));
+    if (s) Agregar(siguiente->GetNext(s));
   }
   nombres.erase(std::remove_if(nombres.begin(), nombres.end(),
                                [](const CString& s) {
@@ -126,8 +184,6 @@ void CDocTuring::RecolectarEstados(CStringList& lista) {
                 nombres.end());
   // Stable, as inserting each entry before the first greater one is.
   std::stable_sort(nombres.begin(), nombres.end());
-  lista.RemoveAll();
-  for (CString& s : nombres) lista.AddTail(s);
 }
 
 int CDocTuring::DividirReferencia(const CString& texto, CString& primero,
@@ -140,12 +196,11 @@ const CDocTuring::Numeracion& CDocTuring::Estados() {
   if (n.valida && n.modificaciones == tabla.GetModificaciones() &&
       n.cintas == CantidadCintas())
     return n;
-  CStringList lista;
-  RecolectarEstados(lista);
-  n.nombres.assign(lista.begin(), lista.end());
-  n.posiciones.clear();
+  n.nombres.clear();
+  Recolectar(n.nombres);
+  n.posiciones.Vaciar();
   for (size_t i = 0; i < n.nombres.size(); ++i)
-    n.posiciones.emplace(n.nombres[i], static_cast<int>(i));
+    n.posiciones.Indexar(static_cast<int>(i));
   n.modificaciones = tabla.GetModificaciones();
   n.cintas = CantidadCintas();
   n.valida = true;
@@ -153,9 +208,7 @@ const CDocTuring::Numeracion& CDocTuring::Estados() {
 }
 
 int CDocTuring::PosicionDeEstado(const CString& nombre) {
-  const Numeracion& n = Estados();
-  auto it = n.posiciones.find(nombre);
-  return it == n.posiciones.end() ? -1 : it->second;
+  return Estados().posiciones.Buscar(nombre);
 }
 
 CString CDocTuring::NombreDeEstado(int posicion) {

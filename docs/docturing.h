@@ -4,7 +4,8 @@
 #ifndef TRAMORA_DOCS_DOCTURING_H_
 #define TRAMORA_DOCS_DOCTURING_H_
 
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "docs/docautomata.h"
@@ -12,6 +13,43 @@
 #include "docs/tabla/tabla.h"
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
+
+// Positions of names in a vector of strings, found by hashing: an open
+// addressing table of positions, so that a lookup touches one slot and the
+// name itself. The vector is not owned; names are indexed by position and
+// the vector may grow, but indexed names must not change.
+class CIndiceNombres {
+ public:
+  explicit CIndiceNombres(const std::vector<CString>* nombres)
+      : nombres_(nombres) {}
+  CIndiceNombres(const CIndiceNombres&) = delete;
+  CIndiceNombres& operator=(const CIndiceNombres&) = delete;
+
+  // Position of the first indexed name equal to nombre, -1 when none.
+  int Buscar(const CString& nombre) const;
+  // Indexes the name at posicion unless an equal one is indexed already;
+  // true when it was indexed.
+  bool Indexar(int posicion);
+  void Vaciar();
+
+ private:
+  // Eight bytes, so that big indexes stay in the cache: the hash's low half
+  // tells most names apart before they are compared.
+  struct Ranura {
+    uint32_t hash = 0;
+    int32_t posicion = -1;  // -1: free
+  };
+  // The slot of nombre, or the free slot where it would go.
+  size_t Lugar(const CString& nombre, uint32_t hash) const;
+  static uint32_t Hash(const CString& nombre) {
+    return static_cast<uint32_t>(CStringHash()(nombre));
+  }
+  void Crecer();
+
+  const std::vector<CString>* nombres_;
+  std::vector<Ranura> ranuras_;  // size 0 or a power of two
+  size_t usadas_ = 0;
+};
 
 // Table rows for T tapes: 0 the transition number (the column's index once
 // loaded), 1 the current state, 2 .. T+1 one cell per tape, T+2 .. 3T+1 two
@@ -76,9 +114,11 @@ class CDocTuring : public CDocAutomata {
     unsigned long long modificaciones = 0;
     int cintas = 0;
     std::vector<CString> nombres;
-    std::unordered_map<CString, int, CStringHash> posiciones;
+    CIndiceNombres posiciones{&nombres};
   };
   const Numeracion& Estados();
+  // RecolectarEstados on a vector.
+  void Recolectar(std::vector<CString>& nombres);
 
   int cantidadCintas = -1;
   CTabla tabla;

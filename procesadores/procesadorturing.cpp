@@ -1,6 +1,8 @@
 #include "procesadores/procesadorturing.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "docs/cinta.h"
 
@@ -57,16 +59,34 @@ void CProcesadorTuring::EscribirTransiciones() {
   int filas = 3 * turing->CantidadCintas() + 3;
   Agregar("#TRANSICIONES \n");
   const CTabla& tabla = turing->GetTabla();
+  // Rows 1 .. filas-1 are walked side by side, one cell of each per column:
+  // a big table's cells are then read in the order they were made, without
+  // a lookup per cell.
+  std::vector<const CFila*> fila;
+  std::vector<POSITION> pos;
+  for (int k = 0; k < filas; ++k) {
+    fila.push_back(k > 0 ? tabla.GetFila(k) : nullptr);
+    pos.push_back(fila.back() ? fila.back()->GetHeadPosition() : nullptr);
+  }
+  const CString vacia;
+  auto Siguiente = [&](int k) -> const CString& {
+    size_t i = static_cast<size_t>(k);
+    return pos[i] ? fila[i]->GetNext(pos[i]) : vacia;
+  };
+  std::string entrada;  // built here, so that each entry is allocated once
   for (int c = 0; c < tabla.CantidadColumnas(); ++c) {
-    CString entrada = EnteroATexto(IndiceDeNombre(tabla.Celda(1, c)));
+    const CString& actual = Siguiente(1);
+    const CString& destino = Siguiente(filas - 1);
+    entrada = EnteroATexto(IndiceDeNombre(actual)).Std();
     entrada += '\t';
-    entrada += TraducirDestino(c, filas, tabla.Celda(filas - 1, c));
+    entrada += TraducirDestino(c, filas, destino).Std();
     for (int k = 2; k <= filas - 2; ++k) {
-      entrada += tabla.Celda(k, c);
+      entrada += Siguiente(k).Std();
       entrada += '\t';
     }
     entrada += '\n';
-    Agregar(entrada);
+    Agregar(CString());
+    definicion.GetTail() = entrada;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "docs/tabla/tabla.h"
 
+#include <algorithm>
+
 #include "plataforma/traza.h"
 
 CFila::CFila(int n) { AgregarCeldas(n); }
@@ -38,7 +40,24 @@ void CFila::Vaciar() {
 
 CTabla::CTabla() = default;
 
-CTabla::~CTabla() = default;
+CTabla::~CTabla() { LiberarFilas(); }
+
+void CTabla::LiberarFilas() {
+  // Cells are made column by column (AgregarColumnas walks the rows for each
+  // one); freeing them in the reverse order, rather than row by row, keeps
+  // the release of a big table from jumping across the whole heap.
+  int mas = 0;
+  for (const auto& fila : filas_) mas = std::max(mas, fila->CantidadCeldas());
+  for (int c = mas; c > 0; --c) {
+    for (auto it = filas_.rbegin(); it != filas_.rend(); ++it) {
+      CFila& fila = **it;
+      if (fila.CantidadCeldas() < c) continue;
+      fila.celdas_.pop_back();
+      fila.CStringList::RemoveTail();
+    }
+  }
+  filas_.clear();
+}
 
 std::unique_ptr<CFila> CTabla::NuevaFila() {
   auto fila = std::make_unique<CFila>(columnas_);
@@ -82,7 +101,7 @@ void CTabla::SetCelda(int fila, int columna, const CString& texto) {
 }
 
 void CTabla::Vaciar() {
-  filas_.clear();
+  LiberarFilas();
   columnas_ = 0;
   ++modificaciones_;
 }

@@ -107,6 +107,8 @@ class CTabla {
 
  private:
   std::unique_ptr<CFila> NuevaFila();
+  // Destroys every row.
+  void LiberarFilas();
 
   std::vector<std::unique_ptr<CFila>> filas_;  // row 0 first
   int columnas_ = 0;

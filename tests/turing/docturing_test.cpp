@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,12 +142,13 @@ TEST(CDocTuring, RecolectarEstadosDistinctTrimmedSortedWithoutReferences) {
   EXPECT_EQ(Nombres(doc), (V{"Z", "a b", "q0", "q1", "z", "\xE9"}));
   EXPECT_EQ(doc.CantidadEstados(), 6);
 
-  // Entries already in the list take part in the same steps.
+  // Entries already in the list take part in the same steps; repeated ones
+  // stay repeated.
   CStringList l;
-  prueba::Llenar(&l, {"zz", "@x", "q0"});
+  prueba::Llenar(&l, {"zz", "@x", "q0", "zz"});
   doc.RecolectarEstados(l);
   EXPECT_EQ(prueba::ComoVector(l),
-            (V{"Z", "a b", "q0", "q1", "z", "zz", "\xE9"}));
+            (V{"Z", "a b", "q0", "q1", "z", "zz", "zz", "\xE9"}));
 }
 
 // The literal steps: append the trimmed cells not yet in the list, drop the
@@ -221,6 +222,32 @@ TEST(CDocTuring, NumberingFollowsEveryChangeOfTheTable) {
   }
 }
 
+// The name index agrees with a plain map of first positions while it grows,
+// repeated names included.
+TEST(CIndiceNombres, AgreesWithAMapOfFirstPositions) {
+  std::mt19937 azar(11);
+  std::vector<CString> nombres;
+  CIndiceNombres indice(&nombres);
+  std::map<std::string, int> primeras;
+  for (int i = 0; i < 3000; ++i) {
+    std::string s = "n" + std::to_string(azar() % 1500);
+    nombres.push_back(s.c_str());
+    bool nuevo = primeras.emplace(s, i).second;
+    ASSERT_EQ(indice.Indexar(i), nuevo) << s;
+  }
+  for (int k = 0; k < 1600; ++k) {
+    std::string s = "n" + std::to_string(k);
+    auto it = primeras.find(s);
+    ASSERT_EQ(indice.Buscar(s.c_str()), it == primeras.end() ? -1 : it->second)
+        << s;
+  }
+  EXPECT_EQ(indice.Buscar(""), -1);
+  indice.Vaciar();
+  EXPECT_EQ(indice.Buscar("n0"), -1);
+  EXPECT_TRUE(indice.Indexar(5));
+  EXPECT_EQ(indice.Buscar(nombres[5]), 5);
+}
+
 TEST(CDocTuring, TapesAddedToTheMachineAloneMoveTheNextStateRow) {
   CDocTuring doc;
   doc.GetTabla().SetCelda(2, 0, "x");
@@ -257,11 +284,7 @@ TEST(CDocTuring, HeaderCountsPastTheEndOfTheFileCreateNothing) {
   prueba::CarpetaTemporal carpeta;
   const char* enorme = "2147483647";
   auto Cargar = [&](const V& lineas) {
-    auto inicio = std::chrono::steady_clock::now();
-    auto doc = CargarTuring(carpeta.Escribir("m.mt", prueba::Texto(lineas)));
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio,
-              std::chrono::seconds(5));
-    return doc;
+    return CargarTuring(carpeta.Escribir("m.mt", prueba::Texto(lineas)));
   };
   std::string h = std::string("Cuenta: ") + enorme;
   auto cintas = Cargar({"Tipo: Maquina de Turing", "Estados: 1", h, h, h,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,45 @@ TEST(CProcesadorTuring, TapeCellsAndTranslationSymbols) {
             (V{"#ALFABETO:\n", "#CINTAS:\n", "C\t2\n", "a\n", "\n",
                "#TRANSICIONES \n", "0\t\t\t\t\t\n", "#FINALES:\n", "0\n",
                "#TRADUCCION \n", "x|", "#MODULOS\n"}));
+}
+
+// The transition entries by the literal steps: a lookup per cell.
+V EntradasLiteral(CDocTuring& doc, CProcesadorTuring& p) {
+  int filas = 3 * doc.CantidadCintas() + 3;
+  V r;
+  for (int c = 0; c < doc.CantidadColumnas(); ++c) {
+    CString e = CProcesador::EnteroATexto(p.IndiceDeNombre(doc.GetCelda(1, c)));
+    e += "\t";
+    e += p.TraducirDestino(c, filas, doc.GetCelda(filas - 1, c));
+    for (int k = 2; k <= filas - 2; ++k) e += doc.GetCelda(k, c) + "\t";
+    r.push_back((e + "\n").ToStdString());
+  }
+  return r;
+}
+
+V EntradasEscritas(CDocTuring& doc) {
+  V def = Definicion(doc);
+  auto inicio = std::find(def.begin(), def.end(), "#TRANSICIONES \n") + 1;
+  return V(inicio, std::find(inicio, def.end(), "#FINALES:\n"));
+}
+
+// The writer walks the rows side by side; it gives what the lookups give,
+// rows left shorter or longer than the table's columns included.
+TEST(CProcesadorTuring, TransitionEntriesMatchTheCellLookups) {
+  for (const char* archivo :
+       {"una_cinta.mt", "dos_cintas.mt", "tres_cintas.mt"}) {
+    auto doc = CargarTuring(archivo);
+    EXPECT_EQ(EntradasEscritas(*doc), EntradasLiteral(*doc, *Procesador(*doc)))
+        << archivo;
+  }
+  auto doc = CargarTuring("una_cinta.mt");
+  CTabla& t = doc->GetTabla();
+  t.GetFila(3)->Vaciar();
+  t.GetFila(2)->AgregarCeldas(2);
+  t.GetFila(5)->SetCelda(2, "q0");
+  V escritas = EntradasEscritas(*doc);
+  EXPECT_EQ(escritas, EntradasLiteral(*doc, *Procesador(*doc)));
+  EXPECT_EQ(escritas[2], "1\t0\t\t\t\t\n");
 }
 
 TEST(CProcesadorTuring, TraducirLlamada) {

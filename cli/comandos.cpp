@@ -212,14 +212,19 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   if (guardado) guardado->Confirmar();
   if (dibujo) dibujo->Confirmar();
 
-  std::vector<std::string> lineas = LineasUtf8(*a->GetResultado());
-  for (const std::string& l : lineas) salida->Linea(l);
+  // The description can run to millions of lines: it is kept once, in the
+  // form that will be written.
+  const CStringList& lineas = *a->GetResultado();
+  if (!salida->json) {
+    for (const CString& l : lineas) salida->Linea(AUtf8(l));
+  }
   salida->datos.Con("expresion", CJson::Texto(AUtf8(arbol->ToString())))
       .Con("estados", CJson::Numero(a->GetEstados()->GetCount()))
       .Con("transiciones", CJson::Numero(a->GetTransiciones()->GetCount()))
       .Con("siguiente_estado", CJson::Numero(n))
       .Con("alfabeto", CJson::ListaTextos(LineasUtf8(*a->GetAlfabeto())))
-      .Con("descripcion", CJson::ListaTextos(lineas))
+      .Con("descripcion",
+           salida->json ? CJson::ListaTextos(LineasUtf8(lineas)) : CJson())
       .Con("dibujo", TextoONulo(o.dibujo))
       .Con("guardado", TextoONulo(o.guardar));
 }

@@ -92,7 +92,7 @@ TEST_F(Conductor, EdgeCases) {
       {"parallel labels",
        {{"i", 1, 0}, {"f", 0, 1}},
        {{"i", "f", "a"}, {"i", "f", "b"}},
-       "a+b"},
+       "(a+b)"},
       {"empty-word loop on the way",
        {{"i", 1, 0}, {"k", 0, 0}, {"f", 0, 1}},
        {{"i", "k", "a"}, {"k", "k", ""}, {"k", "f", "b"}},

@@ -1,7 +1,10 @@
 #include "expreg/generadorer.h"
 
+#include <cstdint>
 #include <set>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -182,6 +185,303 @@ PTreeToken* ArbolDeEntrada(CVisualTransicion* t) {
   return new PTreeToken(&t->etiquetas);
 }
 
+// Label trees brought to a shorter form of the same language. A tree is read
+// the way it prints (a node that prints nothing of its own passes its
+// operand through), into nodes that are shared when equal, so that equality
+// is one comparison; the form is then written back with the builders. The
+// identities used: the empty word drops out of products, x* * = x*, sums are
+// flat and hold each alternative once, the empty word drops out of a sum
+// that holds it anyway, and, in a sum that holds the empty word, x x* and
+// x* x become x*; under a star, the empty word and the stars of alternatives
+// drop out, and a product of starred or otherwise nullable factors becomes
+// their sum. A node of an unknown shape is kept as it is.
+class CFormaNormal {
+ public:
+  // Takes t and returns its new form, owned by the caller.
+  PTreeToken* Simplificar(PTreeToken* t) {
+    int raiz = Leer(t);
+    PTreeToken* r = Escribir(raiz);
+    delete t;
+    return r;
+  }
+
+ private:
+  enum Clase { kVacia, kSimbolo, kSuma, kProducto, kEstrella, kOpaca };
+  struct Nodo {
+    Clase clase;
+    CString simbolo;              // kSimbolo
+    PTreeToken* opaca = nullptr;  // kOpaca: the subtree, borrowed
+    std::vector<int> hijos;       // kSuma, kProducto (two or more), kEstrella
+    bool anulable = false;        // the empty word is in its language
+  };
+
+  // The node of that content, made once.
+  int Interno(Nodo n) {
+    std::string clave(1, static_cast<char>(n.clase));
+    if (n.clase == kSimbolo) clave += n.simbolo.Std();
+    if (n.clase == kOpaca)
+      clave.append(reinterpret_cast<const char*>(&n.opaca), sizeof n.opaca);
+    for (int h : n.hijos)
+      clave.append(reinterpret_cast<const char*>(&h), sizeof h);
+    auto [it, nuevo] =
+        indice_.emplace(std::move(clave), static_cast<int>(nodos_.size()));
+    if (nuevo) {
+      switch (n.clase) {
+        case kVacia:
+        case kEstrella:
+          n.anulable = true;
+          break;
+        case kSuma:
+          n.anulable = false;
+          for (int h : n.hijos) n.anulable = n.anulable || nodos_[h].anulable;
+          break;
+        case kProducto:
+          n.anulable = true;
+          for (int h : n.hijos) n.anulable = n.anulable && nodos_[h].anulable;
+          break;
+        default:
+          n.anulable = false;
+      }
+      nodos_.push_back(std::move(n));
+    }
+    return it->second;
+  }
+  int Hoja(Clase c, CString simbolo = CString(), PTreeToken* opaca = nullptr) {
+    Nodo n{c, std::move(simbolo), opaca, {}, false};
+    return Interno(std::move(n));
+  }
+  int Compuesto(Clase c, std::vector<int> hijos) {
+    Nodo n{c, CString(), nullptr, std::move(hijos), false};
+    return Interno(std::move(n));
+  }
+  Clase ClaseDe(int x) const { return nodos_[x].clase; }
+
+  int Producto(const std::vector<int>& factores) {
+    std::vector<int> plano;
+    for (int f : factores) {
+      if (ClaseDe(f) == kProducto) {
+        const std::vector<int>& h = nodos_[f].hijos;
+        plano.insert(plano.end(), h.begin(), h.end());
+      } else if (ClaseDe(f) != kVacia) {
+        plano.push_back(f);
+      }
+    }
+    if (plano.empty()) return Hoja(kVacia);
+    if (plano.size() == 1) return plano[0];
+    return Compuesto(kProducto, std::move(plano));
+  }
+
+  // x* when y is x x* or x* x, else -1.
+  int EstrellaDeMasUno(int y) {
+    if (ClaseDe(y) != kProducto) return -1;
+    const std::vector<int> h = nodos_[y].hijos;
+    auto igual = [this](int estrella, std::vector<int> resto) {
+      if (ClaseDe(estrella) != kEstrella) return false;
+      int x = nodos_[estrella].hijos[0];
+      if (resto.size() == 1) return resto[0] == x;
+      return ClaseDe(x) == kProducto && nodos_[x].hijos == resto;
+    };
+    if (igual(h.back(), std::vector<int>(h.begin(), h.end() - 1)))
+      return h.back();
+    if (igual(h.front(), std::vector<int>(h.begin() + 1, h.end())))
+      return h.front();
+    return -1;
+  }
+
+  int Suma(const std::vector<int>& alternativas) {
+    std::vector<int> plano;
+    std::unordered_set<int> vistos;
+    bool anulable = false;
+    auto Agregar = [&](int a) {
+      if (vistos.insert(a).second) plano.push_back(a);
+      anulable = anulable || nodos_[a].anulable;
+    };
+    for (int a : alternativas) {
+      if (ClaseDe(a) == kSuma) {
+        for (int h : nodos_[a].hijos) Agregar(h);
+      } else {
+        Agregar(a);
+      }
+    }
+    if (anulable) {
+      std::vector<int> previas;
+      previas.swap(plano);
+      vistos.clear();
+      for (int a : previas) {
+        int e = EstrellaDeMasUno(a);
+        Agregar(e >= 0 ? e : a);
+      }
+    }
+    // The empty word goes, or goes last when nothing else holds it.
+    bool vacia = false;
+    bool otraAnulable = false;
+    std::vector<int> resto;
+    for (int a : plano) {
+      if (ClaseDe(a) == kVacia) {
+        vacia = true;
+      } else {
+        otraAnulable = otraAnulable || nodos_[a].anulable;
+        resto.push_back(a);
+      }
+    }
+    if (vacia && !otraAnulable) resto.push_back(Hoja(kVacia));
+    if (resto.size() == 1) return resto[0];
+    return Compuesto(kSuma, std::move(resto));
+  }
+
+  int Estrella(int x) {
+    // The alternatives under the star, with the empty word, inner stars,
+    // sums and nullable products taken apart.
+    std::vector<int> pendientes{x};
+    std::vector<int> limpias;
+    std::unordered_set<int> vistos;
+    while (!pendientes.empty()) {
+      int a = pendientes.back();
+      pendientes.pop_back();
+      const Nodo& n = nodos_[a];
+      if (n.clase == kVacia) continue;
+      if (n.clase == kEstrella || n.clase == kSuma ||
+          (n.clase == kProducto && n.anulable)) {
+        pendientes.insert(pendientes.end(), n.hijos.rbegin(), n.hijos.rend());
+      } else if (vistos.insert(a).second) {
+        limpias.push_back(a);
+      }
+    }
+    if (limpias.empty()) return Hoja(kVacia);
+    int cuerpo = limpias.size() == 1 ? limpias[0] : Suma(limpias);
+    return Compuesto(kEstrella, {cuerpo});
+  }
+
+  // The node's class as it prints and the operands that print for it; a
+  // node that passes one operand through is a product of one factor.
+  static Clase Forma(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
+    if (!t->token) return kOpaca;
+    const int n = t->hijos.GetCount();
+    auto hijo = [t](int i) {
+      return static_cast<PTreeToken*>(t->hijos.GetAt(t->hijos.FindIndex(i)));
+    };
+    switch (t->token->tipo) {
+      case SIMBOLO:
+        return t->token->valor.IsEmpty() ? kVacia : kSimbolo;
+      case VACIO:
+        return kVacia;
+      case EXPRESION:
+        if (n == 1) *operandos = {hijo(0)};
+        if (n == 3) *operandos = {hijo(0), hijo(2)};
+        if (n != 1 && n != 3) return kOpaca;
+        return n == 1 ? kProducto : kSuma;
+      case TERMINO:
+        if (n == 1) *operandos = {hijo(0)};
+        if (n == 2) *operandos = {hijo(0), hijo(1)};
+        if (n != 1 && n != 2) return kOpaca;
+        return kProducto;
+      case FACTOR:
+        if (n == 1) *operandos = {hijo(0)};
+        if (n == 2) *operandos = {hijo(0)};
+        if (n == 3) *operandos = {hijo(1)};
+        if (n < 1 || n > 3) return kOpaca;
+        return n == 2 ? kEstrella : kProducto;
+      default:
+        return kOpaca;
+    }
+  }
+
+  // The tree read into nodes, by a post-order walk with its own stack.
+  int Leer(PTreeToken* raiz) {
+    struct Tarea {
+      PTreeToken* t;
+      Clase clase;
+      size_t base;  // results below this belong to outer nodes
+    };
+    std::vector<Tarea> pila;
+    std::vector<int> resultados;
+    std::vector<PTreeToken*> operandos;
+    auto Abrir = [&](PTreeToken* t) {
+      operandos.clear();
+      Clase c = Forma(t, &operandos);
+      for (PTreeToken* o : operandos)
+        if (!o) c = kOpaca;
+      if (c == kVacia || c == kSimbolo || c == kOpaca) {
+        resultados.push_back(c == kSimbolo ? Hoja(kSimbolo, t->token->valor)
+                             : c == kOpaca ? Hoja(kOpaca, CString(), t)
+                                           : Hoja(kVacia));
+        return;
+      }
+      pila.push_back({t, c, resultados.size()});
+      // Operands are opened last first, so their results come in order.
+      std::vector<PTreeToken*> orden(operandos.rbegin(), operandos.rend());
+      for (PTreeToken* o : orden) pila.push_back({o, kOpaca, SIZE_MAX});
+    };
+    pila.push_back({raiz, kOpaca, SIZE_MAX});
+    while (!pila.empty()) {
+      Tarea tarea = pila.back();
+      pila.pop_back();
+      if (tarea.base == SIZE_MAX) {
+        Abrir(tarea.t);
+        continue;
+      }
+      std::vector<int> h(resultados.begin() + tarea.base, resultados.end());
+      resultados.resize(tarea.base);
+      resultados.push_back(tarea.clase == kSuma       ? Suma(h)
+                           : tarea.clase == kEstrella ? Estrella(h[0])
+                                                      : Producto(h));
+    }
+    return resultados.back();
+  }
+
+  // The node written back as a tree of the builders' shapes: sums and
+  // products nested to the left, the empty word last in a sum.
+  PTreeToken* Escribir(int raiz) {
+    struct Tarea {
+      int x;
+      bool abierta;
+      size_t base;
+    };
+    std::vector<Tarea> pila{{raiz, false, 0}};
+    std::vector<PTreeToken*> resultados;
+    while (!pila.empty()) {
+      Tarea tarea = pila.back();
+      pila.pop_back();
+      const Nodo& n = nodos_[tarea.x];
+      if (!tarea.abierta) {
+        switch (n.clase) {
+          case kVacia:
+            resultados.push_back(new PTreeToken(new Token(VACIO, "")));
+            continue;
+          case kSimbolo:
+            resultados.push_back(new PTreeToken(n.simbolo));
+            continue;
+          case kOpaca:
+            resultados.push_back(n.opaca->Clonar());
+            continue;
+          default:
+            break;
+        }
+        pila.push_back({tarea.x, true, resultados.size()});
+        for (auto h = n.hijos.rbegin(); h != n.hijos.rend(); ++h)
+          pila.push_back({*h, false, 0});
+        continue;
+      }
+      std::vector<PTreeToken*> h(resultados.begin() + tarea.base,
+                                 resultados.end());
+      resultados.resize(tarea.base);
+      PTreeToken* r = h[0];
+      if (n.clase == kEstrella) {
+        r = PTreeToken::BuildUStart(r);
+      } else {
+        for (size_t i = 1; i < h.size(); ++i)
+          r = n.clase == kSuma ? PTreeToken::BuildExpresion(r, h[i])
+                               : PTreeToken::BuildToken(r, h[i]);
+      }
+      resultados.push_back(r);
+    }
+    return resultados.back();
+  }
+
+  std::vector<Nodo> nodos_;
+  std::unordered_map<std::string, int> indice_;
+};
+
 // The input automaton as a graph over the positions of its states in the
 // list; a transition names its states by id, the first state with that id.
 struct CGrafoEntrada {
@@ -239,25 +539,29 @@ struct CGrafoEntrada {
 // Owned by the caller.
 CVisualAF* CopiaParaFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
                           const std::vector<char>& vivos) {
+  // The copy names its states by their positions in the input: names that
+  // the input repeats or leaves empty cannot merge two states here.
+  auto nombre = [](size_t x) { return CString(std::to_string(x)); };
   CVisualAF* a = new CVisualAF();
   for (size_t x = 0; x < g.estados.size(); ++x)
     if (vivos[x])
-      a->AddEstado(g.estados[x]->nombre, static_cast<int>(x) == inicial ? 1 : 0,
-                   0);
+      a->AddEstado(nombre(x), static_cast<int>(x) == inicial ? 1 : 0, 0);
   GeneradorER::SetearTodosNoFinales(a);
-  GeneradorER::SetearFinal(g.estados[indiceFinal]->nombre, 1, a);
+  GeneradorER::SetearFinal(nombre(indiceFinal), 1, a);
+  CFormaNormal forma;
   for (const CGrafoEntrada::Arco& arco : g.arcos) {
     if (!vivos[arco.origen] || !vivos[arco.destino]) continue;
     PTreeToken* e = ArbolDeEntrada(arco.transicion);
     if (!e) continue;
-    CString o = g.estados[arco.origen]->nombre;
-    CString d = g.estados[arco.destino]->nombre;
+    CString o = nombre(arco.origen);
+    CString d = nombre(arco.destino);
     // Two transitions on one pair (possible only with repeated ids) add up.
     CVisualTransicion* previa = a->GetTransicion(o, d);
     if (previa && previa->expresion) {
       e = PTreeToken::BuildExpresion(previa->expresion, e);
       previa->expresion = nullptr;
     }
+    e = forma.Simplificar(e);
     if (!a->SetTransicion(o, d, e)) delete e;
   }
   return a;
@@ -380,6 +684,7 @@ class CEliminacion {
     if (!nueva || !nueva->expresion) return;
     PTreeToken* e = nueva->expresion;
     nueva->expresion = nullptr;
+    e = CFormaNormal().Simplificar(e);
     CVisualTransicion* vieja = trabajo_->GetTransicion(o, d);
     if (vieja) {
       delete vieja->expresion;

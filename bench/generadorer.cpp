@@ -107,11 +107,13 @@ void BM_DesdeExpresion(benchmark::State& state) {
 
 BENCHMARK(BM_Aleatorio)
     ->ArgsProduct({{10, 20, 40},
-                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO}})
+                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO,
+                    GeneradorER::ORDEN_MEJOR}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesdeExpresion)
     ->ArgsProduct({{100, 1000},
-                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO}})
+                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO,
+                    GeneradorER::ORDEN_MEJOR}})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

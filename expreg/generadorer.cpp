@@ -1,6 +1,8 @@
 #include "expreg/generadorer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -213,6 +215,7 @@ class CFormaNormal {
     PTreeToken* opaca = nullptr;  // kOpaca: the subtree, borrowed
     std::vector<int> hijos;       // kSuma, kProducto (two or more), kEstrella
     bool anulable = false;        // the empty word is in its language
+    long long largo = 0;          // the length of its text
   };
 
   // The node of that content, made once.
@@ -242,10 +245,38 @@ class CFormaNormal {
         default:
           n.anulable = false;
       }
+      n.largo = Largo(n);
       nodos_.push_back(std::move(n));
     }
     return it->second;
   }
+  // The length of the text that Escribir gives: parentheses around a sum in
+  // a product and around a sum or a product under a star.
+  long long Largo(const Nodo& n) const {
+    auto agrupado = [this](int h, bool productoTambien) {
+      Clase c = nodos_[h].clase;
+      bool parentesis = c == kSuma || (productoTambien && c == kProducto);
+      return nodos_[h].largo + (parentesis ? 2 : 0);
+    };
+    long long r = 0;
+    switch (n.clase) {
+      case kSimbolo:
+        return n.simbolo.GetLength();
+      case kOpaca:
+        return n.opaca->ToString().GetLength();
+      case kSuma:
+        for (int h : n.hijos) r += nodos_[h].largo + 1;
+        return r - 1;
+      case kProducto:
+        for (int h : n.hijos) r += agrupado(h, false);
+        return r;
+      case kEstrella:
+        return agrupado(n.hijos[0], true) + 1;
+      default:
+        return 0;
+    }
+  }
+
   int Hoja(Clase c, CString simbolo = CString(), PTreeToken* opaca = nullptr) {
     Nodo n{c, std::move(simbolo), opaca, {}, false};
     return Interno(std::move(n));
@@ -312,6 +343,8 @@ class CFormaNormal {
         Agregar(e >= 0 ? e : a);
       }
     }
+    while (Factorizar(&plano, true) || Factorizar(&plano, false)) {
+    }
     // The empty word goes, or goes last when nothing else holds it.
     bool vacia = false;
     bool otraAnulable = false;
@@ -329,15 +362,87 @@ class CFormaNormal {
     return Compuesto(kSuma, std::move(resto));
   }
 
+  // The factors of x as a product (x alone unless it is one).
+  std::vector<int> Factores(int x) const {
+    if (ClaseDe(x) == kProducto) return nodos_[x].hijos;
+    if (ClaseDe(x) == kVacia) return {};
+    return {x};
+  }
+
+  // Takes a factor that several alternatives begin with (or end with, when
+  // prefijo is false) out of them, x y + x z giving x(y+z), where the text
+  // gets shorter; the longest common run of factors goes at once. True when
+  // the alternatives changed.
+  bool Factorizar(std::vector<int>* alternativas, bool prefijo) {
+    std::unordered_map<int, std::vector<size_t>> grupos;
+    std::vector<int> orden;
+    std::vector<std::vector<int>> factores;
+    for (size_t i = 0; i < alternativas->size(); ++i) {
+      factores.push_back(Factores((*alternativas)[i]));
+      const std::vector<int>& f = factores.back();
+      if (f.empty()) continue;
+      int clave = prefijo ? f.front() : f.back();
+      std::vector<size_t>& g = grupos[clave];
+      if (g.empty()) orden.push_back(clave);
+      g.push_back(i);
+    }
+    for (int clave : orden) {
+      const std::vector<size_t>& g = grupos[clave];
+      if (g.size() < 2) continue;
+      // The longest run of factors that every member of the group shares.
+      size_t comun = factores[g[0]].size();
+      for (size_t i : g) {
+        const std::vector<int>& a = factores[g[0]];
+        const std::vector<int>& b = factores[i];
+        size_t k = 0;
+        while (k < comun && k < b.size() &&
+               (prefijo ? a[k] == b[k]
+                        : a[a.size() - 1 - k] == b[b.size() - 1 - k]))
+          ++k;
+        comun = k;
+      }
+      std::vector<int> restos;
+      long long antes = -1;
+      for (size_t i : g) {
+        const std::vector<int>& f = factores[i];
+        restos.push_back(prefijo ? Producto({f.begin() + comun, f.end()})
+                                 : Producto({f.begin(), f.end() - comun}));
+        antes += nodos_[(*alternativas)[i]].largo + 1;
+      }
+      const std::vector<int>& f = factores[g[0]];
+      std::vector<int> partes(prefijo ? f.begin() : f.end() - comun,
+                              prefijo ? f.begin() + comun : f.end());
+      partes.insert(prefijo ? partes.end() : partes.begin(), Suma(restos));
+      int nueva = Producto(partes);
+      if (nodos_[nueva].largo >= antes) continue;
+      std::vector<int> quedan;
+      for (size_t i = 0; i < alternativas->size(); ++i) {
+        if (i == g[0]) {
+          quedan.push_back(nueva);
+        } else if (std::find(g.begin(), g.end(), i) == g.end()) {
+          quedan.push_back((*alternativas)[i]);
+        }
+      }
+      alternativas->swap(quedan);
+      return true;
+    }
+    return false;
+  }
+
   int Estrella(int x) {
     // The alternatives under the star, with the empty word, inner stars,
-    // sums and nullable products taken apart.
+    // sums, nullable products and x x* taken apart.
     std::vector<int> pendientes{x};
     std::vector<int> limpias;
     std::unordered_set<int> vistos;
     while (!pendientes.empty()) {
       int a = pendientes.back();
       pendientes.pop_back();
+      const int x = EstrellaDeMasUno(a);  // (x x*)* is x*
+      if (x >= 0) {
+        pendientes.push_back(x);
+        continue;
+      }
       const Nodo& n = nodos_[a];
       if (n.clase == kVacia) continue;
       if (n.clase == kEstrella || n.clase == kSuma ||
@@ -574,8 +679,21 @@ CVisualAF* CopiaParaFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
 // keeps its structure from step to step.
 class CEliminacion {
  public:
-  CEliminacion(CVisualAF* trabajo, GeneradorER::OrdenEliminacion orden)
-      : trabajo_(trabajo), espejo_(trabajo->Clonar()), orden_(orden) {
+  // A bound on the work: the elimination gives up once the labels of the
+  // automaton, each counted as its text and one more, are longer than vivo
+  // in all. A negative bound is no bound. Eliminations copy labels and drop
+  // none, so that total hardly ever shrinks.
+  struct Tope {
+    long long vivo = -1;
+  };
+
+  // The order is ORDEN_LISTA or ORDEN_PESO.
+  CEliminacion(CVisualAF* trabajo, GeneradorER::OrdenEliminacion orden,
+               Tope tope)
+      : trabajo_(trabajo),
+        espejo_(trabajo->Clonar()),
+        orden_(orden),
+        tope_(tope) {
     for (void* p : *trabajo_->GetEstados()) estados_.push_back(EstadoDe(p));
     const size_t n = estados_.size();
     anteriores_.resize(n);
@@ -591,6 +709,11 @@ class CEliminacion {
         anteriores_[t->idDestino].insert(t->idOrigen);
       }
     }
+    for (void* p : *trabajo_->GetTransiciones()) {
+      CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
+      if (!t->etiquetas.IsEmpty())
+        vivo_ += t->etiquetas.GetHead().GetLength() + 1;
+    }
     GeneradorER::CargarNoFinalesNoIniciales(&pendientes_, trabajo_);
     if (orden_ == GeneradorER::ORDEN_PESO)
       for (CObject* o : pendientes_) Encolar(EstadoDe(o)->id);
@@ -599,17 +722,22 @@ class CEliminacion {
   CEliminacion(const CEliminacion&) = delete;
   CEliminacion& operator=(const CEliminacion&) = delete;
 
-  void EliminarTodos() {
+  // False when the work outgrew its bound; trabajo is then half reduced.
+  bool EliminarTodos() {
     if (orden_ == GeneradorER::ORDEN_PESO) {
-      while (!cola_.empty()) {
+      while (!cola_.empty() && !excedido_) {
         int k = cola_.begin()->second;
         cola_.erase(cola_.begin());
         Eliminar(k);
       }
     } else {
-      for (CObject* o : pendientes_) Eliminar(EstadoDe(o)->id);
+      for (CObject* o : pendientes_) {
+        if (excedido_) break;
+        Eliminar(EstadoDe(o)->id);
+      }
     }
     pendientes_.RemoveAll();
+    return !excedido_;
   }
 
  private:
@@ -653,6 +781,9 @@ class CEliminacion {
     espejo_->EliminarEstado(nombre);
     for (int p : anteriores_[k])
       for (int q : posteriores_[k]) Trasladar(p, q);
+    for (int p : anteriores_[k]) vivo_ -= Largo(p, k);
+    for (int q : posteriores_[k]) vivo_ -= Largo(k, q);
+    vivo_ -= Largo(k, k);
     trabajo_->EliminarEstado(nombre);
     estados_[k] = nullptr;
 
@@ -685,17 +816,26 @@ class CEliminacion {
     PTreeToken* e = nueva->expresion;
     nueva->expresion = nullptr;
     e = CFormaNormal().Simplificar(e);
+    const long long antes = Largo(p, q);
     CVisualTransicion* vieja = trabajo_->GetTransicion(o, d);
     if (vieja) {
       delete vieja->expresion;
       vieja->expresion = nullptr;
     }
-    if (!trabajo_->SetTransicion(o, d, e)) delete e;
+    if (!trabajo_->SetTransicion(o, d, e)) {
+      delete e;
+      return;
+    }
+    vivo_ += Largo(p, q) - antes;
+    if (tope_.vivo >= 0 && vivo_ > tope_.vivo) excedido_ = true;
   }
 
   CVisualAF* trabajo_;  // not owned
   CVisualAF* espejo_;   // owned
   GeneradorER::OrdenEliminacion orden_;
+  Tope tope_;
+  long long vivo_ = 0;
+  bool excedido_ = false;
   // Indexed by the states' ids in trabajo, which are their list positions.
   std::vector<CVisualEstado*> estados_;     // null once eliminated
   std::vector<std::set<int>> anteriores_;   // without the state itself
@@ -705,6 +845,21 @@ class CEliminacion {
   std::set<std::pair<long long, int>> cola_;  // (weight, id), least first
   CObList pendientes_;
 };
+
+// The text of one final state's expression, eliminating in the given order
+// (ORDEN_LISTA or ORDEN_PESO) within the bound; false when the bound was
+// reached.
+bool ExpresionDeFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
+                      const std::vector<char>& vivos, const CString& formato,
+                      GeneradorER::OrdenEliminacion orden,
+                      CEliminacion::Tope tope, CString* texto) {
+  std::unique_ptr<CVisualAF> trabajo(
+      CopiaParaFinal(g, inicial, indiceFinal, vivos));
+  CEliminacion eliminacion(trabajo.get(), orden, tope);
+  if (!eliminacion.EliminarTodos()) return false;
+  *texto = GeneradorER::GetExpresionRegular(formato, trabajo.get());
+  return true;
+}
 
 }  // namespace
 
@@ -730,9 +885,25 @@ CString GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
         CGrafoEntrada::Alcanzados(indiceFinal, g.predecesores);
     for (size_t x = 0; x < vivos.size(); ++x) vivos[x] &= alcanzados[x];
 
-    CVisualAF* trabajo = CopiaParaFinal(g, inicial, indiceFinal, vivos);
-    CEliminacion(trabajo, orden).EliminarTodos();
-    CString texto = GetExpresionRegular(formato, trabajo);
+    CString texto;
+    if (orden == ORDEN_MEJOR) {
+      // List order is the best one for automata whose states come in the
+      // order of a construction, and hopeless for most others. It runs
+      // second, and gives up once its labels are twice as long as the text
+      // that it has to beat.
+      ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, ORDEN_PESO,
+                       CEliminacion::Tope(), &texto);
+      CEliminacion::Tope tope;
+      tope.vivo = 2 * (texto.GetLength() + 4);
+      CString otro;
+      if (ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, ORDEN_LISTA,
+                           tope, &otro) &&
+          otro.GetLength() < texto.GetLength())
+        texto = otro;
+    } else {
+      ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, orden,
+                       CEliminacion::Tope(), &texto);
+    }
     // The final state is reached, so the language is not empty: a text that
     // prints empty (or the mark) is the empty word.
     if (texto.IsEmpty() || texto == "\x80") {
@@ -741,7 +912,6 @@ CString GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
       if (!suma.IsEmpty()) suma += "+";
       suma += texto;
     }
-    delete trabajo;
   }
   // An empty last operand of the sum stands for the empty word.
   if (palabraVacia) return suma.IsEmpty() ? CString("\x80") : suma + "+";

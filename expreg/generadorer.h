@@ -35,6 +35,7 @@ class TRAMORA_API GeneradorER {
   enum OrdenEliminacion {
     ORDEN_LISTA = 0,  // the order of CargarNoFinalesNoIniciales
     ORDEN_PESO = 1,   // the state whose elimination adds the least text
+    ORDEN_MEJOR = 2,  // the shorter text of the two orders
   };
 
   // Empties lista, then appends the states of a that are neither initial nor
@@ -84,7 +85,7 @@ class TRAMORA_API GeneradorER {
   // transition's label is its expression tree when it has one, else the
   // alternation of its labels ("" is the empty word).
   static CString GetExpresionAutomata(CVisualAF* a, CString formato,
-                                      OrdenEliminacion orden = ORDEN_PESO);
+                                      OrdenEliminacion orden = ORDEN_MEJOR);
 
  private:
   GeneradorER();

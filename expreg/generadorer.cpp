@@ -287,14 +287,47 @@ class CFormaNormal {
   }
   Clase ClaseDe(int x) const { return nodos_[x].clase; }
 
+  // True when z's language is sure to lie within y*: z is built from the
+  // empty word, y and y's alternatives by sums, products and stars. Looks
+  // only a few levels deep.
+  bool DentroDeEstrella(int z, int y, int profundidad = 0) const {
+    if (z == y || ClaseDe(z) == kVacia) return true;
+    if (ClaseDe(y) == kSuma) {
+      const std::vector<int>& h = nodos_[y].hijos;
+      if (std::find(h.begin(), h.end(), z) != h.end()) return true;
+    }
+    if (profundidad > 8) return false;
+    switch (ClaseDe(z)) {
+      case kSuma:
+      case kProducto:
+      case kEstrella:
+        for (int h : nodos_[z].hijos)
+          if (!DentroDeEstrella(h, y, profundidad + 1)) return false;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // True when the factor z beside y* adds nothing: z holds the empty word
+  // and lies within y*, so y* z and z y* are y*.
+  bool Absorbido(int z, int estrella) const {
+    return ClaseDe(estrella) == kEstrella && nodos_[z].anulable &&
+           DentroDeEstrella(z, nodos_[estrella].hijos[0]);
+  }
+
   int Producto(const std::vector<int>& factores) {
     std::vector<int> plano;
+    auto Agregar = [&](int f) {
+      if (!plano.empty() && Absorbido(f, plano.back())) return;
+      while (!plano.empty() && Absorbido(plano.back(), f)) plano.pop_back();
+      plano.push_back(f);
+    };
     for (int f : factores) {
       if (ClaseDe(f) == kProducto) {
-        const std::vector<int>& h = nodos_[f].hijos;
-        plano.insert(plano.end(), h.begin(), h.end());
+        for (int h : nodos_[f].hijos) Agregar(h);
       } else if (ClaseDe(f) != kVacia) {
-        plano.push_back(f);
+        Agregar(f);
       }
     }
     if (plano.empty()) return Hoja(kVacia);
@@ -319,9 +352,18 @@ class CFormaNormal {
     return -1;
   }
 
-  int Suma(const std::vector<int>& alternativas) {
-    std::vector<int> plano;
+  int Suma(const std::vector<int>& dadas) {
+    // A factor common to alternatives that are sums themselves goes out
+    // before the sums are taken apart: y + x x* y is x* y.
+    std::vector<int> alternativas;
     std::unordered_set<int> vistos;
+    for (int a : dadas)
+      if (vistos.insert(a).second) alternativas.push_back(a);
+    while (alternativas.size() > 1 && (Factorizar(&alternativas, true) ||
+                                       Factorizar(&alternativas, false))) {
+    }
+    std::vector<int> plano;
+    vistos.clear();
     bool anulable = false;
     auto Agregar = [&](int a) {
       if (vistos.insert(a).second) plano.push_back(a);

@@ -721,21 +721,9 @@ CVisualAF* CopiaParaFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
 // keeps its structure from step to step.
 class CEliminacion {
  public:
-  // A bound on the work: the elimination gives up once the labels of the
-  // automaton, each counted as its text and one more, are longer than vivo
-  // in all. A negative bound is no bound. Eliminations copy labels and drop
-  // none, so that total hardly ever shrinks.
-  struct Tope {
-    long long vivo = -1;
-  };
-
-  // The order is ORDEN_LISTA or ORDEN_PESO.
-  CEliminacion(CVisualAF* trabajo, GeneradorER::OrdenEliminacion orden,
-               Tope tope)
-      : trabajo_(trabajo),
-        espejo_(trabajo->Clonar()),
-        orden_(orden),
-        tope_(tope) {
+  // Takes trabajo. The order is ORDEN_LISTA or ORDEN_PESO.
+  CEliminacion(CVisualAF* trabajo, GeneradorER::OrdenEliminacion orden)
+      : trabajo_(trabajo), espejo_(trabajo->Clonar()), orden_(orden) {
     for (void* p : *trabajo_->GetEstados()) estados_.push_back(EstadoDe(p));
     const size_t n = estados_.size();
     anteriores_.resize(n);
@@ -756,31 +744,49 @@ class CEliminacion {
       if (!t->etiquetas.IsEmpty())
         vivo_ += t->etiquetas.GetHead().GetLength() + 1;
     }
-    GeneradorER::CargarNoFinalesNoIniciales(&pendientes_, trabajo_);
-    if (orden_ == GeneradorER::ORDEN_PESO)
-      for (CObject* o : pendientes_) Encolar(EstadoDe(o)->id);
+    CObList pendientes;
+    GeneradorER::CargarNoFinalesNoIniciales(&pendientes, trabajo_);
+    for (CObject* o : pendientes) {
+      if (orden_ == GeneradorER::ORDEN_PESO) {
+        Encolar(EstadoDe(o)->id);
+      } else {
+        lista_.push_back(EstadoDe(o)->id);
+      }
+    }
   }
-  ~CEliminacion() { delete espejo_; }
+  ~CEliminacion() {
+    delete espejo_;
+    delete trabajo_;
+  }
   CEliminacion(const CEliminacion&) = delete;
   CEliminacion& operator=(const CEliminacion&) = delete;
 
-  // False when the work outgrew its bound; trabajo is then half reduced.
-  bool EliminarTodos() {
-    if (orden_ == GeneradorER::ORDEN_PESO) {
-      while (!cola_.empty() && !excedido_) {
-        int k = cola_.begin()->second;
-        cola_.erase(cola_.begin());
-        Eliminar(k);
-      }
-    } else {
-      for (CObject* o : pendientes_) {
-        if (excedido_) break;
-        Eliminar(EstadoDe(o)->id);
-      }
-    }
-    pendientes_.RemoveAll();
-    return !excedido_;
+  bool Terminada() const {
+    return orden_ == GeneradorER::ORDEN_PESO ? cola_.empty()
+                                             : siguiente_ == lista_.size();
   }
+
+  // Eliminates the next state.
+  void Paso() {
+    if (Terminada()) return;
+    if (orden_ == GeneradorER::ORDEN_PESO) {
+      int k = cola_.begin()->second;
+      cola_.erase(cola_.begin());
+      Eliminar(k);
+    } else {
+      Eliminar(lista_[siguiente_++]);
+    }
+  }
+
+  // The expression read off once every step is done.
+  CString Expresion(const CString& formato) {
+    while (!Terminada()) Paso();
+    return GeneradorER::GetExpresionRegular(formato, trabajo_);
+  }
+
+  // The length of all labels, each counted as its text and one more: a
+  // measure of the work that the next steps will do.
+  long long Vivo() const { return vivo_; }
 
  private:
   // Text length of the label x to y (plus one, so that the empty word
@@ -869,15 +875,14 @@ class CEliminacion {
       return;
     }
     vivo_ += Largo(p, q) - antes;
-    if (tope_.vivo >= 0 && vivo_ > tope_.vivo) excedido_ = true;
   }
 
-  CVisualAF* trabajo_;  // not owned
+  CVisualAF* trabajo_;  // owned
   CVisualAF* espejo_;   // owned
   GeneradorER::OrdenEliminacion orden_;
-  Tope tope_;
   long long vivo_ = 0;
-  bool excedido_ = false;
+  std::vector<int> lista_;  // ORDEN_LISTA: the ids in order
+  size_t siguiente_ = 0;
   // Indexed by the states' ids in trabajo, which are their list positions.
   std::vector<CVisualEstado*> estados_;     // null once eliminated
   std::vector<std::set<int>> anteriores_;   // without the state itself
@@ -885,22 +890,36 @@ class CEliminacion {
   std::vector<char> lazo_;
   std::vector<long long> peso_;
   std::set<std::pair<long long, int>> cola_;  // (weight, id), least first
-  CObList pendientes_;
 };
 
-// The text of one final state's expression, eliminating in the given order
-// (ORDEN_LISTA or ORDEN_PESO) within the bound; false when the bound was
-// reached.
-bool ExpresionDeFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
-                      const std::vector<char>& vivos, const CString& formato,
-                      GeneradorER::OrdenEliminacion orden,
-                      CEliminacion::Tope tope, CString* texto) {
-  std::unique_ptr<CVisualAF> trabajo(
-      CopiaParaFinal(g, inicial, indiceFinal, vivos));
-  CEliminacion eliminacion(trabajo.get(), orden, tope);
-  if (!eliminacion.EliminarTodos()) return false;
-  *texto = GeneradorER::GetExpresionRegular(formato, trabajo.get());
-  return true;
+// The text of one final state's expression (see GetExpresionAutomata).
+CString ExpresionDeFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
+                         const std::vector<char>& vivos, const CString& formato,
+                         GeneradorER::OrdenEliminacion orden) {
+  auto Nueva = [&](GeneradorER::OrdenEliminacion o) {
+    return std::make_unique<CEliminacion>(
+        CopiaParaFinal(g, inicial, indiceFinal, vivos), o);
+  };
+  if (orden != GeneradorER::ORDEN_MEJOR)
+    return Nueva(orden)->Expresion(formato);
+  // List order is the best one for automata whose states come in the order
+  // of a construction, and hopeless for most others. Both run step by step
+  // side by side; list order is dropped once its labels grow four times as
+  // long as the other's.
+  std::unique_ptr<CEliminacion> peso = Nueva(GeneradorER::ORDEN_PESO);
+  std::unique_ptr<CEliminacion> lista = Nueva(GeneradorER::ORDEN_LISTA);
+  while (!peso->Terminada()) {
+    peso->Paso();
+    if (!lista) continue;
+    lista->Paso();
+    if (lista->Vivo() > 4 * peso->Vivo() + 64) lista.reset();
+  }
+  CString texto = peso->Expresion(formato);
+  if (lista) {
+    CString otro = lista->Expresion(formato);
+    if (otro.GetLength() < texto.GetLength()) texto = otro;
+  }
+  return texto;
 }
 
 }  // namespace
@@ -927,25 +946,8 @@ CString GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
         CGrafoEntrada::Alcanzados(indiceFinal, g.predecesores);
     for (size_t x = 0; x < vivos.size(); ++x) vivos[x] &= alcanzados[x];
 
-    CString texto;
-    if (orden == ORDEN_MEJOR) {
-      // List order is the best one for automata whose states come in the
-      // order of a construction, and hopeless for most others. It runs
-      // second, and gives up once its labels are twice as long as the text
-      // that it has to beat.
-      ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, ORDEN_PESO,
-                       CEliminacion::Tope(), &texto);
-      CEliminacion::Tope tope;
-      tope.vivo = 2 * (texto.GetLength() + 4);
-      CString otro;
-      if (ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, ORDEN_LISTA,
-                           tope, &otro) &&
-          otro.GetLength() < texto.GetLength())
-        texto = otro;
-    } else {
-      ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, orden,
-                       CEliminacion::Tope(), &texto);
-    }
+    const CString texto =
+        ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, orden);
     // The final state is reached, so the language is not empty: a text that
     // prints empty (or the mark) is the empty word.
     if (texto.IsEmpty() || texto == "\x80") {

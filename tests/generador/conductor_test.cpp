@@ -171,6 +171,50 @@ TEST_F(Conductor, LabelsComeInAShorterForm) {
   }
 }
 
+// Trees of shapes that the builders never make, as a host's reader may: a
+// start node stands for its first child, and the rest mean what they print.
+TEST_F(Conductor, HostTreesOfOtherShapes) {
+  auto hoja = [](int tipo, const char* valor = "") {
+    return new PTreeToken(new Token(tipo, valor));
+  };
+  auto nodo = [](PTreeToken* t, std::vector<PTreeToken*> hijos) {
+    for (PTreeToken* h : hijos) t->hijos.AddTail(h);
+    return t;
+  };
+  auto DeIaF = [](PTreeToken* etiqueta) {
+    std::unique_ptr<CVisualAF> a =
+        Construir({{"i", 1, 0}, {"f", 0, 1}}, {{"i", "f", "x"}});
+    a->GetTransicion("i", "f")->SetPTreeToken(etiqueta);
+    return a;
+  };
+  std::unique_ptr<CVisualAF> inicio = DeIaF(nodo(
+      hoja(START), {PTreeToken::BuildExpresion(new PTreeToken(CString("a")),
+                                               new PTreeToken(CString("b"))),
+                    hoja(FIN_LINEA)}));
+  EXPECT_EQ(GeneradorER::GetExpresionAutomata(inicio.get(), "S*U(T+VS*U)*"),
+            "(a+b)");
+  struct Caso {
+    PTreeToken* etiqueta;
+    std::string texto;
+  } casos[] = {
+      // Two children under a sum and three under a term print nothing.
+      {nodo(hoja(EXPRESION), {hoja(SIMBOLO, "a"), hoja(SIMBOLO, "b")}), "\x80"},
+      {PTreeToken::BuildToken(
+           new PTreeToken(CString("c")),
+           nodo(hoja(TERMINO),
+                {hoja(SIMBOLO, "a"), hoja(CONCATENA), hoja(SIMBOLO, "b")})),
+       "c"},
+      {PTreeToken::BuildToken(new PTreeToken(CString("c")),
+                              nodo(hoja(FACTOR), {nullptr})),
+       "c"},
+      {new PTreeToken(), "\x80"},
+  };
+  for (Caso& c : casos) {
+    std::unique_ptr<CVisualAF> a = DeIaF(c.etiqueta);
+    EXPECT_EQ(Verificar(a.get(), "abc")[0], c.texto);
+  }
+}
+
 TEST_F(Conductor, LabelTreesKeepTheirStructure) {
   // The input's first label is the tree a+b: a copy that kept only its text
   // would read it as one symbol and print (a+b)c as a+bc.

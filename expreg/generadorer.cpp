@@ -191,12 +191,19 @@ PTreeToken* ArbolDeEntrada(CVisualTransicion* t) {
 // the way it prints (a node that prints nothing of its own passes its
 // operand through), into nodes that are shared when equal, so that equality
 // is one comparison; the form is then written back with the builders. The
-// identities used: the empty word drops out of products, x* * = x*, sums are
-// flat and hold each alternative once, the empty word drops out of a sum
-// that holds it anyway, and, in a sum that holds the empty word, x x* and
-// x* x become x*; under a star, the empty word and the stars of alternatives
-// drop out, and a product of starred or otherwise nullable factors becomes
-// their sum. A node of an unknown shape is kept as it is.
+// identities used:
+// - products: the empty word drops out; beside y*, a factor that holds the
+//   empty word and lies within y* drops out (y* y* and (a+b)*(a+) are y*
+//   and (a+b)*);
+// - sums: flat, each alternative once; a run of factors that several
+//   alternatives begin or end with goes out where the text gets shorter
+//   (aab+aac+aad is aa(b+c+d)), first among the alternatives as given, then
+//   among their own alternatives; in a sum that holds the empty word, x x*
+//   and x* x are x*; the empty word drops out of a sum that holds it anyway;
+// - stars: (x*)* is x*; under a star the empty word, the stars of
+//   alternatives and x x* (as x) drop out, and a product of factors that all
+//   hold the empty word becomes their sum ((a*b*)* is (a+b)*).
+// A node of an unknown shape is kept as it is.
 class CFormaNormal {
  public:
   // Takes t and returns its new form, owned by the caller.

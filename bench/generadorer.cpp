@@ -1,7 +1,8 @@
 // The driver of the generator on random automata and on the automata built
-// from random expressions, in list order and in weight order. Counters:
-// "largo" is the mean length of the returned texts; for expressions, "hojas"
-// is their number of leaves and "original" the mean length of their texts.
+// from random expressions, in list order, weight order and the better of the
+// two (the default). Counters: "largo" is the mean length of the returned
+// texts; for expressions, "hojas" is their number of leaves, "original" the
+// mean length of their texts and "razon" largo / original.
 #include "expreg/generadorer.h"
 
 #include <benchmark/benchmark.h>
@@ -64,8 +65,9 @@ PTreeToken* ExpresionAleatoria(int hojas, unsigned semilla) {
   return pila.back();
 }
 
-void Correr(benchmark::State& state,
-            const std::vector<std::unique_ptr<CVisualAF>>& automatas) {
+// Returns the mean text length.
+double Correr(benchmark::State& state,
+              const std::vector<std::unique_ptr<CVisualAF>>& automatas) {
   const auto orden = static_cast<GeneradorER::OrdenEliminacion>(state.range(1));
   double largo = 0;
   for (auto _ : state) {
@@ -78,9 +80,15 @@ void Correr(benchmark::State& state,
     }
   }
   state.counters["largo"] = largo / automatas.size();
+  return largo / automatas.size();
 }
 
 void BM_Aleatorio(benchmark::State& state) {
+  // In list order the texts of 40 states grow past any time and memory.
+  if (state.range(0) >= 40 && state.range(1) == GeneradorER::ORDEN_LISTA) {
+    state.SkipWithError("list order is out of reach at this size");
+    return;
+  }
   std::vector<std::unique_ptr<CVisualAF>> automatas;
   for (int m = 0; m < kMuestras; ++m)
     automatas.emplace_back(
@@ -98,20 +106,23 @@ void BM_DesdeExpresion(benchmark::State& state) {
     int n = 0;
     automatas.emplace_back(e->GetAutomata(n));
   }
-  Correr(state, automatas);
+  const double largo = Correr(state, automatas);
   state.counters["hojas"] = static_cast<double>(state.range(0));
   state.counters["original"] = original / kMuestras;
+  state.counters["razon"] = largo / (original / kMuestras);
 }
 
 }  // namespace
 
 BENCHMARK(BM_Aleatorio)
     ->ArgsProduct({{10, 20, 40},
-                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO}})
+                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO,
+                    GeneradorER::ORDEN_MEJOR}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesdeExpresion)
     ->ArgsProduct({{100, 1000},
-                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO}})
+                   {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO,
+                    GeneradorER::ORDEN_MEJOR}})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

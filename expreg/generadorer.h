@@ -6,12 +6,22 @@
 // GetExpresionAutomata puts them together into the expression of a whole
 // automaton.
 //
-// How the texts read: "+" is the sum, juxtaposition the concatenation, a
+// How the texts read. "+" is the sum, juxtaposition the concatenation, a
 // trailing "*" the star, and parentheses group; the star binds tightest, then
-// concatenation, then the sum. The empty word prints as nothing, so an empty
-// operand stands for it: "a+" and "+a" are a or the empty word, "(+b)c" is c
-// or bc, "a(b+)" is a or ab. "\x80" alone is the empty word and "" the empty
-// language. A symbol of several characters prints as its characters.
+// concatenation, then the sum. The empty word prints as nothing, and so does
+// a star or a pair of parentheses around an operand that prints nothing; an
+// empty operand therefore stands for the empty word:
+//   "a+"      a or the empty word (the driver puts the empty word last)
+//   "+a"      the same
+//   "(a+)b"   b or ab
+//   "a(b+)"   a or ab
+//   "(+)"     the empty word (a sum of two empty words)
+//   "\x80"    as the whole text: the language of the empty word alone
+//   ""        the empty language from the driver; from GetExpresionRegular
+//             also the empty word when the initial state is final and its
+//             loop's labels print nothing
+// A symbol of several characters prints as its characters, so "ab" is one
+// symbol or two by the alphabet, and a label "\x80" is taken as a symbol.
 #ifndef TRAMORA_EXPREG_GENERADORER_H_
 #define TRAMORA_EXPREG_GENERADORER_H_
 
@@ -35,6 +45,7 @@ class TRAMORA_API GeneradorER {
   enum OrdenEliminacion {
     ORDEN_LISTA = 0,  // the order of CargarNoFinalesNoIniciales
     ORDEN_PESO = 1,   // the state whose elimination adds the least text
+    ORDEN_MEJOR = 2,  // the shorter text of the two orders
   };
 
   // Empties lista, then appends the states of a that are neither initial nor
@@ -77,14 +88,19 @@ class TRAMORA_API GeneradorER {
 
   // The driver: one expression text for the whole language of a, built by
   // eliminating states on working copies; a is left unchanged. Each final
-  // state's expression is derived alone and the expressions are joined by a
-  // sum. The initial state is the first one flagged initial; without one, or
+  // state's expression is derived alone, on the states that lie on a path
+  // from the initial state to it, and the expressions are joined by a sum.
+  // The initial state is the first one flagged initial; without one, or
   // without a final state that it reaches, the result is "" (the empty
   // language), and "\x80" when the language is the empty word alone. A
   // transition's label is its expression tree when it has one, else the
-  // alternation of its labels ("" is the empty word).
+  // alternation of its labels ("" is the empty word). Every label, read and
+  // written, is kept in a shorter form of its language (the empty word out of
+  // products and stars, sums without repeats, common factors out of sums,
+  // x x* in a sum with the empty word as x*), and the final reading is
+  // GetExpresionRegular's in the given format.
   static CString GetExpresionAutomata(CVisualAF* a, CString formato,
-                                      OrdenEliminacion orden = ORDEN_PESO);
+                                      OrdenEliminacion orden = ORDEN_MEJOR);
 
  private:
   GeneradorER();

@@ -21,7 +21,8 @@ class Conductor : public oraculo::PruebaSinFugas {};
 
 const int kLargo = 6;
 const char* const kFormatos[] = {"S*U(T+VS*U)*", "producto"};
-const GeneradorER::OrdenEliminacion kOrdenes[] = {GeneradorER::ORDEN_PESO,
+const GeneradorER::OrdenEliminacion kOrdenes[] = {GeneradorER::ORDEN_MEJOR,
+                                                  GeneradorER::ORDEN_PESO,
                                                   GeneradorER::ORDEN_LISTA};
 
 // Runs the driver in every format and order and checks each text against the
@@ -65,7 +66,7 @@ TEST_F(Conductor, EdgeCases) {
     const char* que;
     std::vector<DefEstado> estados;
     std::vector<DefArco> arcos;
-    std::string texto;  // by the sum format and the weight order
+    std::string texto;  // by the sum format and the default order
   } casos[] = {
       {"no states", {}, {}, ""},
       {"no initial state", {{"q", 0, 1}}, {{"q", "q", "a"}}, ""},
@@ -92,7 +93,7 @@ TEST_F(Conductor, EdgeCases) {
       {"parallel labels",
        {{"i", 1, 0}, {"f", 0, 1}},
        {{"i", "f", "a"}, {"i", "f", "b"}},
-       "a+b"},
+       "(a+b)"},
       {"empty-word loop on the way",
        {{"i", 1, 0}, {"k", 0, 0}, {"f", 0, 1}},
        {{"i", "k", "a"}, {"k", "k", ""}, {"k", "f", "b"}},
@@ -118,6 +119,99 @@ TEST_F(Conductor, EdgeCases) {
     std::unique_ptr<CVisualAF> a = Construir(c.estados, c.arcos);
     std::vector<std::string> textos = Verificar(a.get(), "abc");
     EXPECT_EQ(textos[0], c.texto) << c.que;
+  }
+}
+
+// Label trees of one transition from the initial to the final state, and the
+// text the driver reads off: each label comes in a shorter form of its
+// language (a sum left alone between the two states reads in parentheses).
+TEST_F(Conductor, LabelsComeInAShorterForm) {
+  auto s = [](const char* x) { return new PTreeToken(CString(x)); };
+  auto e = [] { return new PTreeToken(new Token(VACIO, "")); };
+  auto suma = PTreeToken::BuildExpresion;
+  auto por = PTreeToken::BuildToken;
+  auto estrella = PTreeToken::BuildUStart;
+  struct Caso {
+    PTreeToken* etiqueta;
+    std::string texto;
+  } casos[] = {
+      {por(por(s("a"), e()), por(s(""), s("b"))), "ab"},
+      {suma(s("a"), s("a")), "a"},
+      {estrella(estrella(s("a"))), "a*"},
+      {estrella(suma(s("a"), e())), "a*"},
+      {suma(e(), por(s("a"), estrella(s("a")))), "a*"},
+      {suma(por(estrella(s("a")), s("a")), e()), "a*"},
+      {estrella(por(estrella(s("a")), estrella(s("b")))), "(a+b)*"},
+      {estrella(por(s("a"), estrella(s("a")))), "a*"},
+      // A common factor goes out where the text gets shorter.
+      {suma(por(s("a"), s("b")), por(s("a"), s("c"))), "(ab+ac)"},
+      {suma(suma(por(por(s("a"), s("a")), s("b")),
+                 por(por(s("a"), s("a")), s("c"))),
+            por(por(s("a"), s("a")), s("d"))),
+       "aa(b+c+d)"},
+      {suma(suma(por(s("b"), por(s("a"), s("a"))),
+                 por(s("c"), por(s("a"), s("a")))),
+            por(s("d"), por(s("a"), s("a")))),
+       "(b+c+d)aa"},
+      {por(estrella(s("a")), estrella(s("a"))), "a*"},
+      {por(estrella(suma(s("a"), s("b"))), suma(s("a"), e())), "(a+b)*"},
+      {suma(suma(s("b"), e()),
+            por(por(s("a"), estrella(s("a"))), suma(s("b"), e()))),
+       "a*(b+)"},
+      {suma(s("a"), e()), "(a+)"},
+      {suma(e(), e()), "\x80"},
+      {estrella(e()), "\x80"},
+  };
+  for (Caso& c : casos) {
+    const std::string original = c.etiqueta->ToString().Std();
+    std::unique_ptr<CVisualAF> a =
+        Construir({{"i", 1, 0}, {"f", 0, 1}}, {{"i", "f", "x"}});
+    a->GetTransicion("i", "f")->SetPTreeToken(c.etiqueta);
+    EXPECT_EQ(Verificar(a.get(), "abc")[0], c.texto) << original;
+  }
+}
+
+// Trees of shapes that the builders never make, as a host's reader may: a
+// start node stands for its first child, and the rest mean what they print.
+TEST_F(Conductor, HostTreesOfOtherShapes) {
+  auto hoja = [](int tipo, const char* valor = "") {
+    return new PTreeToken(new Token(tipo, valor));
+  };
+  auto nodo = [](PTreeToken* t, std::vector<PTreeToken*> hijos) {
+    for (PTreeToken* h : hijos) t->hijos.AddTail(h);
+    return t;
+  };
+  auto DeIaF = [](PTreeToken* etiqueta) {
+    std::unique_ptr<CVisualAF> a =
+        Construir({{"i", 1, 0}, {"f", 0, 1}}, {{"i", "f", "x"}});
+    a->GetTransicion("i", "f")->SetPTreeToken(etiqueta);
+    return a;
+  };
+  std::unique_ptr<CVisualAF> inicio = DeIaF(nodo(
+      hoja(START), {PTreeToken::BuildExpresion(new PTreeToken(CString("a")),
+                                               new PTreeToken(CString("b"))),
+                    hoja(FIN_LINEA)}));
+  EXPECT_EQ(GeneradorER::GetExpresionAutomata(inicio.get(), "S*U(T+VS*U)*"),
+            "(a+b)");
+  struct Caso {
+    PTreeToken* etiqueta;
+    std::string texto;
+  } casos[] = {
+      // Two children under a sum and three under a term print nothing.
+      {nodo(hoja(EXPRESION), {hoja(SIMBOLO, "a"), hoja(SIMBOLO, "b")}), "\x80"},
+      {PTreeToken::BuildToken(
+           new PTreeToken(CString("c")),
+           nodo(hoja(TERMINO),
+                {hoja(SIMBOLO, "a"), hoja(CONCATENA), hoja(SIMBOLO, "b")})),
+       "c"},
+      {PTreeToken::BuildToken(new PTreeToken(CString("c")),
+                              nodo(hoja(FACTOR), {nullptr})),
+       "c"},
+      {new PTreeToken(), "\x80"},
+  };
+  for (Caso& c : casos) {
+    std::unique_ptr<CVisualAF> a = DeIaF(c.etiqueta);
+    EXPECT_EQ(Verificar(a.get(), "abc")[0], c.texto);
   }
 }
 
@@ -202,7 +296,7 @@ TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
         original.empty() ? "\x80" : original, "ab", kLargo);
     EXPECT_EQ(oraculo::LenguajeDeTexto(textos[0], "ab", kLargo), lenguaje)
         << original << " gave " << textos[0];
-    EXPECT_LE(textos[0].size(), 4 * original.size() + 4)
+    EXPECT_LE(textos[0].size(), 3 * original.size() + 4)
         << original << " gave " << textos[0];
     if (HasFailure()) return;
   }

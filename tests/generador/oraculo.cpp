@@ -77,7 +77,9 @@ class CLector {
  public:
   explicit CLector(CAutomataPrueba* a) : a_(a) {}
 
-  bool Leer(const std::string& texto, std::string* error) {
+  // The automaton of the text as a piece of a_, an empty text the empty
+  // word.
+  bool Leer(const std::string& texto, Fragmento* pieza, std::string* error) {
     bool esperaOperando = true;
     for (size_t i = 0; i < texto.size(); ++i) {
       char c = texto[i];
@@ -110,8 +112,7 @@ class CLector {
         return Falla(error, "unbalanced '('", texto.size());
       Aplicar();
     }
-    a_->inicial = operandos_.back().entrada;
-    a_->finales[operandos_.back().salida] = 1;
+    *pieza = operandos_.back();
     return true;
   }
 
@@ -182,7 +183,11 @@ bool LeerExpresion(const std::string& texto, CAutomataPrueba* a,
     a->finales[a->inicial] = 1;
     return true;
   }
-  return CLector(a).Leer(texto, error);
+  Fragmento pieza;
+  if (!CLector(a).Leer(texto, &pieza, error)) return false;
+  a->inicial = pieza.entrada;
+  a->finales[pieza.salida] = 1;
+  return true;
 }
 
 CAutomataPrueba DesdeVisual(CVisualAF* a) {
@@ -206,6 +211,18 @@ CAutomataPrueba DesdeVisual(CVisualAF* a) {
     int d = posicion(t->idDestino);
     if (o < 0 || d < 0) {
       ADD_FAILURE() << "transition " << t->id << " names a missing state";
+      continue;
+    }
+    if (t->expresion) {
+      // A label tree counts by its text.
+      Fragmento pieza;
+      std::string error;
+      if (!CLector(&r).Leer(t->expresion->ToString().Std(), &pieza, &error)) {
+        ADD_FAILURE() << "label tree does not read: " << error;
+        continue;
+      }
+      r.Arco(o, CAutomataPrueba::kVacio, pieza.entrada);
+      r.Arco(pieza.salida, CAutomataPrueba::kVacio, d);
       continue;
     }
     for (const CString& etiqueta : t->etiquetas) {

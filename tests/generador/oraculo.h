@@ -47,7 +47,8 @@ bool LeerExpresion(const std::string& texto, CAutomataPrueba* a,
                    std::string* error);
 
 // The automaton as its public lists show it: the first state flagged
-// initial, every flagged final state, one move per label ("" an empty move).
+// initial, every flagged final state, one move per label ("" an empty move),
+// or the text of the label tree when a transition has one.
 // A transition names its states by id, the first state with that id.
 CAutomataPrueba DesdeVisual(CVisualAF* a);
 

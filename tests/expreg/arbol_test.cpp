@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arboles.h"
@@ -310,81 +311,100 @@ TEST_F(Arboles, HostBuiltNodesTakeChildrenInOrder) {
 }
 
 // --- Deep trees --------------------------------------------------------------
+// On a 256 KiB stack, where a walk that recursed once per level would
+// overflow. Printing, copying and destroying are linear: a chain of a million
+// stars takes them, the other chains a few ten thousand levels. The dump
+// writes one tab per level on every line, quadratic in the depth: it takes a
+// few thousand.
 
-constexpr int kProfundo = 1000000;
+constexpr int kMillon = 1000000;
+constexpr int kProfundo = 20000;
+constexpr int kProfundoVolcado = 3000;
 
-// The four chains, each kProfundo levels deep.
-enum Cadena { kEstrellas, kSumasIzq, kSumasDer, kConcatIzq, kConcatDer };
+using prueba::Cadena;
 
-PTreeToken* Encadenar(Cadena c) {
-  using P = PTreeToken;
-  PTreeToken* t = Sim("a");
-  for (int i = 1; i < kProfundo; ++i) {
-    switch (c) {
-      case kEstrellas: t = P::BuildUStart(t); break;
-      case kSumasIzq: t = P::BuildExpresion(t, Sim("b")); break;
-      case kSumasDer: t = P::BuildExpresion(Sim("b"), t); break;
-      case kConcatIzq: t = P::BuildToken(t, Sim("b")); break;
-      case kConcatDer: t = P::BuildToken(Sim("b"), t); break;
-    }
+// Trace text counted, not kept, while it lives.
+class ConteoTraza {
+ public:
+  ConteoTraza()
+      : previo_(SetSumideroTraza([this](const char* s, size_t n) {
+          for (size_t i = 0; i < n; ++i) {
+            lineas += s[i] == '\n';
+            tabuladores += s[i] == '\t';
+          }
+        })) {}
+  ~ConteoTraza() { SetSumideroTraza(std::move(previo_)); }
+  long lineas = 0;
+  long tabuladores = 0;
+
+ private:
+  SumideroTraza previo_;
+};
+
+// Number of nodes and sum of their depths, by an explicit walk.
+std::pair<long, long> NodosYProfundidades(PTreeToken* raiz) {
+  long nodos = 0, profundidades = 0;
+  std::vector<std::pair<PTreeToken*, long>> pila{{raiz, 0}};
+  while (!pila.empty()) {
+    auto [t, d] = pila.back();
+    pila.pop_back();
+    ++nodos;
+    profundidades += d;
+    for (void* h : t->hijos) pila.emplace_back(static_cast<PTreeToken*>(h), d + 1);
   }
-  return t;
+  return {nodos, profundidades};
 }
 
-std::string TextoEsperado(Cadena c) {
-  switch (c) {
-    case kEstrellas: return "a" + std::string(kProfundo - 1, '*');
-    case kSumasIzq: {
-      std::string s = "a";
-      for (int i = 1; i < kProfundo; ++i) s += "+b";
-      return s;
-    }
-    case kSumasDer: {
-      std::string s;
-      for (int i = 1; i < kProfundo; ++i) s += "b+";
-      return s + "a";
-    }
-    case kConcatIzq: return "a" + std::string(kProfundo - 1, 'b');
-    case kConcatDer: return std::string(kProfundo - 1, 'b') + "a";
+// Builds the chain, prints it, copies it, prints the copy and destroys both;
+// with lineas, the copy's destruction lines are counted (one per node).
+void ImprimirCopiarYDestruir(Cadena c, int niveles, bool lineas) {
+  int base = PTreeToken::cantidad;
+  Arbol t(prueba::Encadenar(c, niveles));
+  int nodos = PTreeToken::cantidad - base;
+  std::string esperado = prueba::TextoDeCadena(c, niveles);
+  EXPECT_EQ(t->ToString().Std(), esperado);
+  Arbol copia(t->Clonar());
+  EXPECT_EQ(PTreeToken::cantidad - base, 2 * nodos);
+  EXPECT_EQ(copia->ToString().Std(), esperado);
+  if (lineas) {
+    ConteoTraza traza;
+    copia.reset();
+    EXPECT_EQ(traza.lineas, nodos);
   }
-  return "";
+  copia.reset();
+  t.reset();
+  EXPECT_EQ(PTreeToken::cantidad, base);
 }
 
 class ArbolesProfundos : public ConteoDeNodos,
                          public ::testing::WithParamInterface<Cadena> {};
 
-TEST_P(ArbolesProfundos, PrintCopyDumpAndDestroyWithoutRecursion) {
-  int base = PTreeToken::cantidad;
-  Arbol t(Encadenar(GetParam()));
-  int nodos = PTreeToken::cantidad - base;
-  std::string esperado = TextoEsperado(GetParam());
-  EXPECT_EQ(t->ToString().Std(), esperado);
-  int antes = PTreeToken::cantidad;
-  Arbol copia(t->Clonar());
-  EXPECT_EQ(PTreeToken::cantidad - antes, nodos);
-  EXPECT_EQ(copia->ToString().Std(), esperado);
+TEST_F(Arboles, MillionLevelStarChainWithoutRecursion) {
+  prueba::EnPilaPequena([] { ImprimirCopiarYDestruir(prueba::kEstrellas, kMillon, false); });
+}
 
-  // Dump and destruction notices, counted rather than kept.
-  long lineas = 0;
-  long tabuladores = 0;
-  SumideroTraza previo = SetSumideroTraza([&](const char* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      lineas += s[i] == '\n';
-      tabuladores += s[i] == '\t';
-    }
+TEST_P(ArbolesProfundos, PrintCopyAndDestroyWithoutRecursion) {
+  prueba::EnPilaPequena([this] { ImprimirCopiarYDestruir(GetParam(), kProfundo, true); });
+}
+
+TEST_P(ArbolesProfundos, DumpWithoutRecursion) {
+  prueba::EnPilaPequena([this] {
+    Arbol t(prueba::Encadenar(GetParam(), kProfundoVolcado));
+    auto [nodos, profundidades] = NodosYProfundidades(t.get());
+    ConteoTraza traza;
+    t->Mostrar(1);
+    EXPECT_EQ(traza.lineas, nodos);
+    EXPECT_EQ(traza.tabuladores, profundidades + nodos);
+    EXPECT_GT(profundidades, long{kProfundoVolcado} * kProfundoVolcado / 2);
   });
-  copia->Mostrar(0);
-  EXPECT_EQ(lineas, nodos);
-  EXPECT_GT(tabuladores, static_cast<long>(kProfundo));
-  lineas = 0;
-  copia.reset();
-  EXPECT_EQ(lineas, nodos);
-  SetSumideroTraza(previo);
-  EXPECT_EQ(PTreeToken::cantidad, antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cadenas, ArbolesProfundos,
-                         ::testing::Values(kEstrellas, kSumasIzq, kSumasDer,
-                                           kConcatIzq, kConcatDer));
+                         ::testing::Values(prueba::kEstrellas, prueba::kSumasIzq,
+                                           prueba::kSumasDer, prueba::kConcatIzq,
+                                           prueba::kConcatDer, prueba::kMezcla),
+                         [](const ::testing::TestParamInfo<Cadena>& i) {
+                           return std::string(prueba::NombreDeCadena(i.param));
+                         });
 
 }  // namespace

@@ -4,9 +4,12 @@
 // Lookups go through hash indexes instead of walking the lists. The lists are
 // public through GetEstados/GetTransiciones and their elements' fields are
 // public too, so the indexes never trust themselves blindly: each records
-// the shape of the list it was built from (count, head, tail) and is rebuilt
-// when the list no longer has that shape, every hit is checked against the
-// element it points to, and InvalidarIndices forces a rebuild. Every index
+// the shape of the list it was built from (count, end positions, the keyed
+// fields of the end elements) and is rebuilt when the list no longer has that
+// shape, every hit is checked against the element it points to, and
+// InvalidarIndices forces a rebuild. What no check sees is a key changed in
+// place on an element inside a list (a name, an id): a lookup of the old key
+// notices it, a lookup of the new key may miss until the next rebuild. Every index
 // keeps the first element in list order, as a walk from the head would find.
 #include "visualaf/visualaf.h"
 
@@ -27,18 +30,58 @@ CVisualTransicion* Transicion(void* p) {
   return static_cast<CVisualTransicion*>(p);
 }
 
-// The shape of a list when an index was built from it.
+// What an index keys on of one element: the element and its keyed fields
+// (a state's id and name, a transition's two ids, a symbol's text).
+struct Clave {
+  const void* elemento = nullptr;
+  int a = 0;
+  int b = 0;
+  CString texto;
+  bool operator==(const Clave& o) const {
+    return elemento == o.elemento && a == o.a && b == o.b && texto == o.texto;
+  }
+};
+Clave ClaveDeEstado(void* p) {
+  return {p, Estado(p)->id, 0, Estado(p)->nombre};
+}
+Clave ClaveDeTransicion(void* p) {
+  return {p, Transicion(p)->idOrigen, Transicion(p)->idDestino, CString()};
+}
+Clave ClaveDeSimbolo(const CString& s) { return {nullptr, 0, 0, s}; }
+
+// The shape of a list when an index was built from it: its count, its end
+// positions, and the keys of its end elements. A host that replaces the
+// last element of a live list (removes it, appends another) may get the same
+// node and even the same address back; the new element's keys tell it.
 struct Firma {
   int cantidad = -1;
   POSITION cabeza = nullptr;
   POSITION cola = nullptr;
+  Clave primera;
+  Clave ultima;
 
-  template <typename L>
-  static Firma De(const L& lista) {
-    return {lista.GetCount(), lista.GetHeadPosition(), lista.GetTailPosition()};
+  template <typename L, typename F>
+  static Firma De(const L& lista, F clave) {
+    Firma f;
+    f.cantidad = lista.GetCount();
+    f.cabeza = lista.GetHeadPosition();
+    f.cola = lista.GetTailPosition();
+    if (!lista.IsEmpty()) {
+      f.primera = clave(lista.GetHead());
+      f.ultima = clave(lista.GetTail());
+    }
+    return f;
+  }
+  static Firma DeEstados(const CPtrList& l) { return De(l, ClaveDeEstado); }
+  static Firma DeTransiciones(const CPtrList& l) {
+    return De(l, ClaveDeTransicion);
+  }
+  static Firma DeAlfabeto(const CStringList& l) {
+    return De(l, ClaveDeSimbolo);
   }
   bool operator==(const Firma& o) const {
-    return cantidad == o.cantidad && cabeza == o.cabeza && cola == o.cola;
+    return cantidad == o.cantidad && cabeza == o.cabeza && cola == o.cola &&
+           primera == o.primera && ultima == o.ultima;
   }
 };
 
@@ -73,13 +116,13 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaEstados(const CPtrList& estados) {
-    if (firmaEstados == Firma::De(estados)) return;
+    if (firmaEstados == Firma::DeEstados(estados)) return;
     porNombre.clear();
     porId.clear();
     porNombre.reserve(estados.GetCount());
     porId.reserve(estados.GetCount());
     for (void* p : estados) AnotarEstado(Estado(p));
-    firmaEstados = Firma::De(estados);
+    firmaEstados = Firma::DeEstados(estados);
   }
   void AnotarEstado(CVisualEstado* e) {
     porNombre.emplace(e->nombre, e);
@@ -87,13 +130,13 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaTransiciones(const CPtrList& transiciones) {
-    if (firmaTransiciones == Firma::De(transiciones)) return;
+    if (firmaTransiciones == Firma::DeTransiciones(transiciones)) return;
     porPar.clear();
     salientes.clear();
     entrantes.clear();
     porPar.reserve(transiciones.GetCount());
     for (void* p : transiciones) AnotarTransicion(Transicion(p));
-    firmaTransiciones = Firma::De(transiciones);
+    firmaTransiciones = Firma::DeTransiciones(transiciones);
   }
   void AnotarTransicion(CVisualTransicion* t) {
     porPar.emplace(Par(t->idOrigen, t->idDestino), t);
@@ -102,11 +145,11 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaAlfabeto(const CStringList& alfabeto) {
-    if (firmaAlfabeto == Firma::De(alfabeto)) return;
+    if (firmaAlfabeto == Firma::DeAlfabeto(alfabeto)) return;
     simbolos.clear();
     simbolos.reserve(alfabeto.GetCount());
     for (const CString& s : alfabeto) simbolos.insert(s);
-    firmaAlfabeto = Firma::De(alfabeto);
+    firmaAlfabeto = Firma::DeAlfabeto(alfabeto);
   }
 };
 
@@ -206,7 +249,7 @@ void CVisualAF::AddEstado(CString nombre, int inicial, int final) {
   estados.AddTail(e);
   // GetEstado brought the index up to date just before.
   indices_->AnotarEstado(e);
-  indices_->firmaEstados = Firma::De(estados);
+  indices_->firmaEstados = Firma::DeEstados(estados);
 }
 
 CVisualTransicion* CVisualAF::TransicionEntre(CVisualEstado* origen,
@@ -220,7 +263,7 @@ CVisualTransicion* CVisualAF::TransicionEntre(CVisualEstado* origen,
   transiciones.AddTail(t);
   // TransicionYaExiste brought the index up to date just before.
   indices_->AnotarTransicion(t);
-  indices_->firmaTransiciones = Firma::De(transiciones);
+  indices_->firmaTransiciones = Firma::DeTransiciones(transiciones);
   return t;
 }
 
@@ -245,7 +288,7 @@ void CVisualAF::AddCadena(CString simbolo) {
   indices_->AlDiaAlfabeto(alfabeto);
   if (!indices_->simbolos.insert(simbolo).second) return;
   alfabeto.AddTail(simbolo);
-  indices_->firmaAlfabeto = Firma::De(alfabeto);
+  indices_->firmaAlfabeto = Firma::DeAlfabeto(alfabeto);
 }
 
 void CVisualAF::Add(CString linea) { resultado.AddTail(linea); }
@@ -288,7 +331,7 @@ void CVisualAF::EliminarEstado(CString nombre) {
     if (mismoId) porId->second = mismoId;
     else ix.porId.erase(porId);
   }
-  ix.firmaEstados = Firma::De(estados);
+  ix.firmaEstados = Firma::DeEstados(estados);
   EliminarTransiciones(e->id);
   delete e;
 }
@@ -328,7 +371,7 @@ void CVisualAF::EliminarTransiciones(int id) {
     }
     for (CVisualTransicion* t : quitadas) delete t;
   }
-  ix.firmaTransiciones = Firma::De(transiciones);
+  ix.firmaTransiciones = Firma::DeTransiciones(transiciones);
 }
 
 // --- Queries -----------------------------------------------------------------

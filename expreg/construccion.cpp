@@ -12,6 +12,7 @@
 // order) through a light form: every subtree's states, moves and symbols are
 // threaded lists in shared arrays, so a step joins lists in constant time,
 // and one automaton is built at the end.
+#include <charconv>
 #include <vector>
 
 #include "expreg/ptreetoken.h"
@@ -19,10 +20,11 @@
 
 namespace {
 
+// "e %d" of n, written directly: a construction names millions of states.
 CString Nombre(int n) {
-  CString nombre;
-  nombre.Format("e %d", n);
-  return nombre;
+  char texto[16] = {'e', ' '};
+  char* fin = std::to_chars(texto + 2, texto + sizeof texto, n).ptr;
+  return CString(texto, static_cast<int>(fin - texto));
 }
 
 // The counter wraps instead of overflowing; names stay distinct for far more

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "acceso.h"
 #include "arboles.h"
 #include "comun/apoyo.h"
 #include "expreg/ptreetoken.h"
@@ -113,31 +114,44 @@ TEST_F(Arboles, BuildersPrintWithParenthesesOnlyWhereNeeded) {
        "(a+b)*"},
       {[] { return P::BuildUStart(P::BuildToken(Sim("a"), Sim("b"))); },
        "(ab)*"},
-      {[] { return P::BuildToken(P::BuildExpresion(Sim("a"), Sim("b")), Sim("c")); },
+      {[] {
+         return P::BuildToken(P::BuildExpresion(Sim("a"), Sim("b")), Sim("c"));
+       },
        "(a+b)c"},
-      {[] { return P::BuildExpresion(Sim("a"), P::BuildToken(Sim("b"), Sim("c"))); },
+      {[] {
+         return P::BuildExpresion(Sim("a"), P::BuildToken(Sim("b"), Sim("c")));
+       },
        "a+bc"},
       {[] { return P::BuildRSUTToken(Sim("a"), Sim("b"), Sim("c"), Sim("d")); },
        "a+bc*d"},
       {[] { return P::BuildRSUTToken(nullptr, Sim("b"), nullptr, Sim("d")); },
        "bd"},
       {[] { return P::BuildUStart(P::BuildUStart(Sim("a"))); }, "a**"},
-      {[] { return P::BuildToken(P::BuildToken(Sim("a"), Sim("b")), Sim("c")); },
+      {[] {
+         return P::BuildToken(P::BuildToken(Sim("a"), Sim("b")), Sim("c"));
+       },
        "abc"},
-      {[] { return P::BuildToken(Sim("a"), P::BuildExpresion(Sim("b"), Sim("c"))); },
+      {[] {
+         return P::BuildToken(Sim("a"), P::BuildExpresion(Sim("b"), Sim("c")));
+       },
        "a(b+c)"},
       // Sums inside sums and terms inside terms take no parentheses.
-      {[] { return P::BuildExpresion(P::BuildExpresion(Sim("a"), Sim("b")),
-                                     P::BuildExpresion(Sim("c"), Sim("d"))); },
+      {[] {
+         return P::BuildExpresion(P::BuildExpresion(Sim("a"), Sim("b")),
+                                  P::BuildExpresion(Sim("c"), Sim("d")));
+       },
        "a+b+c+d"},
-      {[] { return P::BuildToken(P::BuildToken(Sim("a"), Sim("b")),
-                                 P::BuildToken(Sim("c"), Sim("d"))); },
+      {[] {
+         return P::BuildToken(P::BuildToken(Sim("a"), Sim("b")),
+                              P::BuildToken(Sim("c"), Sim("d")));
+       },
        "abcd"},
       {[] { return P::BuildSUTToken(Sim("ab"), Sim("cd"), Sim("ef")); },
        "abcd*ef"},
       {[] { return P::BuildSUTToken(Sim("s"), nullptr, Sim("t")); }, "st"},
       {[] { return P::BuildToken(Sim("a"), P::BuildUStart(nullptr)); }, "a"},
-      {[] { return P::BuildFactor(P::BuildToken(Sim("a"), Sim("b"))); }, "(ab)"},
+      {[] { return P::BuildFactor(P::BuildToken(Sim("a"), Sim("b"))); },
+       "(ab)"},
       {[] { return P::BuildTermino(P::BuildExpresion(Sim("a"), Sim("b"))); },
        "(a+b)"},
       {[] { return P::BuildExpresion(nullptr, Sim("x")); }, "x"},
@@ -226,9 +240,9 @@ TEST_F(Arboles, TextOfOddShapesAndEmptyOperands) {
       {Hoja(SUMA), ""},
       {Nodo(START, {Sim("a"), Hoja(FIN_LINEA)}), ""},
       {Nodo(FACTOR, {Hoja(LPAR), Hoja(VACIO), Hoja(RPAR)}), ""},
-      {Nodo(FACTOR, {Hoja(LPAR), Nodo(FACTOR, {Hoja(LPAR), Hoja(VACIO),
-                                               Hoja(RPAR)}),
-                     Hoja(RPAR)}),
+      {Nodo(FACTOR,
+            {Hoja(LPAR), Nodo(FACTOR, {Hoja(LPAR), Hoja(VACIO), Hoja(RPAR)}),
+             Hoja(RPAR)}),
        ""},
       {Estrella(Hoja(VACIO)), ""},
       {Estrella(Nodo(FACTOR, {Hoja(LPAR), Sim(""), Hoja(RPAR)})), ""},
@@ -252,8 +266,60 @@ TEST_F(Arboles, TextOfOddShapesAndEmptyOperands) {
   }
 }
 
+// The text rules read literally, recursive: the reference for small trees.
+std::string TextoLiteral(PTreeToken* t, int tipo);
+std::string TextoLiteral(PTreeToken* t) {
+  return TextoLiteral(t, t && t->token ? t->token->tipo : -1);
+}
+std::string TextoLiteral(PTreeToken* t, int tipo) {
+  if (!t) return "";
+  int n = t->hijos.GetCount();
+  auto H = [t, n](int i) { return i < n ? Hijo(t, i) : nullptr; };
+  switch (tipo) {
+    case SIMBOLO:
+      return t->token->valor.Std();
+    case EXPRESION:
+      if (n == 1) return TextoLiteral(H(0));
+      if (n == 3) return TextoLiteral(H(0)) + "+" + TextoLiteral(H(2));
+      return "";
+    case TERMINO:
+      if (n == 1) return TextoLiteral(H(0));
+      if (n == 2) return TextoLiteral(H(0)) + TextoLiteral(H(1));
+      return "";
+    case FACTOR: {
+      if (n == 1) return TextoLiteral(H(0));
+      if (n == 2) {
+        std::string s = TextoLiteral(H(0));
+        return s.empty() ? "" : s + "*";
+      }
+      if (n == 3) {
+        std::string m = TextoLiteral(H(1));
+        return m.empty() ? "" : "(" + m + ")";
+      }
+      return "";
+    }
+    default:
+      return "";
+  }
+}
+
+TEST_F(Arboles, TextAgreesWithTheLiteralRulesOnRandomTrees) {
+  for (unsigned semilla = 0; semilla < 300; ++semilla) {
+    Arbol t(prueba::ArbolAlAzar(semilla, 7));
+    EXPECT_EQ(t->ToString().Std(), TextoLiteral(t.get())) << semilla;
+    if (!t->token) continue;
+    // The private helpers read the node as their kind, whatever its token.
+    for (auto [tipo, texto] :
+         {std::pair{EXPRESION, AccesoPruebasExpreg::Expresion(t.get())},
+          std::pair{TERMINO, AccesoPruebasExpreg::Termino(t.get())},
+          std::pair{FACTOR, AccesoPruebasExpreg::Factor(t.get())}})
+      EXPECT_EQ(texto, TextoLiteral(t.get(), tipo)) << semilla;
+  }
+}
+
 TEST_F(Arboles, CloneIsDeepAndCounted) {
-  Arbol t(PTreeToken::BuildRSUTToken(Sim("a"), Sim("b"), Sim("c"), Hoja(VACIO)));
+  Arbol t(
+      PTreeToken::BuildRSUTToken(Sim("a"), Sim("b"), Sim("c"), Hoja(VACIO)));
   t->AgregarHijo(new PTreeToken());  // a node without token is copied too
   int antes = PTreeToken::cantidad;
   PTreeToken* copia = t->Clonar();
@@ -287,14 +353,15 @@ TEST_F(Arboles, DumpIndentsOneTabPerLevel) {
 }
 
 TEST_F(Arboles, DestructionTracesEachNodeBeforeItsChildren) {
-  PTreeToken* t = Suma(Sim("a"), Nodo(TERMINO, {Sim("b"), Estrella(Hoja(VACIO))}));
+  PTreeToken* t =
+      Suma(Sim("a"), Nodo(TERMINO, {Sim("b"), Estrella(Hoja(VACIO))}));
   prueba::CapturaTraza traza;
   delete t;
   EXPECT_EQ(traza.Lineas(),
-            (std::vector<std::string>{
-                "Borrando:<E>", "Borrando:SIMBOLO: a", "Borrando:SUMA",
-                "Borrando:<T>", "Borrando:SIMBOLO: b", "Borrando:<F>",
-                "Borrando:\x80", "Borrando:ASTERISCO"}));
+            (std::vector<std::string>{"Borrando:<E>", "Borrando:SIMBOLO: a",
+                                      "Borrando:SUMA", "Borrando:<T>",
+                                      "Borrando:SIMBOLO: b", "Borrando:<F>",
+                                      "Borrando:\x80", "Borrando:ASTERISCO"}));
 }
 
 TEST_F(Arboles, HostBuiltNodesTakeChildrenInOrder) {
@@ -350,7 +417,8 @@ std::pair<long, long> NodosYProfundidades(PTreeToken* raiz) {
     pila.pop_back();
     ++nodos;
     profundidades += d;
-    for (void* h : t->hijos) pila.emplace_back(static_cast<PTreeToken*>(h), d + 1);
+    for (void* h : t->hijos)
+      pila.emplace_back(static_cast<PTreeToken*>(h), d + 1);
   }
   return {nodos, profundidades};
 }
@@ -380,11 +448,13 @@ class ArbolesProfundos : public ConteoDeNodos,
                          public ::testing::WithParamInterface<Cadena> {};
 
 TEST_F(Arboles, MillionLevelStarChainWithoutRecursion) {
-  prueba::EnPilaPequena([] { ImprimirCopiarYDestruir(prueba::kEstrellas, kMillon, false); });
+  prueba::EnPilaPequena(
+      [] { ImprimirCopiarYDestruir(prueba::kEstrellas, kMillon, false); });
 }
 
 TEST_P(ArbolesProfundos, PrintCopyAndDestroyWithoutRecursion) {
-  prueba::EnPilaPequena([this] { ImprimirCopiarYDestruir(GetParam(), kProfundo, true); });
+  prueba::EnPilaPequena(
+      [this] { ImprimirCopiarYDestruir(GetParam(), kProfundo, true); });
 }
 
 TEST_P(ArbolesProfundos, DumpWithoutRecursion) {
@@ -400,8 +470,9 @@ TEST_P(ArbolesProfundos, DumpWithoutRecursion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cadenas, ArbolesProfundos,
-                         ::testing::Values(prueba::kEstrellas, prueba::kSumasIzq,
-                                           prueba::kSumasDer, prueba::kConcatIzq,
+                         ::testing::Values(prueba::kEstrellas,
+                                           prueba::kSumasIzq, prueba::kSumasDer,
+                                           prueba::kConcatIzq,
                                            prueba::kConcatDer, prueba::kMezcla),
                          [](const ::testing::TestParamInfo<Cadena>& i) {
                            return std::string(prueba::NombreDeCadena(i.param));

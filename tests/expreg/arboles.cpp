@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <random>
 
 namespace prueba {
 
@@ -13,7 +15,87 @@ Cadena Operador(Cadena c, int i) {
   return c == kMezcla ? static_cast<Cadena>((i - 1) % 5) : c;
 }
 
+// Random trees of every shape that the conversions know, and some that they
+// reject.
+class Azar {
+ public:
+  explicit Azar(unsigned semilla) : azar_(semilla) {}
+
+  PTreeToken* Arbol(int profundidad) {
+    int r = Entre(0, 99);
+    if (profundidad == 0 || r < 20) return Hoja();
+    switch (Entre(0, 9)) {
+      case 0:
+      case 1:
+      case 2:
+        return Con(EXPRESION, Variante({3, 3, 3, 1, 2, 0, 4}), profundidad,
+                   SUMA);
+      case 3:
+      case 4:
+      case 5:
+        return Con(TERMINO, Variante({2, 2, 2, 1, 3, 0, 4}), profundidad,
+                   CONCATENA);
+      case 6:
+      case 7:
+        return Con(FACTOR, Variante({2, 2, 2, 1, 3, 4}), profundidad, -1);
+      case 8:
+        return Con(START, Variante({2, 2, 2, 1, 3}), profundidad, FIN_LINEA);
+      default: {  // through the builders
+        PTreeToken* a = Arbol(profundidad - 1);
+        switch (Entre(0, 2)) {
+          case 0:
+            return PTreeToken::BuildUStart(a);
+          case 1:
+            return PTreeToken::BuildToken(a, Arbol(profundidad - 1));
+          default:
+            return PTreeToken::BuildExpresion(a, Arbol(profundidad - 1));
+        }
+      }
+    }
+  }
+
+ private:
+  int Entre(int a, int b) {
+    return std::uniform_int_distribution<int>(a, b)(azar_);
+  }
+  int Variante(std::initializer_list<int> cuentas) {
+    return cuentas.begin()[Entre(0, static_cast<int>(cuentas.size()) - 1)];
+  }
+  PTreeToken* Hoja() {
+    static const char* const kSimbolos[] = {"a", "b", "c", "ab", ""};
+    int r = Entre(0, 99);
+    if (r < 75) return Sim(kSimbolos[Entre(0, 4)]);
+    if (r < 88) return prueba::Hoja(VACIO);
+    if (r < 94) return prueba::Hoja(Entre(0, 1) ? SUMA : ASTERISCO);
+    return new PTreeToken();
+  }
+  // A node of the kind with that many children; the operator slot (the
+  // middle of three for sums and terms, the second of two for factors, the
+  // last for starts) holds its operator leaf, or sometimes an operand.
+  PTreeToken* Con(int tipo, int hijos, int profundidad, int operador) {
+    PTreeToken* t = prueba::Hoja(tipo);
+    for (int i = 0; i < hijos; ++i) {
+      bool ranura = (hijos == 3 && i == 1 && tipo != FACTOR) ||
+                    (hijos == 2 && i == 1 && (tipo == FACTOR || tipo == START));
+      if (tipo == FACTOR && hijos == 3 && i != 1) {
+        t->AgregarHijo(prueba::Hoja(i == 0 ? LPAR : RPAR));
+      } else if (ranura && Entre(0, 3)) {
+        t->AgregarHijo(prueba::Hoja(operador >= 0 ? operador : ASTERISCO));
+      } else {
+        t->AgregarHijo(Arbol(profundidad - 1));
+      }
+    }
+    return t;
+  }
+
+  std::mt19937 azar_;
+};
+
 }  // namespace
+
+PTreeToken* ArbolAlAzar(unsigned semilla, int profundidad) {
+  return Azar(semilla).Arbol(profundidad);
+}
 
 PTreeToken* Encadenar(Cadena c, int niveles) {
   using P = PTreeToken;

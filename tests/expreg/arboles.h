@@ -49,6 +49,12 @@ PTreeToken* Encadenar(Cadena c, int niveles);
 std::string TextoDeCadena(Cadena c, int niveles);
 const char* NombreDeCadena(Cadena c);
 
+// A random tree, up to profundidad levels: sums, terms, factors and starts
+// with the usual child counts and some odd ones, symbol and empty-word
+// leaves, operator leaves and nodes without token, some built with the
+// builders.
+PTreeToken* ArbolAlAzar(unsigned semilla, int profundidad);
+
 // Runs f on a thread with a 256 KiB stack: a walk that recursed once per
 // level of the deep trees of these tests would overflow it.
 void EnPilaPequena(const std::function<void()>& f);

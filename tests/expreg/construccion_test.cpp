@@ -9,77 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "acceso.h"
 #include "arboles.h"
 #include "automatas.h"
 #include "comun/apoyo.h"
 #include "expreg/ptreetoken.h"
 #include "visualaf/visualaf.h"
-
-// The construction read literally: each sum and concatenation copies both
-// operands into a new automaton through the private combining steps, then
-// destroys them. Quadratic on chains and recursive, so for small trees only:
-// the reference that GetAutomata must match exactly.
-struct AccesoPruebasExpreg {
-  static CVisualAF* PasoAPaso(PTreeToken* t, int& n) {
-    if (!t || !t->token) return nullptr;
-    int hijos = t->hijos.GetCount();
-    PTreeToken* primero = hijos ? Hijo(t, 0) : nullptr;
-    PTreeToken* ultimo = hijos ? Hijo(t, hijos - 1) : nullptr;
-    switch (t->token->tipo) {
-      case SIMBOLO:
-        return t->GetAutomataFromSimbolo(t->token->valor, n);
-      case VACIO:
-        return t->GetAutomataFromSimbolo("", n);
-      case START:
-        return hijos == 2 ? PasoAPaso(primero, n) : nullptr;
-      case EXPRESION:
-      case TERMINO: {
-        if (hijos == 1) return PasoAPaso(primero, n);
-        if (hijos != 2 && hijos != 3) return nullptr;
-        CVisualAF* a1 = PasoAPaso(primero, n);
-        CVisualAF* a2 = PasoAPaso(ultimo, n);
-        CVisualAF* r = nullptr;
-        if (a1 && a2) {
-          r = t->token->tipo == EXPRESION ? t->SumaAutomatas(a2, a1, n)
-                                          : t->ConcatenaAutomatas(a1, a2, n);
-        }
-        delete a1;
-        delete a2;
-        return r;
-      }
-      case FACTOR:
-        if (hijos == 1) return PasoAPaso(primero, n);
-        if (hijos == 3) return PasoAPaso(Hijo(t, 1), n);
-        if (hijos == 2) {
-          CVisualAF* a = PasoAPaso(primero, n);
-          return a ? t->FactorEstrella(a, n) : nullptr;
-        }
-        return nullptr;
-      default:
-        return nullptr;
-    }
-  }
-
-  // The private rule of the node's kind.
-  static CVisualAF* Regla(PTreeToken* t, int& n) {
-    switch (t->token->tipo) {
-      case START:
-        return t->GetAutomataFromStart(n);
-      case EXPRESION:
-        return t->GetAutomataFromExpresion(n);
-      case TERMINO:
-        return t->GetAutomataFromTermino(n);
-      case FACTOR:
-        return t->GetAutomataFromFactor(n);
-      default:
-        return nullptr;
-    }
-  }
-
-  static PTreeToken* Hijo(PTreeToken* t, int i) {
-    return static_cast<PTreeToken*>(t->hijos.GetAt(t->hijos.FindIndex(i)));
-  }
-};
 
 namespace {
 
@@ -300,87 +235,11 @@ void CompararConPasoAPaso(PTreeToken* t, int inicio) {
   EXPECT_EQ(PTreeToken::cantidad, vivos);
 }
 
-// Random trees of every shape the rules know, and some they reject.
-class Azar {
- public:
-  explicit Azar(unsigned semilla) : azar_(semilla) {}
-
-  PTreeToken* Arbol(int profundidad) {
-    int r = Entre(0, 99);
-    if (profundidad == 0 || r < 20) return Hoja();
-    switch (Entre(0, 9)) {
-      case 0:
-      case 1:
-      case 2:
-        return Con(EXPRESION, Variante({3, 3, 3, 1, 2, 0, 4}), profundidad,
-                   SUMA);
-      case 3:
-      case 4:
-      case 5:
-        return Con(TERMINO, Variante({2, 2, 2, 1, 3, 0, 4}), profundidad,
-                   CONCATENA);
-      case 6:
-      case 7:
-        return Con(FACTOR, Variante({2, 2, 2, 1, 3, 4}), profundidad, -1);
-      case 8:
-        return Con(START, Variante({2, 2, 2, 1, 3}), profundidad, FIN_LINEA);
-      default: {  // through the builders
-        PTreeToken* a = Arbol(profundidad - 1);
-        switch (Entre(0, 2)) {
-          case 0:
-            return PTreeToken::BuildUStart(a);
-          case 1:
-            return PTreeToken::BuildToken(a, Arbol(profundidad - 1));
-          default:
-            return PTreeToken::BuildExpresion(a, Arbol(profundidad - 1));
-        }
-      }
-    }
-  }
-
- private:
-  int Entre(int a, int b) {
-    return std::uniform_int_distribution<int>(a, b)(azar_);
-  }
-  int Variante(std::initializer_list<int> cuentas) {
-    return cuentas.begin()[Entre(0, static_cast<int>(cuentas.size()) - 1)];
-  }
-  PTreeToken* Hoja() {
-    static const char* const kSimbolos[] = {"a", "b", "c", "ab", ""};
-    int r = Entre(0, 99);
-    if (r < 75) return Sim(kSimbolos[Entre(0, 4)]);
-    if (r < 88) return prueba::Hoja(VACIO);
-    if (r < 94) return prueba::Hoja(Entre(0, 1) ? SUMA : ASTERISCO);
-    return new PTreeToken();
-  }
-  // A node of the kind with that many children; the operator slot (the
-  // middle of three for sums and terms, the second of two for factors, the
-  // last for starts) holds its operator leaf, or sometimes an operand.
-  PTreeToken* Con(int tipo, int hijos, int profundidad, int operador) {
-    PTreeToken* t = prueba::Hoja(tipo);
-    for (int i = 0; i < hijos; ++i) {
-      bool ranura = (hijos == 3 && i == 1 && tipo != FACTOR) ||
-                    (hijos == 2 && i == 1 && (tipo == FACTOR || tipo == START));
-      if (tipo == FACTOR && hijos == 3 && i != 1) {
-        t->AgregarHijo(prueba::Hoja(i == 0 ? LPAR : RPAR));
-      } else if (ranura && Entre(0, 3)) {
-        t->AgregarHijo(prueba::Hoja(operador >= 0 ? operador : ASTERISCO));
-      } else {
-        t->AgregarHijo(Arbol(profundidad - 1));
-      }
-    }
-    return t;
-  }
-
-  std::mt19937 azar_;
-};
-
 TEST_F(Construccion, AgreesWithTheStepByStepRulesOnRandomTrees) {
   int nulos = 0;
   for (unsigned semilla = 0; semilla < 400; ++semilla) {
     SCOPED_TRACE(semilla);
-    Azar azar(semilla);
-    Arbol t(azar.Arbol(6));
+    Arbol t(prueba::ArbolAlAzar(semilla, 6));
     int n = 0;
     Automata a(t->GetAutomata(n));
     nulos += a == nullptr;
@@ -394,8 +253,7 @@ TEST_F(Construccion, AgreesWithTheStepByStepRulesOnRandomTrees) {
 TEST_F(Construccion, PrivateRulesAgreeWithGetAutomata) {
   for (unsigned semilla = 0; semilla < 100; ++semilla) {
     SCOPED_TRACE(semilla);
-    Azar azar(semilla);
-    Arbol t(azar.Arbol(5));
+    Arbol t(prueba::ArbolAlAzar(semilla, 5));
     if (!t->token) continue;
     int n = 0, m = 0;
     Automata a(t->GetAutomata(n));

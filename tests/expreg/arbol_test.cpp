@@ -470,12 +470,7 @@ TEST_P(ArbolesProfundos, DumpWithoutRecursion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cadenas, ArbolesProfundos,
-                         ::testing::Values(prueba::kEstrellas,
-                                           prueba::kSumasIzq, prueba::kSumasDer,
-                                           prueba::kConcatIzq,
-                                           prueba::kConcatDer, prueba::kMezcla),
-                         [](const ::testing::TestParamInfo<Cadena>& i) {
-                           return std::string(prueba::NombreDeCadena(i.param));
-                         });
+                         ::testing::ValuesIn(prueba::TodasLasCadenas()),
+                         prueba::NombreDeParametro);
 
 }  // namespace

@@ -185,6 +185,16 @@ const char* NombreDeCadena(Cadena c) {
   return "";
 }
 
+const std::vector<Cadena>& TodasLasCadenas() {
+  static const std::vector<Cadena> todas = {kEstrellas, kSumasIzq,  kSumasDer,
+                                            kConcatIzq, kConcatDer, kMezcla};
+  return todas;
+}
+
+std::string NombreDeParametro(const ::testing::TestParamInfo<Cadena>& i) {
+  return NombreDeCadena(i.param);
+}
+
 void EnPilaPequena(const std::function<void()>& f) {
   pthread_attr_t atributos;
   ASSERT_EQ(pthread_attr_init(&atributos), 0);

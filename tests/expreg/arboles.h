@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "expreg/ptreetoken.h"
 
@@ -48,6 +49,9 @@ PTreeToken* Encadenar(Cadena c, int niveles);
 // The chain's text.
 std::string TextoDeCadena(Cadena c, int niveles);
 const char* NombreDeCadena(Cadena c);
+// Every chain, as test parameters, and the test name of each.
+const std::vector<Cadena>& TodasLasCadenas();
+std::string NombreDeParametro(const ::testing::TestParamInfo<Cadena>& i);
 
 // A random tree, up to profundidad levels: sums, terms, factors and starts
 // with the usual child counts and some odd ones, symbol and empty-word

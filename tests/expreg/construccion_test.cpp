@@ -350,12 +350,7 @@ TEST_P(Cadenas, DeepChainConvertsWithoutRecursion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, Cadenas,
-                         ::testing::Values(prueba::kEstrellas,
-                                           prueba::kSumasIzq, prueba::kSumasDer,
-                                           prueba::kConcatIzq,
-                                           prueba::kConcatDer, prueba::kMezcla),
-                         [](const ::testing::TestParamInfo<Cadena>& i) {
-                           return std::string(prueba::NombreDeCadena(i.param));
-                         });
+                         ::testing::ValuesIn(prueba::TodasLasCadenas()),
+                         prueba::NombreDeParametro);
 
 }  // namespace

@@ -158,8 +158,10 @@ class CFormaLigera {
 
   template <typename T>
   static void Anexar(Lista& l, int i, std::vector<T>& arreglo) {
-    if (l.cola >= 0) arreglo[l.cola].siguiente = i;
-    else l.cabeza = i;
+    if (l.cola >= 0)
+      arreglo[l.cola].siguiente = i;
+    else
+      l.cabeza = i;
     l.cola = i;
   }
   template <typename T>
@@ -229,21 +231,29 @@ CVisualAF* PTreeToken::GetAutomata(int& n) {
               tipo == SIMBOLO ? &t->token->valor : &kSinSimbolo, n));
           continue;
         case START:
-          if (hijos == 2) paso = PrimerHijo(t);
-          else nulo = true;
+          if (hijos == 2)
+            paso = PrimerHijo(t);
+          else
+            nulo = true;
           break;
         case EXPRESION:
         case TERMINO:
-          if (hijos == 1) paso = PrimerHijo(t);
+          if (hijos == 1)
+            paso = PrimerHijo(t);
           else if (hijos == 2 || hijos == 3)
             m.operacion = tipo == EXPRESION ? kSuma : kConcatenacion;
-          else nulo = true;
+          else
+            nulo = true;
           break;
         case FACTOR:
-          if (hijos == 1) paso = PrimerHijo(t);
-          else if (hijos == 2) m.operacion = kEstrella;
-          else if (hijos == 3) paso = HijoEn(t, 1);
-          else nulo = true;
+          if (hijos == 1)
+            paso = PrimerHijo(t);
+          else if (hijos == 2)
+            m.operacion = kEstrella;
+          else if (hijos == 3)
+            paso = HijoEn(t, 1);
+          else
+            nulo = true;
           break;
         default:
           nulo = true;

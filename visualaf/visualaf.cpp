@@ -9,8 +9,9 @@
 // shape, every hit is checked against the element it points to, and
 // InvalidarIndices forces a rebuild. What no check sees is a key changed in
 // place on an element inside a list (a name, an id): a lookup of the old key
-// notices it, a lookup of the new key may miss until the next rebuild. Every index
-// keeps the first element in list order, as a walk from the head would find.
+// notices it, a lookup of the new key may miss until the next rebuild. Every
+// index keeps the first element in list order, as a walk from the head would
+// find.
 #include "visualaf/visualaf.h"
 
 #include <algorithm>
@@ -179,7 +180,9 @@ CVisualAF* CVisualAF::Clonar() {
   return copia;
 }
 
-void CVisualAF::ClonarEstados(CVisualAF* copia) { copia->AgregarEstados(&estados); }
+void CVisualAF::ClonarEstados(CVisualAF* copia) {
+  copia->AgregarEstados(&estados);
+}
 
 void CVisualAF::ClonarTransiciones(CVisualAF* copia) {
   copia->AgregarTransiciones(this);
@@ -323,13 +326,17 @@ void CVisualAF::EliminarEstado(CString nombre) {
   estados.RemoveAt(lugar);
   auto porNombre = ix.porNombre.find(e->nombre);
   if (porNombre != ix.porNombre.end() && porNombre->second == e) {
-    if (mismoNombre) porNombre->second = mismoNombre;
-    else ix.porNombre.erase(porNombre);
+    if (mismoNombre)
+      porNombre->second = mismoNombre;
+    else
+      ix.porNombre.erase(porNombre);
   }
   auto porId = ix.porId.find(e->id);
   if (porId != ix.porId.end() && porId->second == e) {
-    if (mismoId) porId->second = mismoId;
-    else ix.porId.erase(porId);
+    if (mismoId)
+      porId->second = mismoId;
+    else
+      ix.porId.erase(porId);
   }
   ix.firmaEstados = Firma::DeEstados(estados);
   EliminarTransiciones(e->id);
@@ -469,7 +476,8 @@ void CVisualAF::EstadosAnteriores(CVisualEstado* estado, CObList* lista) {
   for (int intento = 0; intento < 2; ++intento) {
     indices_->AlDiaTransiciones(transiciones);
     bool valido;
-    v = Vecinas(indices_->entrantes, id, &CVisualTransicion::idDestino, &valido);
+    v = Vecinas(indices_->entrantes, id, &CVisualTransicion::idDestino,
+                &valido);
     if (valido) break;
     indices_->Invalidar();
   }

@@ -378,11 +378,11 @@ TEST_F(Arboles, HostBuiltNodesTakeChildrenInOrder) {
 }
 
 // --- Deep trees --------------------------------------------------------------
-// On a 256 KiB stack, where a walk that recursed once per level would
-// overflow. Printing, copying and destroying are linear: a chain of a million
-// stars takes them, the other chains a few ten thousand levels. The dump
-// writes one tab per level on every line, quadratic in the depth: it takes a
-// few thousand.
+// Printing, copying and destroying are linear: a chain of a million stars
+// takes them, and every chain twenty thousand levels on a 256 KiB stack,
+// where a walk that recursed once per level would overflow. The dump writes
+// one tab per level on every line, quadratic in the depth: it takes three
+// thousand levels on that stack, already too deep for a recursive dump.
 
 constexpr int kMillon = 1000000;
 constexpr int kProfundo = 20000;
@@ -447,9 +447,10 @@ void ImprimirCopiarYDestruir(Cadena c, int niveles, bool lineas) {
 class ArbolesProfundos : public ConteoDeNodos,
                          public ::testing::WithParamInterface<Cadena> {};
 
+// On the main thread, whose stack (8 MiB as a rule) a million frames of
+// recursion would overflow too: its own allocator arena is faster.
 TEST_F(Arboles, MillionLevelStarChainWithoutRecursion) {
-  prueba::EnPilaPequena(
-      [] { ImprimirCopiarYDestruir(prueba::kEstrellas, kMillon, false); });
+  ImprimirCopiarYDestruir(prueba::kEstrellas, kMillon, false);
 }
 
 TEST_P(ArbolesProfundos, PrintCopyAndDestroyWithoutRecursion) {

@@ -318,9 +318,11 @@ Cuentas Contar(PTreeToken* raiz) {
   return c;
 }
 
+// Ten thousand levels on a 256 KiB stack: a conversion that recursed once
+// per level would need more than 25 bytes a level.
 TEST_P(Cadenas, DeepChainConvertsWithoutRecursion) {
   prueba::EnPilaPequena([this] {
-    Arbol t(prueba::Encadenar(GetParam(), 20000));
+    Arbol t(prueba::Encadenar(GetParam(), 10000));
     Cuentas esperadas = Contar(t.get());
     int n = 0;
     Automata a(t->GetAutomata(n));

@@ -38,17 +38,25 @@ struct Clave {
   int a = 0;
   int b = 0;
   CString texto;
-  bool operator==(const Clave& o) const {
-    return elemento == o.elemento && a == o.a && b == o.b && texto == o.texto;
+
+  static Clave DeEstado(void* p) {
+    return {p, Estado(p)->id, 0, Estado(p)->nombre};
   }
+  static Clave DeTransicion(void* p) {
+    return {p, Transicion(p)->idOrigen, Transicion(p)->idDestino, CString()};
+  }
+  static Clave DeSimbolo(const CString& s) { return {nullptr, 0, 0, s}; }
+  // Whether an element still has this key, without copies: every lookup
+  // asks.
+  bool EsDeEstado(void* p) const {
+    return elemento == p && a == Estado(p)->id && texto == Estado(p)->nombre;
+  }
+  bool EsDeTransicion(void* p) const {
+    return elemento == p && a == Transicion(p)->idOrigen &&
+           b == Transicion(p)->idDestino;
+  }
+  bool EsDeSimbolo(const CString& s) const { return texto == s; }
 };
-Clave ClaveDeEstado(void* p) {
-  return {p, Estado(p)->id, 0, Estado(p)->nombre};
-}
-Clave ClaveDeTransicion(void* p) {
-  return {p, Transicion(p)->idOrigen, Transicion(p)->idDestino, CString()};
-}
-Clave ClaveDeSimbolo(const CString& s) { return {nullptr, 0, 0, s}; }
 
 // The shape of a list when an index was built from it: its count, its end
 // positions, and the keys of its end elements. A host that replaces the
@@ -73,16 +81,30 @@ struct Firma {
     }
     return f;
   }
-  static Firma DeEstados(const CPtrList& l) { return De(l, ClaveDeEstado); }
+  template <typename L, typename E>
+  bool Coincide(const L& lista, bool (Clave::*es)(E) const) const {
+    if (cantidad != lista.GetCount() || cabeza != lista.GetHeadPosition() ||
+        cola != lista.GetTailPosition())
+      return false;
+    return lista.IsEmpty() ||
+           ((primera.*es)(lista.GetHead()) && (ultima.*es)(lista.GetTail()));
+  }
+
+  static Firma DeEstados(const CPtrList& l) { return De(l, Clave::DeEstado); }
   static Firma DeTransiciones(const CPtrList& l) {
-    return De(l, ClaveDeTransicion);
+    return De(l, Clave::DeTransicion);
   }
   static Firma DeAlfabeto(const CStringList& l) {
-    return De(l, ClaveDeSimbolo);
+    return De(l, Clave::DeSimbolo);
   }
-  bool operator==(const Firma& o) const {
-    return cantidad == o.cantidad && cabeza == o.cabeza && cola == o.cola &&
-           primera == o.primera && ultima == o.ultima;
+  bool EsDeEstados(const CPtrList& l) const {
+    return Coincide(l, &Clave::EsDeEstado);
+  }
+  bool EsDeTransiciones(const CPtrList& l) const {
+    return Coincide(l, &Clave::EsDeTransicion);
+  }
+  bool EsDeAlfabeto(const CStringList& l) const {
+    return Coincide(l, &Clave::EsDeSimbolo);
   }
 };
 
@@ -117,7 +139,7 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaEstados(const CPtrList& estados) {
-    if (firmaEstados == Firma::DeEstados(estados)) return;
+    if (firmaEstados.EsDeEstados(estados)) return;
     porNombre.clear();
     porId.clear();
     porNombre.reserve(estados.GetCount());
@@ -131,7 +153,7 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaTransiciones(const CPtrList& transiciones) {
-    if (firmaTransiciones == Firma::DeTransiciones(transiciones)) return;
+    if (firmaTransiciones.EsDeTransiciones(transiciones)) return;
     porPar.clear();
     salientes.clear();
     entrantes.clear();
@@ -146,7 +168,7 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaAlfabeto(const CStringList& alfabeto) {
-    if (firmaAlfabeto == Firma::DeAlfabeto(alfabeto)) return;
+    if (firmaAlfabeto.EsDeAlfabeto(alfabeto)) return;
     simbolos.clear();
     simbolos.reserve(alfabeto.GetCount());
     for (const CString& s : alfabeto) simbolos.insert(s);

@@ -12,6 +12,7 @@
 // order) through a light form: every subtree's states, moves and symbols are
 // threaded lists in shared arrays, so a step joins lists in constant time,
 // and one automaton is built at the end.
+#include <charconv>
 #include <vector>
 
 #include "expreg/ptreetoken.h"
@@ -19,12 +20,22 @@
 
 namespace {
 
-CString SiguienteNombre(int& n) {
-  CString nombre;
-  nombre.Format("e %d", n);
-  ++n;
-  return nombre;
+// "e %d" of n, written directly: a construction names millions of states.
+CString Nombre(int n) {
+  char texto[16] = {'e', ' '};
+  char* fin = std::to_chars(texto + 2, texto + sizeof texto, n).ptr;
+  return CString(texto, static_cast<int>(fin - texto));
 }
+
+// The counter wraps instead of overflowing; names stay distinct for far more
+// states than memory holds.
+int Tomar(int& n) {
+  int actual = n;
+  n = static_cast<int>(static_cast<unsigned>(n) + 1u);
+  return actual;
+}
+
+CString SiguienteNombre(int& n) { return Nombre(Tomar(n)); }
 
 PTreeToken* HijoEn(PTreeToken* t, int indice) {
   POSITION pos = t->hijos.FindIndex(indice);
@@ -95,19 +106,36 @@ class CFormaLigera {
     return r;
   }
 
-  // The automaton of a fragment, owned by the caller.
+  // The automaton of a fragment, owned by the caller. Its states' names are
+  // distinct (the counter only grows) and no two of its moves join the same
+  // pair of states (every step joins a fresh state, or a final state, which
+  // has no move leaving it yet, to another state), so AddEstado and
+  // AddTransicion would find nothing to merge: the states and moves are
+  // appended as those operations would add them, without their lookups.
   CVisualAF* Automata(const Fragmento& f) {
     CVisualAF* af = new CVisualAF();
     for (int i = f.simbolos.cabeza; i >= 0; i = simbolos_[i].siguiente)
       af->AddCadena(*simbolos_[i].texto);
-    std::vector<CString> nombres(estados_.size());
+    std::vector<int> ids(estados_.size(), -1);
+    CPtrList* estados = af->GetEstados();
     for (int i = f.estados.cabeza; i >= 0; i = estados_[i].siguiente) {
-      nombres[i].Format("e %d", estados_[i].numero);
-      af->AddEstado(nombres[i], i == f.inicial ? 1 : 0, i == f.final ? 1 : 0);
+      CVisualEstado* e = new CVisualEstado();
+      e->id = estados->GetCount();
+      e->nombre = Nombre(estados_[i].numero);
+      e->esInicial = i == f.inicial ? 1 : 0;
+      e->esFinal = i == f.final ? 1 : 0;
+      ids[i] = e->id;
+      estados->AddTail(e);
     }
+    CPtrList* transiciones = af->GetTransiciones();
     for (int i = f.movimientos.cabeza; i >= 0; i = movimientos_[i].siguiente) {
       const Movimiento& m = movimientos_[i];
-      af->AddTransicion(nombres[m.origen], nombres[m.destino], *m.etiqueta);
+      CVisualTransicion* t = new CVisualTransicion();
+      t->id = transiciones->GetCount();
+      t->idOrigen = ids[m.origen];
+      t->idDestino = ids[m.destino];
+      t->etiquetas.AddTail(*m.etiqueta);
+      transiciones->AddTail(t);
     }
     return af;
   }
@@ -130,8 +158,10 @@ class CFormaLigera {
 
   template <typename T>
   static void Anexar(Lista& l, int i, std::vector<T>& arreglo) {
-    if (l.cola >= 0) arreglo[l.cola].siguiente = i;
-    else l.cabeza = i;
+    if (l.cola >= 0)
+      arreglo[l.cola].siguiente = i;
+    else
+      l.cabeza = i;
     l.cola = i;
   }
   template <typename T>
@@ -143,8 +173,7 @@ class CFormaLigera {
   }
 
   int NuevoEstado(Lista& l, int& n) {
-    estados_.push_back({n, -1});
-    ++n;
+    estados_.push_back({Tomar(n), -1});
     int i = static_cast<int>(estados_.size()) - 1;
     Anexar(l, i, estados_);
     return i;
@@ -202,21 +231,29 @@ CVisualAF* PTreeToken::GetAutomata(int& n) {
               tipo == SIMBOLO ? &t->token->valor : &kSinSimbolo, n));
           continue;
         case START:
-          if (hijos == 2) paso = PrimerHijo(t);
-          else nulo = true;
+          if (hijos == 2)
+            paso = PrimerHijo(t);
+          else
+            nulo = true;
           break;
         case EXPRESION:
         case TERMINO:
-          if (hijos == 1) paso = PrimerHijo(t);
+          if (hijos == 1)
+            paso = PrimerHijo(t);
           else if (hijos == 2 || hijos == 3)
             m.operacion = tipo == EXPRESION ? kSuma : kConcatenacion;
-          else nulo = true;
+          else
+            nulo = true;
           break;
         case FACTOR:
-          if (hijos == 1) paso = PrimerHijo(t);
-          else if (hijos == 2) m.operacion = kEstrella;
-          else if (hijos == 3) paso = HijoEn(t, 1);
-          else nulo = true;
+          if (hijos == 1)
+            paso = PrimerHijo(t);
+          else if (hijos == 2)
+            m.operacion = kEstrella;
+          else if (hijos == 3)
+            paso = HijoEn(t, 1);
+          else
+            nulo = true;
           break;
         default:
           nulo = true;

@@ -37,8 +37,8 @@ void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
   struct Tarea {
     Paso paso;
     PTreeToken* nodo;
-    int tipo;       // kNodo: the kind the node is read as
-    size_t marca;   // kEstrella, kCierre: output length before the operand
+    int tipo;      // kNodo: the kind the node is read as
+    size_t marca;  // kEstrella, kCierre: output length before the operand
   };
   std::vector<Tarea> pila;
   pila.push_back({kNodo, raiz, tipo, 0});

@@ -54,8 +54,7 @@ class TRAMORA_API PTreeToken {
   static PTreeToken* BuildUStart(PTreeToken* u);                // u*
   static PTreeToken* BuildSUTToken(PTreeToken* s, PTreeToken* u,
                                    PTreeToken* t);  // s u* t
-  static PTreeToken* BuildRSUTToken(PTreeToken* r, PTreeToken* s,
-                                    PTreeToken* u,
+  static PTreeToken* BuildRSUTToken(PTreeToken* r, PTreeToken* s, PTreeToken* u,
                                     PTreeToken* t);  // r + s u* t
   // Makes this default-constructed node EXPRESION [a, SUMA, b].
   void BuildPTreeTokenSuma(PTreeToken* a, PTreeToken* b);

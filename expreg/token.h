@@ -6,18 +6,18 @@
 #include "plataforma/exportar.h"
 
 // Type codes, shared with the host's expression reader.
-constexpr int SIMBOLO = 0;     // alphabet symbol; valor holds its text
-constexpr int SUMA = 1;        // alternation operator
-constexpr int CONCATENA = 2;   // explicit concatenation operator
-constexpr int ASTERISCO = 3;   // star operator
-constexpr int LPAR = 4;        // opening parenthesis
-constexpr int RPAR = 5;        // closing parenthesis
-constexpr int VACIO = 6;       // the empty word
-constexpr int FIN_LINEA = 7;   // end of the expression line
-constexpr int START = 8;       // non-terminal: start symbol
-constexpr int EXPRESION = 9;   // non-terminal: sum of terms
-constexpr int TERMINO = 10;    // non-terminal: concatenation of factors
-constexpr int FACTOR = 11;     // non-terminal: factor
+constexpr int SIMBOLO = 0;    // alphabet symbol; valor holds its text
+constexpr int SUMA = 1;       // alternation operator
+constexpr int CONCATENA = 2;  // explicit concatenation operator
+constexpr int ASTERISCO = 3;  // star operator
+constexpr int LPAR = 4;       // opening parenthesis
+constexpr int RPAR = 5;       // closing parenthesis
+constexpr int VACIO = 6;      // the empty word
+constexpr int FIN_LINEA = 7;  // end of the expression line
+constexpr int START = 8;      // non-terminal: start symbol
+constexpr int EXPRESION = 9;  // non-terminal: sum of terms
+constexpr int TERMINO = 10;   // non-terminal: concatenation of factors
+constexpr int FACTOR = 11;    // non-terminal: factor
 
 // A value: a type code and, for SIMBOLO, the symbol's text.
 class TRAMORA_API Token {

@@ -49,7 +49,8 @@ std::unordered_set<PTreeToken*> Nodos(PTreeToken* raiz) {
     PTreeToken* t = pendientes.back();
     pendientes.pop_back();
     if (!t || !nodos.insert(t).second) continue;
-    for (void* hijo : t->hijos) pendientes.push_back(static_cast<PTreeToken*>(hijo));
+    for (void* hijo : t->hijos)
+      pendientes.push_back(static_cast<PTreeToken*>(hijo));
   }
   return nodos;
 }
@@ -64,7 +65,8 @@ bool Comparten(PTreeToken* a, PTreeToken* b) {
     pendientes.pop_back();
     if (!t) continue;
     if (deA.count(t)) return true;
-    for (void* hijo : t->hijos) pendientes.push_back(static_cast<PTreeToken*>(hijo));
+    for (void* hijo : t->hijos)
+      pendientes.push_back(static_cast<PTreeToken*>(hijo));
   }
   return false;
 }

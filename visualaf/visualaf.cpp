@@ -4,10 +4,14 @@
 // Lookups go through hash indexes instead of walking the lists. The lists are
 // public through GetEstados/GetTransiciones and their elements' fields are
 // public too, so the indexes never trust themselves blindly: each records
-// the shape of the list it was built from (count, head, tail) and is rebuilt
-// when the list no longer has that shape, every hit is checked against the
-// element it points to, and InvalidarIndices forces a rebuild. Every index
-// keeps the first element in list order, as a walk from the head would find.
+// the shape of the list it was built from (count, end positions, the keyed
+// fields of the end elements) and is rebuilt when the list no longer has that
+// shape, every hit is checked against the element it points to, and
+// InvalidarIndices forces a rebuild. What no check sees is a key changed in
+// place on an element inside a list (a name, an id): a lookup of the old key
+// notices it, a lookup of the new key may miss until the next rebuild. Every
+// index keeps the first element in list order, as a walk from the head would
+// find.
 #include "visualaf/visualaf.h"
 
 #include <algorithm>
@@ -27,18 +31,80 @@ CVisualTransicion* Transicion(void* p) {
   return static_cast<CVisualTransicion*>(p);
 }
 
-// The shape of a list when an index was built from it.
+// What an index keys on of one element: the element and its keyed fields
+// (a state's id and name, a transition's two ids, a symbol's text).
+struct Clave {
+  const void* elemento = nullptr;
+  int a = 0;
+  int b = 0;
+  CString texto;
+
+  static Clave DeEstado(void* p) {
+    return {p, Estado(p)->id, 0, Estado(p)->nombre};
+  }
+  static Clave DeTransicion(void* p) {
+    return {p, Transicion(p)->idOrigen, Transicion(p)->idDestino, CString()};
+  }
+  static Clave DeSimbolo(const CString& s) { return {nullptr, 0, 0, s}; }
+  // Whether an element still has this key, without copies: every lookup
+  // asks.
+  bool EsDeEstado(void* p) const {
+    return elemento == p && a == Estado(p)->id && texto == Estado(p)->nombre;
+  }
+  bool EsDeTransicion(void* p) const {
+    return elemento == p && a == Transicion(p)->idOrigen &&
+           b == Transicion(p)->idDestino;
+  }
+  bool EsDeSimbolo(const CString& s) const { return texto == s; }
+};
+
+// The shape of a list when an index was built from it: its count, its end
+// positions, and the keys of its end elements. A host that replaces the
+// last element of a live list (removes it, appends another) may get the same
+// node and even the same address back; the new element's keys tell it.
 struct Firma {
   int cantidad = -1;
   POSITION cabeza = nullptr;
   POSITION cola = nullptr;
+  Clave primera;
+  Clave ultima;
 
-  template <typename L>
-  static Firma De(const L& lista) {
-    return {lista.GetCount(), lista.GetHeadPosition(), lista.GetTailPosition()};
+  template <typename L, typename F>
+  static Firma De(const L& lista, F clave) {
+    Firma f;
+    f.cantidad = lista.GetCount();
+    f.cabeza = lista.GetHeadPosition();
+    f.cola = lista.GetTailPosition();
+    if (!lista.IsEmpty()) {
+      f.primera = clave(lista.GetHead());
+      f.ultima = clave(lista.GetTail());
+    }
+    return f;
   }
-  bool operator==(const Firma& o) const {
-    return cantidad == o.cantidad && cabeza == o.cabeza && cola == o.cola;
+  template <typename L, typename E>
+  bool Coincide(const L& lista, bool (Clave::*es)(E) const) const {
+    if (cantidad != lista.GetCount() || cabeza != lista.GetHeadPosition() ||
+        cola != lista.GetTailPosition())
+      return false;
+    return lista.IsEmpty() ||
+           ((primera.*es)(lista.GetHead()) && (ultima.*es)(lista.GetTail()));
+  }
+
+  static Firma DeEstados(const CPtrList& l) { return De(l, Clave::DeEstado); }
+  static Firma DeTransiciones(const CPtrList& l) {
+    return De(l, Clave::DeTransicion);
+  }
+  static Firma DeAlfabeto(const CStringList& l) {
+    return De(l, Clave::DeSimbolo);
+  }
+  bool EsDeEstados(const CPtrList& l) const {
+    return Coincide(l, &Clave::EsDeEstado);
+  }
+  bool EsDeTransiciones(const CPtrList& l) const {
+    return Coincide(l, &Clave::EsDeTransicion);
+  }
+  bool EsDeAlfabeto(const CStringList& l) const {
+    return Coincide(l, &Clave::EsDeSimbolo);
   }
 };
 
@@ -73,13 +139,13 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaEstados(const CPtrList& estados) {
-    if (firmaEstados == Firma::De(estados)) return;
+    if (firmaEstados.EsDeEstados(estados)) return;
     porNombre.clear();
     porId.clear();
     porNombre.reserve(estados.GetCount());
     porId.reserve(estados.GetCount());
     for (void* p : estados) AnotarEstado(Estado(p));
-    firmaEstados = Firma::De(estados);
+    firmaEstados = Firma::DeEstados(estados);
   }
   void AnotarEstado(CVisualEstado* e) {
     porNombre.emplace(e->nombre, e);
@@ -87,13 +153,13 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaTransiciones(const CPtrList& transiciones) {
-    if (firmaTransiciones == Firma::De(transiciones)) return;
+    if (firmaTransiciones.EsDeTransiciones(transiciones)) return;
     porPar.clear();
     salientes.clear();
     entrantes.clear();
     porPar.reserve(transiciones.GetCount());
     for (void* p : transiciones) AnotarTransicion(Transicion(p));
-    firmaTransiciones = Firma::De(transiciones);
+    firmaTransiciones = Firma::DeTransiciones(transiciones);
   }
   void AnotarTransicion(CVisualTransicion* t) {
     porPar.emplace(Par(t->idOrigen, t->idDestino), t);
@@ -102,11 +168,11 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaAlfabeto(const CStringList& alfabeto) {
-    if (firmaAlfabeto == Firma::De(alfabeto)) return;
+    if (firmaAlfabeto.EsDeAlfabeto(alfabeto)) return;
     simbolos.clear();
     simbolos.reserve(alfabeto.GetCount());
     for (const CString& s : alfabeto) simbolos.insert(s);
-    firmaAlfabeto = Firma::De(alfabeto);
+    firmaAlfabeto = Firma::DeAlfabeto(alfabeto);
   }
 };
 
@@ -136,7 +202,9 @@ CVisualAF* CVisualAF::Clonar() {
   return copia;
 }
 
-void CVisualAF::ClonarEstados(CVisualAF* copia) { copia->AgregarEstados(&estados); }
+void CVisualAF::ClonarEstados(CVisualAF* copia) {
+  copia->AgregarEstados(&estados);
+}
 
 void CVisualAF::ClonarTransiciones(CVisualAF* copia) {
   copia->AgregarTransiciones(this);
@@ -206,7 +274,7 @@ void CVisualAF::AddEstado(CString nombre, int inicial, int final) {
   estados.AddTail(e);
   // GetEstado brought the index up to date just before.
   indices_->AnotarEstado(e);
-  indices_->firmaEstados = Firma::De(estados);
+  indices_->firmaEstados = Firma::DeEstados(estados);
 }
 
 CVisualTransicion* CVisualAF::TransicionEntre(CVisualEstado* origen,
@@ -220,7 +288,7 @@ CVisualTransicion* CVisualAF::TransicionEntre(CVisualEstado* origen,
   transiciones.AddTail(t);
   // TransicionYaExiste brought the index up to date just before.
   indices_->AnotarTransicion(t);
-  indices_->firmaTransiciones = Firma::De(transiciones);
+  indices_->firmaTransiciones = Firma::DeTransiciones(transiciones);
   return t;
 }
 
@@ -245,7 +313,7 @@ void CVisualAF::AddCadena(CString simbolo) {
   indices_->AlDiaAlfabeto(alfabeto);
   if (!indices_->simbolos.insert(simbolo).second) return;
   alfabeto.AddTail(simbolo);
-  indices_->firmaAlfabeto = Firma::De(alfabeto);
+  indices_->firmaAlfabeto = Firma::DeAlfabeto(alfabeto);
 }
 
 void CVisualAF::Add(CString linea) { resultado.AddTail(linea); }
@@ -280,15 +348,19 @@ void CVisualAF::EliminarEstado(CString nombre) {
   estados.RemoveAt(lugar);
   auto porNombre = ix.porNombre.find(e->nombre);
   if (porNombre != ix.porNombre.end() && porNombre->second == e) {
-    if (mismoNombre) porNombre->second = mismoNombre;
-    else ix.porNombre.erase(porNombre);
+    if (mismoNombre)
+      porNombre->second = mismoNombre;
+    else
+      ix.porNombre.erase(porNombre);
   }
   auto porId = ix.porId.find(e->id);
   if (porId != ix.porId.end() && porId->second == e) {
-    if (mismoId) porId->second = mismoId;
-    else ix.porId.erase(porId);
+    if (mismoId)
+      porId->second = mismoId;
+    else
+      ix.porId.erase(porId);
   }
-  ix.firmaEstados = Firma::De(estados);
+  ix.firmaEstados = Firma::DeEstados(estados);
   EliminarTransiciones(e->id);
   delete e;
 }
@@ -328,7 +400,7 @@ void CVisualAF::EliminarTransiciones(int id) {
     }
     for (CVisualTransicion* t : quitadas) delete t;
   }
-  ix.firmaTransiciones = Firma::De(transiciones);
+  ix.firmaTransiciones = Firma::DeTransiciones(transiciones);
 }
 
 // --- Queries -----------------------------------------------------------------
@@ -426,7 +498,8 @@ void CVisualAF::EstadosAnteriores(CVisualEstado* estado, CObList* lista) {
   for (int intento = 0; intento < 2; ++intento) {
     indices_->AlDiaTransiciones(transiciones);
     bool valido;
-    v = Vecinas(indices_->entrantes, id, &CVisualTransicion::idDestino, &valido);
+    v = Vecinas(indices_->entrantes, id, &CVisualTransicion::idDestino,
+                &valido);
     if (valido) break;
     indices_->Invalidar();
   }

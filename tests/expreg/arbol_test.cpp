@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "acceso.h"
 #include "arboles.h"
 #include "comun/apoyo.h"
 #include "expreg/ptreetoken.h"
@@ -112,31 +114,44 @@ TEST_F(Arboles, BuildersPrintWithParenthesesOnlyWhereNeeded) {
        "(a+b)*"},
       {[] { return P::BuildUStart(P::BuildToken(Sim("a"), Sim("b"))); },
        "(ab)*"},
-      {[] { return P::BuildToken(P::BuildExpresion(Sim("a"), Sim("b")), Sim("c")); },
+      {[] {
+         return P::BuildToken(P::BuildExpresion(Sim("a"), Sim("b")), Sim("c"));
+       },
        "(a+b)c"},
-      {[] { return P::BuildExpresion(Sim("a"), P::BuildToken(Sim("b"), Sim("c"))); },
+      {[] {
+         return P::BuildExpresion(Sim("a"), P::BuildToken(Sim("b"), Sim("c")));
+       },
        "a+bc"},
       {[] { return P::BuildRSUTToken(Sim("a"), Sim("b"), Sim("c"), Sim("d")); },
        "a+bc*d"},
       {[] { return P::BuildRSUTToken(nullptr, Sim("b"), nullptr, Sim("d")); },
        "bd"},
       {[] { return P::BuildUStart(P::BuildUStart(Sim("a"))); }, "a**"},
-      {[] { return P::BuildToken(P::BuildToken(Sim("a"), Sim("b")), Sim("c")); },
+      {[] {
+         return P::BuildToken(P::BuildToken(Sim("a"), Sim("b")), Sim("c"));
+       },
        "abc"},
-      {[] { return P::BuildToken(Sim("a"), P::BuildExpresion(Sim("b"), Sim("c"))); },
+      {[] {
+         return P::BuildToken(Sim("a"), P::BuildExpresion(Sim("b"), Sim("c")));
+       },
        "a(b+c)"},
       // Sums inside sums and terms inside terms take no parentheses.
-      {[] { return P::BuildExpresion(P::BuildExpresion(Sim("a"), Sim("b")),
-                                     P::BuildExpresion(Sim("c"), Sim("d"))); },
+      {[] {
+         return P::BuildExpresion(P::BuildExpresion(Sim("a"), Sim("b")),
+                                  P::BuildExpresion(Sim("c"), Sim("d")));
+       },
        "a+b+c+d"},
-      {[] { return P::BuildToken(P::BuildToken(Sim("a"), Sim("b")),
-                                 P::BuildToken(Sim("c"), Sim("d"))); },
+      {[] {
+         return P::BuildToken(P::BuildToken(Sim("a"), Sim("b")),
+                              P::BuildToken(Sim("c"), Sim("d")));
+       },
        "abcd"},
       {[] { return P::BuildSUTToken(Sim("ab"), Sim("cd"), Sim("ef")); },
        "abcd*ef"},
       {[] { return P::BuildSUTToken(Sim("s"), nullptr, Sim("t")); }, "st"},
       {[] { return P::BuildToken(Sim("a"), P::BuildUStart(nullptr)); }, "a"},
-      {[] { return P::BuildFactor(P::BuildToken(Sim("a"), Sim("b"))); }, "(ab)"},
+      {[] { return P::BuildFactor(P::BuildToken(Sim("a"), Sim("b"))); },
+       "(ab)"},
       {[] { return P::BuildTermino(P::BuildExpresion(Sim("a"), Sim("b"))); },
        "(a+b)"},
       {[] { return P::BuildExpresion(nullptr, Sim("x")); }, "x"},
@@ -225,9 +240,9 @@ TEST_F(Arboles, TextOfOddShapesAndEmptyOperands) {
       {Hoja(SUMA), ""},
       {Nodo(START, {Sim("a"), Hoja(FIN_LINEA)}), ""},
       {Nodo(FACTOR, {Hoja(LPAR), Hoja(VACIO), Hoja(RPAR)}), ""},
-      {Nodo(FACTOR, {Hoja(LPAR), Nodo(FACTOR, {Hoja(LPAR), Hoja(VACIO),
-                                               Hoja(RPAR)}),
-                     Hoja(RPAR)}),
+      {Nodo(FACTOR,
+            {Hoja(LPAR), Nodo(FACTOR, {Hoja(LPAR), Hoja(VACIO), Hoja(RPAR)}),
+             Hoja(RPAR)}),
        ""},
       {Estrella(Hoja(VACIO)), ""},
       {Estrella(Nodo(FACTOR, {Hoja(LPAR), Sim(""), Hoja(RPAR)})), ""},
@@ -251,8 +266,60 @@ TEST_F(Arboles, TextOfOddShapesAndEmptyOperands) {
   }
 }
 
+// The text rules read literally, recursive: the reference for small trees.
+std::string TextoLiteral(PTreeToken* t, int tipo);
+std::string TextoLiteral(PTreeToken* t) {
+  return TextoLiteral(t, t && t->token ? t->token->tipo : -1);
+}
+std::string TextoLiteral(PTreeToken* t, int tipo) {
+  if (!t) return "";
+  int n = t->hijos.GetCount();
+  auto H = [t, n](int i) { return i < n ? Hijo(t, i) : nullptr; };
+  switch (tipo) {
+    case SIMBOLO:
+      return t->token->valor.Std();
+    case EXPRESION:
+      if (n == 1) return TextoLiteral(H(0));
+      if (n == 3) return TextoLiteral(H(0)) + "+" + TextoLiteral(H(2));
+      return "";
+    case TERMINO:
+      if (n == 1) return TextoLiteral(H(0));
+      if (n == 2) return TextoLiteral(H(0)) + TextoLiteral(H(1));
+      return "";
+    case FACTOR: {
+      if (n == 1) return TextoLiteral(H(0));
+      if (n == 2) {
+        std::string s = TextoLiteral(H(0));
+        return s.empty() ? "" : s + "*";
+      }
+      if (n == 3) {
+        std::string m = TextoLiteral(H(1));
+        return m.empty() ? "" : "(" + m + ")";
+      }
+      return "";
+    }
+    default:
+      return "";
+  }
+}
+
+TEST_F(Arboles, TextAgreesWithTheLiteralRulesOnRandomTrees) {
+  for (unsigned semilla = 0; semilla < 300; ++semilla) {
+    Arbol t(prueba::ArbolAlAzar(semilla, 7));
+    EXPECT_EQ(t->ToString().Std(), TextoLiteral(t.get())) << semilla;
+    if (!t->token) continue;
+    // The private helpers read the node as their kind, whatever its token.
+    for (auto [tipo, texto] :
+         {std::pair{EXPRESION, AccesoPruebasExpreg::Expresion(t.get())},
+          std::pair{TERMINO, AccesoPruebasExpreg::Termino(t.get())},
+          std::pair{FACTOR, AccesoPruebasExpreg::Factor(t.get())}})
+      EXPECT_EQ(texto, TextoLiteral(t.get(), tipo)) << semilla;
+  }
+}
+
 TEST_F(Arboles, CloneIsDeepAndCounted) {
-  Arbol t(PTreeToken::BuildRSUTToken(Sim("a"), Sim("b"), Sim("c"), Hoja(VACIO)));
+  Arbol t(
+      PTreeToken::BuildRSUTToken(Sim("a"), Sim("b"), Sim("c"), Hoja(VACIO)));
   t->AgregarHijo(new PTreeToken());  // a node without token is copied too
   int antes = PTreeToken::cantidad;
   PTreeToken* copia = t->Clonar();
@@ -286,14 +353,15 @@ TEST_F(Arboles, DumpIndentsOneTabPerLevel) {
 }
 
 TEST_F(Arboles, DestructionTracesEachNodeBeforeItsChildren) {
-  PTreeToken* t = Suma(Sim("a"), Nodo(TERMINO, {Sim("b"), Estrella(Hoja(VACIO))}));
+  PTreeToken* t =
+      Suma(Sim("a"), Nodo(TERMINO, {Sim("b"), Estrella(Hoja(VACIO))}));
   prueba::CapturaTraza traza;
   delete t;
   EXPECT_EQ(traza.Lineas(),
-            (std::vector<std::string>{
-                "Borrando:<E>", "Borrando:SIMBOLO: a", "Borrando:SUMA",
-                "Borrando:<T>", "Borrando:SIMBOLO: b", "Borrando:<F>",
-                "Borrando:\x80", "Borrando:ASTERISCO"}));
+            (std::vector<std::string>{"Borrando:<E>", "Borrando:SIMBOLO: a",
+                                      "Borrando:SUMA", "Borrando:<T>",
+                                      "Borrando:SIMBOLO: b", "Borrando:<F>",
+                                      "Borrando:\x80", "Borrando:ASTERISCO"}));
 }
 
 TEST_F(Arboles, HostBuiltNodesTakeChildrenInOrder) {
@@ -310,81 +378,100 @@ TEST_F(Arboles, HostBuiltNodesTakeChildrenInOrder) {
 }
 
 // --- Deep trees --------------------------------------------------------------
+// Printing, copying and destroying are linear: a chain of a million stars
+// takes them, and every chain twenty thousand levels on a 256 KiB stack,
+// where a walk that recursed once per level would overflow. The dump writes
+// one tab per level on every line, quadratic in the depth: it takes three
+// thousand levels on that stack, already too deep for a recursive dump.
 
-constexpr int kProfundo = 1000000;
+constexpr int kMillon = 1000000;
+constexpr int kProfundo = 20000;
+constexpr int kProfundoVolcado = 3000;
 
-// The four chains, each kProfundo levels deep.
-enum Cadena { kEstrellas, kSumasIzq, kSumasDer, kConcatIzq, kConcatDer };
+using prueba::Cadena;
 
-PTreeToken* Encadenar(Cadena c) {
-  using P = PTreeToken;
-  PTreeToken* t = Sim("a");
-  for (int i = 1; i < kProfundo; ++i) {
-    switch (c) {
-      case kEstrellas: t = P::BuildUStart(t); break;
-      case kSumasIzq: t = P::BuildExpresion(t, Sim("b")); break;
-      case kSumasDer: t = P::BuildExpresion(Sim("b"), t); break;
-      case kConcatIzq: t = P::BuildToken(t, Sim("b")); break;
-      case kConcatDer: t = P::BuildToken(Sim("b"), t); break;
-    }
+// Trace text counted, not kept, while it lives.
+class ConteoTraza {
+ public:
+  ConteoTraza()
+      : previo_(SetSumideroTraza([this](const char* s, size_t n) {
+          for (size_t i = 0; i < n; ++i) {
+            lineas += s[i] == '\n';
+            tabuladores += s[i] == '\t';
+          }
+        })) {}
+  ~ConteoTraza() { SetSumideroTraza(std::move(previo_)); }
+  long lineas = 0;
+  long tabuladores = 0;
+
+ private:
+  SumideroTraza previo_;
+};
+
+// Number of nodes and sum of their depths, by an explicit walk.
+std::pair<long, long> NodosYProfundidades(PTreeToken* raiz) {
+  long nodos = 0, profundidades = 0;
+  std::vector<std::pair<PTreeToken*, long>> pila{{raiz, 0}};
+  while (!pila.empty()) {
+    auto [t, d] = pila.back();
+    pila.pop_back();
+    ++nodos;
+    profundidades += d;
+    for (void* h : t->hijos)
+      pila.emplace_back(static_cast<PTreeToken*>(h), d + 1);
   }
-  return t;
+  return {nodos, profundidades};
 }
 
-std::string TextoEsperado(Cadena c) {
-  switch (c) {
-    case kEstrellas: return "a" + std::string(kProfundo - 1, '*');
-    case kSumasIzq: {
-      std::string s = "a";
-      for (int i = 1; i < kProfundo; ++i) s += "+b";
-      return s;
-    }
-    case kSumasDer: {
-      std::string s;
-      for (int i = 1; i < kProfundo; ++i) s += "b+";
-      return s + "a";
-    }
-    case kConcatIzq: return "a" + std::string(kProfundo - 1, 'b');
-    case kConcatDer: return std::string(kProfundo - 1, 'b') + "a";
+// Builds the chain, prints it, copies it, prints the copy and destroys both;
+// with lineas, the copy's destruction lines are counted (one per node).
+void ImprimirCopiarYDestruir(Cadena c, int niveles, bool lineas) {
+  int base = PTreeToken::cantidad;
+  Arbol t(prueba::Encadenar(c, niveles));
+  int nodos = PTreeToken::cantidad - base;
+  std::string esperado = prueba::TextoDeCadena(c, niveles);
+  EXPECT_EQ(t->ToString().Std(), esperado);
+  Arbol copia(t->Clonar());
+  EXPECT_EQ(PTreeToken::cantidad - base, 2 * nodos);
+  EXPECT_EQ(copia->ToString().Std(), esperado);
+  if (lineas) {
+    ConteoTraza traza;
+    copia.reset();
+    EXPECT_EQ(traza.lineas, nodos);
   }
-  return "";
+  copia.reset();
+  t.reset();
+  EXPECT_EQ(PTreeToken::cantidad, base);
 }
 
 class ArbolesProfundos : public ConteoDeNodos,
                          public ::testing::WithParamInterface<Cadena> {};
 
-TEST_P(ArbolesProfundos, PrintCopyDumpAndDestroyWithoutRecursion) {
-  int base = PTreeToken::cantidad;
-  Arbol t(Encadenar(GetParam()));
-  int nodos = PTreeToken::cantidad - base;
-  std::string esperado = TextoEsperado(GetParam());
-  EXPECT_EQ(t->ToString().Std(), esperado);
-  int antes = PTreeToken::cantidad;
-  Arbol copia(t->Clonar());
-  EXPECT_EQ(PTreeToken::cantidad - antes, nodos);
-  EXPECT_EQ(copia->ToString().Std(), esperado);
+// On the main thread, whose stack (8 MiB as a rule) a million frames of
+// recursion would overflow too: its own allocator arena is faster.
+TEST_F(Arboles, MillionLevelStarChainWithoutRecursion) {
+  ImprimirCopiarYDestruir(prueba::kEstrellas, kMillon, false);
+}
 
-  // Dump and destruction notices, counted rather than kept.
-  long lineas = 0;
-  long tabuladores = 0;
-  SumideroTraza previo = SetSumideroTraza([&](const char* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      lineas += s[i] == '\n';
-      tabuladores += s[i] == '\t';
-    }
+TEST_P(ArbolesProfundos, PrintCopyAndDestroyWithoutRecursion) {
+  prueba::EnPilaPequena(
+      [this] { ImprimirCopiarYDestruir(GetParam(), kProfundo, true); });
+}
+
+TEST_P(ArbolesProfundos, DumpWithoutRecursion) {
+  prueba::EnPilaPequena([this] {
+    Arbol t(prueba::Encadenar(GetParam(), kProfundoVolcado));
+    auto [nodos, profundidades] = NodosYProfundidades(t.get());
+    ConteoTraza traza;
+    t->Mostrar(1);
+    EXPECT_EQ(traza.lineas, nodos);
+    EXPECT_EQ(traza.tabuladores, profundidades + nodos);
+    EXPECT_GT(profundidades, long{kProfundoVolcado} * kProfundoVolcado / 2);
   });
-  copia->Mostrar(0);
-  EXPECT_EQ(lineas, nodos);
-  EXPECT_GT(tabuladores, static_cast<long>(kProfundo));
-  lineas = 0;
-  copia.reset();
-  EXPECT_EQ(lineas, nodos);
-  SetSumideroTraza(previo);
-  EXPECT_EQ(PTreeToken::cantidad, antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cadenas, ArbolesProfundos,
-                         ::testing::Values(kEstrellas, kSumasIzq, kSumasDer,
-                                           kConcatIzq, kConcatDer));
+                         ::testing::ValuesIn(prueba::TodasLasCadenas()),
+                         prueba::NombreDeParametro);
 
 }  // namespace

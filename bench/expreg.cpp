@@ -1,0 +1,170 @@
+// The expression tree's conversions on large trees: GetAutomata and ToString
+// on 10^3 to 10^6 leaves in six shapes. The counter "por_hoja" is the time
+// per leaf; both conversions should keep it flat as the trees grow.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "expreg/ptreetoken.h"
+#include "visualaf/visualaf.h"
+
+namespace {
+
+using P = PTreeToken;
+
+enum Forma {
+  kBalanceado,  // sums and concatenations alternating by level
+  kSumasIzq,    // ((a+b)+c)+...
+  kSumasDer,    // a+(b+(c+...))
+  kConcatIzq,   // ((ab)c)...
+  kConcatDer,   // a(b(c...))
+  kMezcla,      // random shape, sums, concatenations and stars mixed
+};
+
+const char* const kNombres[] = {"Balanceado", "SumasIzq",  "SumasDer",
+                                "ConcatIzq",  "ConcatDer", "Mezcla"};
+
+PTreeToken* Hoja(int i) {
+  return new P(CString(static_cast<char>('a' + i % 26)));
+}
+
+// A tree of the shape with the given number of symbol leaves.
+PTreeToken* Construir(Forma forma, int hojas) {
+  switch (forma) {
+    case kBalanceado: {
+      std::vector<PTreeToken*> nivel;
+      for (int i = 0; i < hojas; ++i) nivel.push_back(Hoja(i));
+      for (bool suma = true; nivel.size() > 1; suma = !suma) {
+        std::vector<PTreeToken*> arriba;
+        for (size_t i = 0; i + 1 < nivel.size(); i += 2)
+          arriba.push_back(suma ? P::BuildExpresion(nivel[i], nivel[i + 1])
+                                : P::BuildToken(nivel[i], nivel[i + 1]));
+        if (nivel.size() % 2) arriba.push_back(nivel.back());
+        nivel = std::move(arriba);
+      }
+      return nivel[0];
+    }
+    case kSumasIzq:
+    case kSumasDer:
+    case kConcatIzq:
+    case kConcatDer: {
+      PTreeToken* t = Hoja(0);
+      for (int i = 1; i < hojas; ++i) {
+        switch (forma) {
+          case kSumasIzq:
+            t = P::BuildExpresion(t, Hoja(i));
+            break;
+          case kSumasDer:
+            t = P::BuildExpresion(Hoja(i), t);
+            break;
+          case kConcatIzq:
+            t = P::BuildToken(t, Hoja(i));
+            break;
+          default:
+            t = P::BuildToken(Hoja(i), t);
+            break;
+        }
+      }
+      return t;
+    }
+    case kMezcla: {
+      // Leaves pushed in order; now and then the top is starred, and the two
+      // top trees are joined by a sum or a concatenation.
+      std::mt19937 azar(12345);
+      std::uniform_int_distribution<int> dado(0, 9);
+      std::vector<PTreeToken*> pila;
+      for (int i = 0; i < hojas; ++i) {
+        pila.push_back(Hoja(i));
+        while (pila.size() > 1 && dado(azar) < 5) {
+          PTreeToken* b = pila.back();
+          pila.pop_back();
+          PTreeToken* a = pila.back();
+          pila.back() =
+              dado(azar) < 5 ? P::BuildExpresion(a, b) : P::BuildToken(a, b);
+          if (dado(azar) < 2) pila.back() = P::BuildUStart(pila.back());
+        }
+      }
+      while (pila.size() > 1) {
+        PTreeToken* b = pila.back();
+        pila.pop_back();
+        pila.back() = P::BuildToken(pila.back(), b);
+      }
+      return pila[0];
+    }
+  }
+  return nullptr;
+}
+
+void PorHoja(benchmark::State& state, int hojas) {
+  state.counters["por_hoja"] =
+      benchmark::Counter(hojas, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+}
+
+// One untimed conversion first: the allocator's clean-up after the previous
+// benchmark's millions of frees lands there, not in the first timed round.
+void BM_GetAutomata(benchmark::State& state, Forma forma) {
+  int hojas = static_cast<int>(state.range(0));
+  PTreeToken* t = Construir(forma, hojas);
+  int n = 0;
+  delete t->GetAutomata(n);
+  for (auto _ : state) {
+    n = 0;
+    CVisualAF* a = t->GetAutomata(n);
+    benchmark::DoNotOptimize(a);
+    state.PauseTiming();
+    delete a;
+    state.ResumeTiming();
+  }
+  PorHoja(state, hojas);
+  delete t;
+}
+
+void BM_ToString(benchmark::State& state, Forma forma) {
+  int hojas = static_cast<int>(state.range(0));
+  PTreeToken* t = Construir(forma, hojas);
+  benchmark::DoNotOptimize(t->ToString());
+  for (auto _ : state) {
+    CString s = t->ToString();
+    benchmark::DoNotOptimize(s);
+  }
+  PorHoja(state, hojas);
+  delete t;
+}
+
+const bool kRegistrados = [] {
+  for (int f = kBalanceado; f <= kMezcla; ++f) {
+    Forma forma = static_cast<Forma>(f);
+    for (auto [nombre, funcion] : {std::pair{"GetAutomata/", BM_GetAutomata},
+                                   std::pair{"ToString/", BM_ToString}}) {
+      benchmark::RegisterBenchmark(
+          (std::string(nombre) + kNombres[f]).c_str(),
+          [funcion = funcion, forma](benchmark::State& s) {
+            funcion(s, forma);
+          })
+          ->RangeMultiplier(10)
+          ->Range(1000, 1000000)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
+
+}  // namespace
+
+// The allocator keeps what is freed instead of handing it back to the system:
+// every size then runs on recycled memory, as the small trees always do,
+// rather than the large ones paying first-touch page faults every round.
+int main(int argc, char** argv) {
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max() / 2 + 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,214 @@
+#include "arboles.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <random>
+
+namespace prueba {
+
+namespace {
+
+// The operator that a chain applies at level i (from 1).
+Cadena Operador(Cadena c, int i) {
+  return c == kMezcla ? static_cast<Cadena>((i - 1) % 5) : c;
+}
+
+// Random trees of every shape that the conversions know, and some that they
+// reject.
+class Azar {
+ public:
+  explicit Azar(unsigned semilla) : azar_(semilla) {}
+
+  PTreeToken* Arbol(int profundidad) {
+    int r = Entre(0, 99);
+    if (profundidad == 0 || r < 20) return Hoja();
+    switch (Entre(0, 9)) {
+      case 0:
+      case 1:
+      case 2:
+        return Con(EXPRESION, Variante({3, 3, 3, 1, 2, 0, 4}), profundidad,
+                   SUMA);
+      case 3:
+      case 4:
+      case 5:
+        return Con(TERMINO, Variante({2, 2, 2, 1, 3, 0, 4}), profundidad,
+                   CONCATENA);
+      case 6:
+      case 7:
+        return Con(FACTOR, Variante({2, 2, 2, 1, 3, 4}), profundidad, -1);
+      case 8:
+        return Con(START, Variante({2, 2, 2, 1, 3}), profundidad, FIN_LINEA);
+      default: {  // through the builders
+        PTreeToken* a = Arbol(profundidad - 1);
+        switch (Entre(0, 2)) {
+          case 0:
+            return PTreeToken::BuildUStart(a);
+          case 1:
+            return PTreeToken::BuildToken(a, Arbol(profundidad - 1));
+          default:
+            return PTreeToken::BuildExpresion(a, Arbol(profundidad - 1));
+        }
+      }
+    }
+  }
+
+ private:
+  int Entre(int a, int b) {
+    return std::uniform_int_distribution<int>(a, b)(azar_);
+  }
+  int Variante(std::initializer_list<int> cuentas) {
+    return cuentas.begin()[Entre(0, static_cast<int>(cuentas.size()) - 1)];
+  }
+  PTreeToken* Hoja() {
+    static const char* const kSimbolos[] = {"a", "b", "c", "ab", ""};
+    int r = Entre(0, 99);
+    if (r < 75) return Sim(kSimbolos[Entre(0, 4)]);
+    if (r < 88) return prueba::Hoja(VACIO);
+    if (r < 94) return prueba::Hoja(Entre(0, 1) ? SUMA : ASTERISCO);
+    return new PTreeToken();
+  }
+  // A node of the kind with that many children; the operator slot (the
+  // middle of three for sums and terms, the second of two for factors, the
+  // last for starts) holds its operator leaf, or sometimes an operand.
+  PTreeToken* Con(int tipo, int hijos, int profundidad, int operador) {
+    PTreeToken* t = prueba::Hoja(tipo);
+    for (int i = 0; i < hijos; ++i) {
+      bool ranura = (hijos == 3 && i == 1 && tipo != FACTOR) ||
+                    (hijos == 2 && i == 1 && (tipo == FACTOR || tipo == START));
+      if (tipo == FACTOR && hijos == 3 && i != 1) {
+        t->AgregarHijo(prueba::Hoja(i == 0 ? LPAR : RPAR));
+      } else if (ranura && Entre(0, 3)) {
+        t->AgregarHijo(prueba::Hoja(operador >= 0 ? operador : ASTERISCO));
+      } else {
+        t->AgregarHijo(Arbol(profundidad - 1));
+      }
+    }
+    return t;
+  }
+
+  std::mt19937 azar_;
+};
+
+}  // namespace
+
+PTreeToken* ArbolAlAzar(unsigned semilla, int profundidad) {
+  return Azar(semilla).Arbol(profundidad);
+}
+
+PTreeToken* Encadenar(Cadena c, int niveles) {
+  using P = PTreeToken;
+  PTreeToken* t = Sim("a");
+  for (int i = 1; i < niveles; ++i) {
+    switch (Operador(c, i)) {
+      case kEstrellas:
+        t = P::BuildUStart(t);
+        break;
+      case kSumasIzq:
+        t = P::BuildExpresion(t, Sim("b"));
+        break;
+      case kSumasDer:
+        t = P::BuildExpresion(Sim("b"), t);
+        break;
+      case kConcatIzq:
+        t = P::BuildToken(t, Sim("b"));
+        break;
+      case kConcatDer:
+        t = P::BuildToken(Sim("b"), t);
+        break;
+      case kMezcla:
+        break;
+    }
+  }
+  return t;
+}
+
+// Built from the inside out as a prefix (kept reversed) and a suffix around
+// a: a sum is parenthesised when it is concatenated or starred, a
+// concatenation when it is starred.
+std::string TextoDeCadena(Cadena c, int niveles) {
+  std::string prefijo, sufijo;
+  int tipo = SIMBOLO;  // the kind of the tree built so far
+  auto Envolver = [&] {
+    prefijo += '(';
+    sufijo += ')';
+  };
+  for (int i = 1; i < niveles; ++i) {
+    switch (Operador(c, i)) {
+      case kEstrellas:
+        if (tipo == EXPRESION || tipo == TERMINO) Envolver();
+        sufijo += '*';
+        tipo = FACTOR;
+        break;
+      case kSumasIzq:
+        sufijo += "+b";
+        tipo = EXPRESION;
+        break;
+      case kSumasDer:
+        prefijo += "+b";  // reversed "b+"
+        tipo = EXPRESION;
+        break;
+      case kConcatIzq:
+        if (tipo == EXPRESION) Envolver();
+        sufijo += 'b';
+        tipo = TERMINO;
+        break;
+      case kConcatDer:
+        if (tipo == EXPRESION) Envolver();
+        prefijo += 'b';
+        tipo = TERMINO;
+        break;
+      case kMezcla:
+        break;
+    }
+  }
+  std::reverse(prefijo.begin(), prefijo.end());
+  return prefijo + "a" + sufijo;
+}
+
+const char* NombreDeCadena(Cadena c) {
+  switch (c) {
+    case kEstrellas:
+      return "Estrellas";
+    case kSumasIzq:
+      return "SumasIzq";
+    case kSumasDer:
+      return "SumasDer";
+    case kConcatIzq:
+      return "ConcatIzq";
+    case kConcatDer:
+      return "ConcatDer";
+    case kMezcla:
+      return "Mezcla";
+  }
+  return "";
+}
+
+const std::vector<Cadena>& TodasLasCadenas() {
+  static const std::vector<Cadena> todas = {kEstrellas, kSumasIzq,  kSumasDer,
+                                            kConcatIzq, kConcatDer, kMezcla};
+  return todas;
+}
+
+std::string NombreDeParametro(const ::testing::TestParamInfo<Cadena>& i) {
+  return NombreDeCadena(i.param);
+}
+
+void EnPilaPequena(const std::function<void()>& f) {
+  pthread_attr_t atributos;
+  ASSERT_EQ(pthread_attr_init(&atributos), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&atributos, 256 * 1024), 0);
+  pthread_t hilo;
+  auto Correr = [](void* p) -> void* {
+    (*static_cast<const std::function<void()>*>(p))();
+    return nullptr;
+  };
+  int r = pthread_create(&hilo, &atributos, Correr,
+                         const_cast<std::function<void()>*>(&f));
+  pthread_attr_destroy(&atributos);
+  ASSERT_EQ(r, 0);
+  pthread_join(hilo, nullptr);
+}
+
+}  // namespace prueba

@@ -315,28 +315,35 @@ CVisualAF* PTreeToken::GetAutomataFromStart(int& n) {
   return hijos.GetCount() == 2 ? AutomataDe(PrimerHijo(this), n) : nullptr;
 }
 
-CVisualAF* PTreeToken::GetAutomataFromExpresion(int& n) {
-  int cuenta = hijos.GetCount();
-  if (cuenta == 1) return AutomataDe(PrimerHijo(this), n);
+namespace {
+
+// A sum or concatenation node: one child is that child's automaton; with two
+// or three, the first and last are converted (in that order) and combined.
+template <typename Combinar>
+CVisualAF* AutomataBinario(PTreeToken* t, int& n, Combinar combinar) {
+  int cuenta = t->hijos.GetCount();
+  if (cuenta == 1) return AutomataDe(PrimerHijo(t), n);
   if (cuenta != 2 && cuenta != 3) return nullptr;
-  CVisualAF* a1 = AutomataDe(PrimerHijo(this), n);
-  CVisualAF* a2 = AutomataDe(UltimoHijo(this), n);
-  CVisualAF* r = a1 && a2 ? SumaAutomatas(a2, a1, n) : nullptr;
+  CVisualAF* a1 = AutomataDe(PrimerHijo(t), n);
+  CVisualAF* a2 = AutomataDe(UltimoHijo(t), n);
+  CVisualAF* r = a1 && a2 ? combinar(a1, a2) : nullptr;
   delete a1;
   delete a2;
   return r;
 }
 
+}  // namespace
+
+CVisualAF* PTreeToken::GetAutomataFromExpresion(int& n) {
+  return AutomataBinario(this, n, [this, &n](CVisualAF* a1, CVisualAF* a2) {
+    return SumaAutomatas(a2, a1, n);
+  });
+}
+
 CVisualAF* PTreeToken::GetAutomataFromTermino(int& n) {
-  int cuenta = hijos.GetCount();
-  if (cuenta == 1) return AutomataDe(PrimerHijo(this), n);
-  if (cuenta != 2 && cuenta != 3) return nullptr;
-  CVisualAF* a1 = AutomataDe(PrimerHijo(this), n);
-  CVisualAF* a2 = AutomataDe(UltimoHijo(this), n);
-  CVisualAF* r = a1 && a2 ? ConcatenaAutomatas(a1, a2, n) : nullptr;
-  delete a1;
-  delete a2;
-  return r;
+  return AutomataBinario(this, n, [this, &n](CVisualAF* a1, CVisualAF* a2) {
+    return ConcatenaAutomatas(a1, a2, n);
+  });
 }
 
 CVisualAF* PTreeToken::GetAutomataFromFactor(int& n) {

@@ -4,6 +4,7 @@
 #include "expreg/ptreetoken.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,14 +37,24 @@ PTreeToken* Ultimo(PTreeToken* t) {
 // operand wrote anything, and take back their opening text if it did not.
 void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
   enum Paso { kNodo, kMas, kEstrella, kCierre };
+  // Sixteen bytes, so that the stack of a deep tree costs little memory
+  // traffic: one word is the node (kNodo) or the output length before the
+  // operand (kEstrella, kCierre).
   struct Tarea {
+    uintptr_t valor;
     Paso paso;
-    PTreeToken* nodo;
-    int tipo;      // kNodo: the kind the node is read as
-    size_t marca;  // kEstrella, kCierre: output length before the operand
+    int tipo;  // kNodo: the kind the node is read as
+    PTreeToken* nodo() const { return reinterpret_cast<PTreeToken*>(valor); }
+    size_t marca() const { return static_cast<size_t>(valor); }
+  };
+  auto Nodo = [](PTreeToken* t, int tipo) {
+    return Tarea{reinterpret_cast<uintptr_t>(t), kNodo, tipo};
+  };
+  auto Marca = [](Paso paso, size_t marca) {
+    return Tarea{static_cast<uintptr_t>(marca), paso, 0};
   };
   std::vector<Tarea> pila;
-  pila.push_back({kNodo, raiz, tipo, 0});
+  pila.push_back(Nodo(raiz, tipo));
   while (!pila.empty()) {
     Tarea tarea = pila.back();
     pila.pop_back();
@@ -52,10 +63,10 @@ void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
         salida += '+';
         continue;
       case kEstrella:
-        if (salida.size() != tarea.marca) salida += '*';
+        if (salida.size() != tarea.marca()) salida += '*';
         continue;
       case kCierre:
-        if (salida.size() == tarea.marca) {
+        if (salida.size() == tarea.marca()) {
           salida.pop_back();  // the operand printed nothing: no "("
         } else {
           salida += ')';
@@ -64,11 +75,11 @@ void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
       case kNodo:
         break;
     }
-    PTreeToken* t = tarea.nodo;
+    PTreeToken* t = tarea.nodo();
     if (!t) continue;
     int n = t->hijos.GetCount();
-    auto Visitar = [&pila](PTreeToken* hijo) {
-      if (hijo) pila.push_back({kNodo, hijo, TipoDe(hijo), 0});
+    auto Visitar = [&pila, &Nodo](PTreeToken* hijo) {
+      if (hijo) pila.push_back(Nodo(hijo, TipoDe(hijo)));
     };
     switch (tarea.tipo) {
       case SIMBOLO:
@@ -79,7 +90,7 @@ void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
           Visitar(Primero(t));
         } else if (n == 3) {
           Visitar(Ultimo(t));
-          pila.push_back({kMas, nullptr, 0, 0});
+          pila.push_back(Marca(kMas, 0));
           Visitar(Primero(t));
         }
         break;
@@ -95,11 +106,11 @@ void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
         if (n == 1) {
           Visitar(Primero(t));
         } else if (n == 2) {
-          pila.push_back({kEstrella, nullptr, 0, salida.size()});
+          pila.push_back(Marca(kEstrella, salida.size()));
           Visitar(Primero(t));
         } else if (n == 3) {
           salida += '(';
-          pila.push_back({kCierre, nullptr, 0, salida.size()});
+          pila.push_back(Marca(kCierre, salida.size()));
           Visitar(Hijo(t, 1));
         }
         break;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each one for a bounded time, seeded
-# with the machine files of the tests and fuzz/semillas. Fails on a crash, a
-# leak, a timeout or a sanitizer report. Usage: fuzz/ejecutar.sh [seconds per target]
+# with the machine files of the tests and fuzz/semillas, the saved automata
+# and the expressions of ejemplos/. Fails on a crash, a leak, a timeout or a
+# sanitizer report. Usage: fuzz/ejecutar.sh [seconds for the machine-file
+# target; the two others get half as long each]
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 cd "$raiz"
@@ -13,16 +15,45 @@ trabajos=$(nproc 2>/dev/null || echo 2)
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$trabajos"
 
-corpus="$raiz/build/fuzz/corpus/definicion"
-mkdir -p "$corpus"
-for dir in tests/fixtures/docs tests/fixtures/turing fuzz/semillas; do
-  [ -d "$dir" ] && find "$dir" -maxdepth 1 -type f -exec cp {} "$corpus"/ \;
-done
-
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The target runs each input in a scratch folder: findings go to an absolute
-# place.
-./build/fuzz/fuzz/fuzz_definicion -max_total_time="$segundos" -timeout=10 \
-  -rss_limit_mb=2048 -dict=fuzz/maquinas.dict \
-  -artifact_prefix="$raiz/build/fuzz/" "$corpus"
+
+# corpus NAME SEED... : a corpus folder for target NAME seeded with the files
+# (or the lines of the files, for "lineas:FILE") given.
+corpus() {
+  local dir="$raiz/build/fuzz/corpus/$1"
+  shift
+  mkdir -p "$dir"
+  for semilla in "$@"; do
+    case "$semilla" in
+      lineas:*)
+        local i=0
+        while IFS= read -r linea; do
+          i=$((i + 1))
+          printf '%s' "$linea" >"$dir/linea$i"
+        done <"${semilla#lineas:}"
+        ;;
+      *) [ -f "$semilla" ] && cp "$semilla" "$dir"/ ;;
+    esac
+  done
+  echo "$dir"
+}
+
+# correr NAME SECONDS CORPUS [OPTIONS...]
+correr() {
+  local nombre=$1 tiempo=$2 dir=$3
+  shift 3
+  echo "-- fuzz_$nombre ($tiempo s)"
+  # Targets may run inputs in a scratch folder: findings go to an absolute
+  # place.
+  "./build/fuzz/fuzz/fuzz_$nombre" -max_total_time="$tiempo" -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix="$raiz/build/fuzz/$nombre-" "$@" "$dir"
+}
+
+correr definicion "$segundos" \
+  "$(corpus definicion tests/fixtures/docs/* tests/fixtures/turing/* fuzz/semillas/*)" \
+  -dict=fuzz/maquinas.dict
+correr lectura $((segundos / 2)) \
+  "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_*)"
+correr expresion $((segundos / 2)) \
+  "$(corpus expresion lineas:ejemplos/expresiones.txt)"

@@ -58,7 +58,12 @@ class CLectorLineas {
   POSITION pos_;
 };
 
-// "(x, y)" after the line's label; false when it is not a point.
+// Coordinates beyond this are refused: drawing adds radii and offsets to
+// them in int, and no layout reaches that far.
+const int kLimiteCoordenada = 100000000;
+
+// "(x, y)" after the line's label; false when it is not a point, or one too
+// far out to draw.
 bool LeerPunto(const CString& linea, CPoint* p) {
   CString v = CLectorLineas::ValorDe(linea);
   if (v.GetLength() < 2 || v[0] != '(') return false;
@@ -69,6 +74,9 @@ bool LeerPunto(const CString& linea, CPoint* p) {
   if (resto.IsEmpty() || resto[0] != ',') return false;
   int y = CLectorLineas::NumeroDe(resto.Mid(1), &usados);
   if (usados < 0 || resto.Mid(1 + usados).Trim() != ")") return false;
+  if (x < -kLimiteCoordenada || x > kLimiteCoordenada ||
+      y < -kLimiteCoordenada || y > kLimiteCoordenada)
+    return false;
   *p = CPoint(x, y);
   return true;
 }

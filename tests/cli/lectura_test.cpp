@@ -9,6 +9,7 @@
 
 #include "comun/apoyo.h"
 #include "plataforma/archivo.h"
+#include "plataforma/dc.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -167,6 +168,20 @@ TEST(LeerAutomataFinito, LenientOnBadText) {
   EXPECT_TRUE(a->GetEstado(CString("q4")));
   EXPECT_TRUE(a->GetEstado(CString("q5")));
   EXPECT_EQ(a->GetTransiciones()->GetCount(), 0);
+
+  // A position too far out to draw counts as missing: the automaton is laid
+  // out anew instead of drawn with coordinates that overflow.
+  int dispuesto = -1;
+  a = Leer(Encabezado(1, 0) + Estado(0, "p", true, true, "(2147483647, 5)") +
+               std::vector<std::string>{"Descripci\xF3n de Transiciones:"},
+           &dispuesto);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(dispuesto, 0);
+  EXPECT_EQ(a->GetEstado(CString("p"))->ubicado, 0);
+  a->Generar();
+  CDCRegistro dc;
+  a->Draw(&dc);
+  EXPECT_FALSE(dc.Llamadas().empty());
 }
 
 TEST(LeerAutomataFinito, ArchivoQueFaltaLanzaCFileException) {

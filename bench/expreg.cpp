@@ -1,6 +1,8 @@
 // The expression tree's conversions on large trees: GetAutomata and ToString
 // on 10^3 to 10^6 leaves in six shapes. The counter "por_hoja" is the time
-// per leaf; both conversions should keep it flat as the trees grow.
+// per leaf; both conversions should keep it flat as the trees grow. ToString
+// on one small tree runs from the cache; ToStringFrio converts as many trees
+// as make 10^6 leaves, so every size is read from memory alike.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -32,8 +34,17 @@ PTreeToken* Hoja(int i) {
   return new P(CString(static_cast<char>('a' + i % 26)));
 }
 
-// A tree of the shape with the given number of symbol leaves.
+PTreeToken* ConstruirForma(Forma forma, int hojas);
+
+// A tree of the shape with the given number of symbol leaves, built in a
+// heap whose free memory was first merged back into whole blocks: where the
+// nodes land then does not depend on what the benchmarks before left behind.
 PTreeToken* Construir(Forma forma, int hojas) {
+  malloc_trim(0);
+  return ConstruirForma(forma, hojas);
+}
+
+PTreeToken* ConstruirForma(Forma forma, int hojas) {
   switch (forma) {
     case kBalanceado: {
       std::vector<PTreeToken*> nivel;
@@ -99,6 +110,8 @@ PTreeToken* Construir(Forma forma, int hojas) {
   return nullptr;
 }
 
+constexpr int kHojasFrio = 1000000;
+
 void PorHoja(benchmark::State& state, int hojas) {
   state.counters["por_hoja"] =
       benchmark::Counter(hojas, benchmark::Counter::kIsIterationInvariantRate |
@@ -136,11 +149,33 @@ void BM_ToString(benchmark::State& state, Forma forma) {
   delete t;
 }
 
+// The same conversion with the cache cold at every size: as many trees as
+// make 10^6 leaves in all, each converted once per round. At 10^6 it is
+// BM_ToString; at 10^3 it shows what a small tree costs when it is not the
+// only thing the program has touched, so that the sizes differ only in the
+// walk, not in where the nodes happen to sit.
+void BM_ToStringFrio(benchmark::State& state, Forma forma) {
+  int hojas = static_cast<int>(state.range(0));
+  std::vector<PTreeToken*> arboles(kHojasFrio / hojas);
+  malloc_trim(0);
+  for (PTreeToken*& t : arboles) t = ConstruirForma(forma, hojas);
+  for (auto _ : state) {
+    for (PTreeToken* t : arboles) {
+      CString s = t->ToString();
+      benchmark::DoNotOptimize(s);
+    }
+  }
+  PorHoja(state, kHojasFrio);
+  for (PTreeToken* t : arboles) delete t;
+}
+
 const bool kRegistrados = [] {
   for (int f = kBalanceado; f <= kMezcla; ++f) {
     Forma forma = static_cast<Forma>(f);
-    for (auto [nombre, funcion] : {std::pair{"GetAutomata/", BM_GetAutomata},
-                                   std::pair{"ToString/", BM_ToString}}) {
+    for (auto [nombre, funcion] :
+         {std::pair{"GetAutomata/", BM_GetAutomata},
+          std::pair{"ToString/", BM_ToString},
+          std::pair{"ToStringFrio/", BM_ToStringFrio}}) {
       benchmark::RegisterBenchmark(
           (std::string(nombre) + kNombres[f]).c_str(),
           [funcion = funcion, forma](benchmark::State& s) {

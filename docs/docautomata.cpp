@@ -85,6 +85,11 @@ CString CLectorLineas::LeerValor() { return ValorDeLinea(LeerCruda()); }
 
 int CLectorLineas::LeerNumero() { return EnteroDeTexto(LeerValor()); }
 
+CString CLectorLineas::NombreArchivo() const {
+  CFile* f = archivo_ ? archivo_->GetFile() : nullptr;
+  return f ? f->GetFilePath() : CString();
+}
+
 bool CLectorLineas::LeerBandera() { return LeerValor() == "Si"; }
 
 CString CLectorLineas::LeerRecortada() {

@@ -65,6 +65,8 @@ class CLectorLineas {
   CString LeerRecortada();  // trimmed: the whole line, trimmed
   // True while at least one more line remains to be read.
   bool QuedanLineas();
+  // The path of the file read, "" when the archive has none.
+  CString NombreArchivo() const;
 
  private:
   CArchive* archivo_;

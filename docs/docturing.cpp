@@ -1,8 +1,10 @@
 #include "docs/docturing.h"
 
 #include <algorithm>
+#include <string>
 
 #include "docs/cinta.h"
+#include "plataforma/codificacion.h"
 #include "procesadores/procesadorturing.h"
 #include "tramora.h"
 
@@ -69,8 +71,27 @@ int CDocTuring::CantidadEstados() {
 
 int CDocTuring::CantidadTransiciones() { return tabla.CantidadColumnas(); }
 
+CTablaExcesiva::CTablaExcesiva(const CString& archivo, long long maximo)
+    : CArchiveException(badSchema, archivo), maximo_(maximo) {}
+
+CString CTablaExcesiva::Mensaje() const {
+  // Written like the platform's own messages: UTF-8 in, Windows-1252 out.
+  CString r;
+  r.Format("%s: tabla de transiciones demasiado grande (más de %s celdas)",
+           m_strFileName, std::to_string(maximo_).c_str());
+  CString salida;
+  Utf8ACp1252(r.Std(), &salida);
+  return salida;
+}
+
+long long CDocTuring::maximoCeldas = 1LL << 24;
+
 void CDocTuring::CargarTransicion(CLectorLineas& lector) {
   CString linea = lector.LeerCruda();
+  long long celdas = static_cast<long long>(tabla.CantidadColumnas() + 1) *
+                     tabla.CantidadFilas();
+  if (celdas > maximoCeldas)
+    throw new CTablaExcesiva(lector.NombreArchivo(), maximoCeldas);
   tabla.AgregarColumna();
   int c = tabla.CantidadColumnas() - 1;
   int j = 0;

@@ -55,6 +55,17 @@ class CIndiceNombres {
 // loaded), 1 the current state, 2 .. T+1 one cell per tape, T+2 .. 3T+1 two
 // cells per tape, 3T+2 the next state or a submodule reference ("@..."),
 // 3T+3 .. 5T+3 further cells, kept as loaded.
+// Raised (as a pointer, like every archive exception) by a Turing document
+// whose file asks for a larger table than it allows.
+class CTablaExcesiva : public CArchiveException {
+ public:
+  CTablaExcesiva(const CString& archivo, long long maximo);
+  CString Mensaje() const override;
+
+ private:
+  long long maximo_;
+};
+
 class CDocTuring : public CDocAutomata {
  public:
   // The starting table: 8 rows, 1 column, "1" in row 0 and "e0" in row 1.
@@ -66,7 +77,8 @@ class CDocTuring : public CDocAutomata {
   // The table's columns.
   int CantidadTransiciones() override;
   // One tab-separated transition line into a new column; fields past the
-  // last row are dropped.
+  // last row are dropped. Raises CTablaExcesiva* (an archive exception,
+  // badSchema) instead when the table would pass maximoCeldas cells.
   void CargarTransicion(CLectorLineas& lector) override;
   CProcesador* CrearProcesador() override;
   void CargarEncabezado(CLectorLineas& lector) override;
@@ -75,6 +87,12 @@ class CDocTuring : public CDocAutomata {
   void CargarEstado(CLectorLineas& lector) override;
   // n transition lines without a heading, as far as the file holds them.
   void CargarTransiciones(CLectorLineas& lector, int n) override;
+
+  // The most cells a loaded table may hold. The table has 5T+4 rows for T
+  // tapes and a column per transition, so a file of a few kilobytes with
+  // thousands of both would otherwise ask for gigabytes. Far above any
+  // machine a person draws (10 tapes and 100,000 transitions fit).
+  static long long maximoCeldas;
 
   CTabla& GetTabla() { return tabla; }
   CMaquina& GetMaquina() { return maquina; }

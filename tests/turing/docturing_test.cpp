@@ -318,6 +318,47 @@ TEST(CDocTuring, HeaderCountsPastTheEndOfTheFileCreateNothing) {
   EXPECT_EQ(submodulos->GetTabla().CantidadFilas(), 4);
 }
 
+// The table's size is tapes times transitions: a short file can ask for a
+// huge one. Past the limit the load is refused with a message naming the
+// file, and the definition asked for is left as it was.
+TEST(CDocTuring, TableBeyondTheCellLimitIsRefused) {
+  struct Limite {
+    long long previo = CDocTuring::maximoCeldas;
+    ~Limite() { CDocTuring::maximoCeldas = previo; }
+  } limite;
+  CDocTuring::maximoCeldas = 3 * 14;  // two tapes: 14 rows, 3 columns
+  prueba::CarpetaTemporal carpeta;
+  V tres = {"0	q0", "1	q0", "2	q1"};
+  EXPECT_EQ(CargarTuring(ArchivoTuring(carpeta, {"C1", "C2"}, tres))
+                ->CantidadColumnas(),
+            3);
+
+  V cuatro = tres;
+  cuatro.push_back("3	q1");
+  std::string ruta = ArchivoTuring(carpeta, {"C1", "C2"}, cuatro);
+  try {
+    CargarTuring(ruta);
+    ADD_FAILURE() << "a table past the limit was loaded";
+  } catch (CTablaExcesiva* e) {
+    EXPECT_EQ(e->m_cause, CArchiveException::badSchema);
+    EXPECT_EQ(e->Mensaje(),
+              CString((ruta + ": tabla de transiciones demasiado grande "
+                              "(m\xE1s de 42 celdas)")
+                          .c_str()));
+    e->Delete();
+  }
+
+  CStringList destino;
+  destino.AddTail("previa");
+  try {
+    RecuperaDefinicion(ruta.c_str(), &destino);
+    ADD_FAILURE() << "a table past the limit gave a definition";
+  } catch (CArchiveException* e) {
+    e->Delete();
+  }
+  EXPECT_EQ(prueba::ComoVector(destino), V{"previa"});
+}
+
 // ---------------------------------------------------------------------------
 // Submodules.
 

@@ -63,9 +63,10 @@ CLectorLineas::CLectorLineas(CArchive* archivo) : archivo_(archivo) {}
 
 bool CLectorLineas::QuedanLineas() {
   if (!adelantada_ && !agotado_) {
-    if (archivo_->ReadString(siguiente_))
+    if (archivo_->ReadString(siguiente_)) {
       adelantada_ = true;
-    else
+      bytes_ += siguiente_.GetLength() + 1;
+    } else
       agotado_ = true;
   }
   return adelantada_;

@@ -67,12 +67,15 @@ class CLectorLineas {
   bool QuedanLineas();
   // The path of the file read, "" when the archive has none.
   CString NombreArchivo() const;
+  // The bytes of the lines read so far, a line feed counted for each.
+  long long BytesLeidos() const { return bytes_; }
 
  private:
   CArchive* archivo_;
   CString siguiente_;  // a line read ahead by QuedanLineas
   bool adelantada_ = false;
   bool agotado_ = false;
+  long long bytes_ = 0;
 };
 
 // ---------------------------------------------------------------------------

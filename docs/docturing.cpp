@@ -77,21 +77,23 @@ CTablaExcesiva::CTablaExcesiva(const CString& archivo, long long maximo)
 CString CTablaExcesiva::Mensaje() const {
   // Written like the platform's own messages: UTF-8 in, Windows-1252 out.
   CString r;
-  r.Format("%s: tabla de transiciones demasiado grande (más de %s celdas)",
+  r.Format("%s: tabla de transiciones demasiado grande para el archivo "
+           "(más de %s celdas)",
            m_strFileName, std::to_string(maximo_).c_str());
   CString salida;
   Utf8ACp1252(r.Std(), &salida);
   return salida;
 }
 
-long long CDocTuring::maximoCeldas = 1LL << 24;
+long long CDocTuring::celdasLibres = 1LL << 20;
 
 void CDocTuring::CargarTransicion(CLectorLineas& lector) {
   CString linea = lector.LeerCruda();
   long long celdas = static_cast<long long>(tabla.CantidadColumnas() + 1) *
                      tabla.CantidadFilas();
-  if (celdas > maximoCeldas)
-    throw new CTablaExcesiva(lector.NombreArchivo(), maximoCeldas);
+  long long limite =
+      std::max(celdasLibres, kCeldasPorByte * lector.BytesLeidos());
+  if (celdas > limite) throw new CTablaExcesiva(lector.NombreArchivo(), limite);
   tabla.AgregarColumna();
   int c = tabla.CantidadColumnas() - 1;
   int j = 0;

@@ -78,7 +78,7 @@ class CDocTuring : public CDocAutomata {
   int CantidadTransiciones() override;
   // One tab-separated transition line into a new column; fields past the
   // last row are dropped. Raises CTablaExcesiva* (an archive exception,
-  // badSchema) instead when the table would pass maximoCeldas cells.
+  // badSchema) instead when the table would pass its limit (see below).
   void CargarTransicion(CLectorLineas& lector) override;
   CProcesador* CrearProcesador() override;
   void CargarEncabezado(CLectorLineas& lector) override;
@@ -88,11 +88,14 @@ class CDocTuring : public CDocAutomata {
   // n transition lines without a heading, as far as the file holds them.
   void CargarTransiciones(CLectorLineas& lector, int n) override;
 
-  // The most cells a loaded table may hold. The table has 5T+4 rows for T
-  // tapes and a column per transition, so a file of a few kilobytes with
-  // thousands of both would otherwise ask for gigabytes. Far above any
-  // machine a person draws (10 tapes and 100,000 transitions fit).
-  static long long maximoCeldas;
+  // The table has 5T+4 rows for T tapes and a column per transition, so a
+  // file of a few kilobytes with thousands of both would ask for gigabytes.
+  // A loaded table may hold celdasLibres cells, and past that
+  // kCeldasPorByte cells for every byte read so far: memory stays in
+  // proportion to the file. A real transition line has a field, and so at
+  // least a byte, for each of its cells, so no true machine comes near.
+  static long long celdasLibres;
+  static constexpr int kCeldasPorByte = 8;
 
   CTabla& GetTabla() { return tabla; }
   CMaquina& GetMaquina() { return maquina; }

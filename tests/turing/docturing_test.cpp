@@ -318,33 +318,43 @@ TEST(CDocTuring, HeaderCountsPastTheEndOfTheFileCreateNothing) {
   EXPECT_EQ(submodulos->GetTabla().CantidadFilas(), 4);
 }
 
-// The table's size is tapes times transitions: a short file can ask for a
-// huge one. Past the limit the load is refused with a message naming the
-// file, and the definition asked for is left as it was.
-TEST(CDocTuring, TableBeyondTheCellLimitIsRefused) {
-  struct Limite {
-    long long previo = CDocTuring::maximoCeldas;
-    ~Limite() { CDocTuring::maximoCeldas = previo; }
-  } limite;
-  CDocTuring::maximoCeldas = 3 * 14;  // two tapes: 14 rows, 3 columns
+// The table's size is tapes times transitions: a short file of many tapes
+// and empty transition lines asks for a huge one. Past the cells the file's
+// size pays for, the load is refused with a message naming the file, and a
+// definition asked for is left as it was. Full lines of as many tapes load.
+TEST(CDocTuring, TableOutOfProportionToTheFileIsRefused) {
+  struct SinCeldasLibres {
+    long long previo = CDocTuring::celdasLibres;
+    SinCeldasLibres() { CDocTuring::celdasLibres = 0; }
+    ~SinCeldasLibres() { CDocTuring::celdasLibres = previo; }
+  };
   prueba::CarpetaTemporal carpeta;
-  V tres = {"0	q0", "1	q0", "2	q1"};
-  EXPECT_EQ(CargarTuring(ArchivoTuring(carpeta, {"C1", "C2"}, tres))
-                ->CantidadColumnas(),
-            3);
+  V cintas(60, "C");
+  const int filas = 5 * 60 + 4;
+  std::string llena = "0";
+  for (int f = 1; f < filas; ++f) llena += "\tx";
+  {
+    SinCeldasLibres sin;
+    auto doc = CargarTuring(ArchivoTuring(carpeta, cintas, V(20, llena)));
+    EXPECT_EQ(doc->CantidadColumnas(), 20);
+    EXPECT_EQ(doc->GetCelda(filas - 1, 19), "x");
+  }
 
-  V cuatro = tres;
-  cuatro.push_back("3	q1");
-  std::string ruta = ArchivoTuring(carpeta, {"C1", "C2"}, cuatro);
+  std::string ruta = ArchivoTuring(carpeta, cintas, V(20, ""));
+  EXPECT_EQ(CargarTuring(ruta)->CantidadColumnas(), 20);  // within the free
+  SinCeldasLibres sin;
   try {
     CargarTuring(ruta);
-    ADD_FAILURE() << "a table past the limit was loaded";
+    ADD_FAILURE() << "a table out of proportion was loaded";
   } catch (CTablaExcesiva* e) {
     EXPECT_EQ(e->m_cause, CArchiveException::badSchema);
-    EXPECT_EQ(e->Mensaje(),
-              CString((ruta + ": tabla de transiciones demasiado grande "
-                              "(m\xE1s de 42 celdas)")
-                          .c_str()));
+    std::string m = e->Mensaje().ToStdString();
+    EXPECT_EQ(m.rfind(ruta + ": tabla de transiciones demasiado grande para "
+                             "el archivo (m\xE1s de ",
+                      0),
+              0u)
+        << m;
+    EXPECT_EQ(m.substr(m.size() - 8), " celdas)") << m;
     e->Delete();
   }
 
@@ -352,7 +362,7 @@ TEST(CDocTuring, TableBeyondTheCellLimitIsRefused) {
   destino.AddTail("previa");
   try {
     RecuperaDefinicion(ruta.c_str(), &destino);
-    ADD_FAILURE() << "a table past the limit gave a definition";
+    ADD_FAILURE() << "a table out of proportion gave a definition";
   } catch (CArchiveException* e) {
     e->Delete();
   }

@@ -1,5 +1,6 @@
 // Definitions of generated Turing machines: n states, 10n transitions, 1 to
-// 3 tapes. The time per transition should not grow with the machine.
+// 3 tapes, and machines of many tapes. The time per transition (per tape)
+// should not grow with the machine.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -99,6 +100,22 @@ void BM_RecuperaDefinicion(benchmark::State& state) {
   PorTransicion(state, n);
 }
 
+// Many tapes: a one-state machine of ten transitions on 10^3 to 10^5 tapes,
+// retrieved whole. Every tape adds five table rows and a field to every
+// transition line, so the time per tape should not grow either.
+void BM_Cintas(benchmark::State& state) {
+  int t = static_cast<int>(state.range(0));
+  ArchivoMaquina archivo(1, t);
+  CStringList destino;
+  for (auto _ : state) {
+    RecuperaDefinicion(archivo.Ruta().c_str(), &destino);
+    benchmark::DoNotOptimize(destino.GetCount());
+  }
+  state.counters["por_cinta"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * t,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void Tamanos(benchmark::internal::Benchmark* b) {
   for (int t = 1; t <= 3; ++t)
     for (int n : {100, 1000, 10000}) b->Args({n, t});
@@ -107,6 +124,8 @@ void Tamanos(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Definicion)->Apply(Tamanos);
 BENCHMARK(BM_RecuperaDefinicion)->Apply(Tamanos);
+BENCHMARK(BM_Cintas)->RangeMultiplier(10)->Range(1000, 100000)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

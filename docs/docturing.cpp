@@ -128,8 +128,11 @@ void CDocTuring::CargarCuerpo(CLectorLineas& lector) {
   for (int i = 0; i < cantidadEstados && lector.QuedanLineas(); ++i)
     CargarEstado(lector);
   lector.Ignorar();
+  // The table is laid out anew for the tapes read, so the tapes go to the
+  // machine alone: AgregarCinta's row insertions, each a shift of the rows
+  // after it, would make many tapes cost their square.
   for (int i = 0; i < cantidadCintas && lector.QuedanLineas(); ++i)
-    AgregarCinta(lector.LeerCruda());
+    maquina.AgregarCinta(lector.LeerCruda());
   lector.Ignorar();
   lector.Ignorar();
   tabla.Vaciar();

@@ -124,8 +124,10 @@ void Tamanos(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Definicion)->Apply(Tamanos);
 BENCHMARK(BM_RecuperaDefinicion)->Apply(Tamanos);
-BENCHMARK(BM_Cintas)->RangeMultiplier(10)->Range(1000, 100000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Cintas)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

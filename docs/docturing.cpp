@@ -77,9 +77,10 @@ CTablaExcesiva::CTablaExcesiva(const CString& archivo, long long maximo)
 CString CTablaExcesiva::Mensaje() const {
   // Written like the platform's own messages: UTF-8 in, Windows-1252 out.
   CString r;
-  r.Format("%s: tabla de transiciones demasiado grande para el archivo "
-           "(más de %s celdas)",
-           m_strFileName, std::to_string(maximo_).c_str());
+  r.Format(
+      "%s: tabla de transiciones demasiado grande para el archivo "
+      "(más de %s celdas)",
+      m_strFileName, std::to_string(maximo_).c_str());
   CString salida;
   Utf8ACp1252(r.Std(), &salida);
   return salida;
@@ -167,9 +168,15 @@ void CDocTuring::AgregarCinta(const CString& nombre) {
   tabla.InsertarFila(3 * a + 4);
 }
 
+// A path named again shares the first reading: a file named by many lines
+// is read and held once.
 void CDocTuring::AgregarSubmodulo(const CString& nombre,
                                   const CString& archivo) {
-  submodulos.AddTail(new CSubmodulo(nombre, archivo));
+  auto& leida = lecturas[archivo];
+  CSubmodulo* s = leida ? new CSubmodulo(nombre, archivo, leida)
+                        : new CSubmodulo(nombre, archivo);
+  leida = s->GetLectura();
+  submodulos.AddTail(s);
 }
 
 void CDocTuring::RecolectarEstados(CStringList& lista) {

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "docs/docautomata.h"
@@ -146,6 +148,10 @@ class CDocTuring : public CDocAutomata {
   CString estadoFinal;
   CMaquina maquina;
   CListaSubmodulos submodulos;  // owned
+  // What each path named by a submodule held when it was first read.
+  std::unordered_map<CString, std::shared_ptr<const CSubmodulo::Lectura>,
+                     CStringHash>
+      lecturas;
   Numeracion numeracion_;
 };
 

@@ -47,26 +47,32 @@ bool EmpiezaCon(const CString& linea, const char* clave, int n, int minimo) {
 }  // namespace
 
 CSubmodulo::CSubmodulo(const CString& nombre, const CString& archivo)
-    : nombre(nombre), archivo(archivo) {
-  LeerArchivo();
-  Analizar();
-}
+    : CSubmodulo(nombre, archivo, Leer(archivo)) {}
+
+CSubmodulo::CSubmodulo(const CString& nombre, const CString& archivo,
+                       std::shared_ptr<const Lectura> leida)
+    : lectura(leida ? std::move(leida) : std::make_shared<const Lectura>()),
+      nombre(nombre),
+      archivo(archivo) {}
 
 CSubmodulo::~CSubmodulo() = default;
 
-void CSubmodulo::LeerArchivo() {
+std::shared_ptr<const CSubmodulo::Lectura> CSubmodulo::Leer(
+    const CString& archivo) {
+  auto r = std::make_shared<Lectura>();
+  CStringList& lineas = r->lineas;
   // Only a regular file is read. The path is checked before it is opened (so
   // that no device is opened at all) and the descriptor again after it (the
   // path may have changed in between); opening does not block, so a pipe
   // with no writer cannot hold the load up.
   struct stat datos;
   if (::stat(archivo.GetString(), &datos) != 0 || !S_ISREG(datos.st_mode))
-    return;
+    return r;
   int fd = ::open(archivo.GetString(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return r;
   if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode)) {
     ::close(fd);
-    return;
+    return r;
   }
   CFile archivoAbierto(fd, true);
   try {
@@ -78,41 +84,40 @@ void CSubmodulo::LeerArchivo() {
     e->Delete();
     lineas.RemoveAll();
   }
-}
 
-void CSubmodulo::Analizar() {
   for (const CString& linea : lineas) {
     if (EmpiezaCon(linea, "TIPO", 4, 5)) {
       CString valor = ValorDeLinea(linea);
       if (valor == "Pila") {
-        tipo = 1;
+        r->tipo = 1;
       } else if (valor == "Finito") {
-        tipo = 2;
+        r->tipo = 2;
       }
       break;
     }
   }
-  if (tipo != 0) {
-    cantidadCintas = 1;
-    cintas.AddTail("C-Entrada");
-    return;
+  if (r->tipo != 0) {
+    r->cantidadCintas = 1;
+    r->cintas.AddTail("C-Entrada");
+    return r;
   }
   for (const CString& linea : lineas) {
     if (EmpiezaCon(linea, "CANTIDAD DE CINTAS", 18, 19)) {
-      cantidadCintas = EnteroDeTexto(ValorDeLinea(linea));
+      r->cantidadCintas = EnteroDeTexto(ValorDeLinea(linea));
       break;
     }
   }
   for (POSITION pos = lineas.GetHeadPosition(); pos;) {
     if (!EmpiezaCon(lineas.GetNext(pos), "CINTAS", 6, 6)) continue;
-    for (int i = 0; i < cantidadCintas && pos; ++i)
-      cintas.AddTail(lineas.GetNext(pos));
+    for (int i = 0; i < r->cantidadCintas && pos; ++i)
+      r->cintas.AddTail(lineas.GetNext(pos));
     break;
   }
+  return r;
 }
 
 CString CSubmodulo::GetTipoTexto() const {
-  switch (tipo) {
+  switch (lectura->tipo) {
     case 0:
       return CString("M\xE1quina de Turing");
     case 1:

@@ -6,6 +6,8 @@
 #ifndef TRAMORA_DOCS_MAQUINA_H_
 #define TRAMORA_DOCS_MAQUINA_H_
 
+#include <memory>
+
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
 
@@ -75,7 +77,20 @@ class CMaquina {
 // Such paths are never read, so loading cannot block on them.
 class CSubmodulo : public CObject {
  public:
+  // What a submodule learns from its file. Submodules of one path may share
+  // one reading, so that a file named many times is held once.
+  struct Lectura {
+    int cantidadCintas = 0;
+    CStringList cintas;
+    CStringList lineas;  // every line of the file, as read
+    int tipo = 0;
+  };
+
+  // Reads the file.
   CSubmodulo(const CString& nombre, const CString& archivo);
+  // Takes what another submodule read from the same path.
+  CSubmodulo(const CString& nombre, const CString& archivo,
+             std::shared_ptr<const Lectura> leida);
   ~CSubmodulo() override;
   CSubmodulo(const CSubmodulo&) = delete;
   CSubmodulo& operator=(const CSubmodulo&) = delete;
@@ -83,23 +98,20 @@ class CSubmodulo : public CObject {
   CString GetNombre() const { return nombre; }
   CString GetArchivo() const { return archivo; }
   // 0 Turing machine, 1 pushdown automaton, 2 finite automaton.
-  int GetTipo() const { return tipo; }
-  int GetCantidadCintas() const { return cantidadCintas; }
-  const CStringList& GetCintas() const { return cintas; }
-  const CStringList& GetLineas() const { return lineas; }
+  int GetTipo() const { return lectura->tipo; }
+  int GetCantidadCintas() const { return lectura->cantidadCintas; }
+  const CStringList& GetCintas() const { return lectura->cintas; }
+  const CStringList& GetLineas() const { return lectura->lineas; }
+  const std::shared_ptr<const Lectura>& GetLectura() const { return lectura; }
   // "M\xE1quina de Turing", "A. de Pila", "A. finito"; "" for another kind.
   CString GetTipoTexto() const;
 
  private:
-  void LeerArchivo();
-  void Analizar();
+  static std::shared_ptr<const Lectura> Leer(const CString& archivo);
 
-  int cantidadCintas = 0;
-  CStringList cintas;
-  CStringList lineas;  // every line of the file, as read
+  std::shared_ptr<const Lectura> lectura;  // never null
   CString nombre;
   CString archivo;
-  int tipo = 0;
 };
 
 typedef CListaEnlazada<CSubmodulo*> CListaSubmodulos;

@@ -465,6 +465,41 @@ TEST(CSubmodulo, PathsThatAreNoRegularFileAreKeptWithoutLines) {
   }
 }
 
+// A file named by many submodule lines is read and held once: every such
+// submodule keeps its own name and sees the same lines, kind and tapes.
+TEST(CDocTuring, SubmodulesOfOnePathShareOneReading) {
+  prueba::CarpetaTemporal carpeta;
+  std::string sub = carpeta.Escribir(
+      "sub.mt", prueba::Texto({"Tipo: Maquina de Turing",
+                               "Cantidad de cintas: 2", "Cintas:", "X", "Y"}));
+  V lineas;
+  for (int i = 0; i < 50; ++i)
+    lineas.push_back("M" + std::to_string(i) + "\t" + sub);
+  lineas.push_back("Otro\tno_existe.mt");
+  lineas.push_back("Otro2\tno_existe.mt");
+  auto doc = CargarTuring(ArchivoTuring(carpeta, {}, {}, lineas));
+  CListaSubmodulos& subs = doc->GetSubmodulos();
+  ASSERT_EQ(subs.GetCount(), 52);
+  const CSubmodulo* primero = subs.GetHead();
+  int i = 0;
+  for (CSubmodulo* s : subs) {
+    SCOPED_TRACE(i);
+    if (i < 50) {
+      EXPECT_EQ(s->GetNombre(), ("M" + std::to_string(i)).c_str());
+      EXPECT_EQ(s->GetLectura(), primero->GetLectura());
+      EXPECT_EQ(s->GetLineas().GetCount(), 5);
+      EXPECT_EQ(prueba::ComoVector(s->GetCintas()), (V{"X", "Y"}));
+      EXPECT_EQ(s->GetTipoTexto(), "M\xE1quina de Turing");
+    } else {
+      EXPECT_EQ(s->GetLineas().GetCount(), 0);
+      EXPECT_EQ(s->GetCantidadCintas(), 0);
+    }
+    ++i;
+  }
+  EXPECT_EQ(subs.GetTail()->GetLectura(),
+            subs.GetAt(subs.FindIndex(50))->GetLectura());
+}
+
 TEST(CDocTuring, SubmoduleLinesSplitAtTheFirstTab) {
   prueba::CarpetaTemporal carpeta;
   std::string ruta = ArchivoTuring(

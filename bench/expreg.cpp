@@ -197,6 +197,9 @@ const bool kRegistrados = [] {
 int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
   mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max() / 2 + 1);
+  // Freed blocks are merged as they are freed, in the untimed deletions,
+  // rather than in bulk at a later large request inside a timed round.
+  mallopt(M_MXFAST, 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -232,7 +232,13 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, nullptr);
   CString formato = o.formato == "suma" ? kFormatoSuma : kFormatoProducto;
-  CString e = ExpresionDelLenguaje(a.get(), formato);
+  CString e;
+  if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, &e))
+    throw CErrorCli{kSalidaArchivo,
+                    "la expresión de este autómata pasa de " +
+                        std::to_string(o.maximo) +
+                        " bytes; --maximo permite una más larga",
+                    ""};
   if (e.IsEmpty() && !salida->json)
     std::fprintf(stderr, "tramora: aviso: el lenguaje es vacío\n");
   salida->Linea(AUtf8(e));

@@ -26,9 +26,14 @@ struct COpcionesAutomata {
 };
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida);
 
+// Longest expression text `expresion` builds unless told otherwise: past it
+// the command stops with an error instead of filling the memory.
+constexpr long long kMaximoExpresion = 1024 * 1024;
+
 struct COpcionesExpresion {
   std::string archivo;
   std::string formato = "suma";
+  long long maximo = kMaximoExpresion;
 };
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);
 

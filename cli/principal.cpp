@@ -122,6 +122,14 @@ std::string NumeroDeEstado(const std::string& v) {
              : "«" + v + "» no es un número entero de 0 a 1000000000";
 }
 
+std::string Bytes(const std::string& v) {
+  const bool digitos = !v.empty() && v.size() <= 15 &&
+                       v.find_first_not_of("0123456789") == std::string::npos;
+  return digitos && std::stoll(v) >= 1
+             ? ""
+             : "«" + v + "» no es un número de bytes de 1 a 999999999999999";
+}
+
 std::string Formato(const std::string& v) {
   return v == "suma" || v == "producto" ? ""
                                         : "«" + v + "» no es suma ni producto";
@@ -193,6 +201,12 @@ int main(int argc, char** argv) {
                    "suma: S*U(T+VS*U)*; producto: S*U(T*(VS*U)*)*")
       ->check(Formato)
       ->type_name("suma|producto");
+  expresion
+      ->add_option("--maximo", oe.maximo,
+                   "Longitud máxima de la expresión, en bytes; por omisión " +
+                       std::to_string(kMaximoExpresion))
+      ->check(Bytes)
+      ->type_name("BYTES");
 
   COpcionesDibujar od;
   CLI::App* dibujar =

@@ -58,8 +58,9 @@ std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta) {
   return bytes;
 }
 
-CString ExpresionDelLenguaje(CVisualAF* a, const CString& formato) {
-  return GeneradorER::GetExpresionAutomata(a, formato);
+bool ExpresionDelLenguaje(CVisualAF* a, const CString& formato,
+                          long long maximo, CString* expresion) {
+  return GeneradorER::GetExpresionAutomata(a, formato, maximo, *expresion) != 0;
 }
 
 CPalabraAmbigua PalabraAmbigua(const std::vector<CString>& alfabeto) {

@@ -22,8 +22,10 @@ CFormatoDibujo FormatoDeDibujo(const std::string& ruta);
 std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta);
 
 // The expression of the automaton's whole language in the given format
-// text; "" for the empty language.
-CString ExpresionDelLenguaje(CVisualAF* a, const CString& formato);
+// text into *expresion ("" for the empty language); false, and *expresion
+// untouched, when it would pass maximo bytes.
+bool ExpresionDelLenguaje(CVisualAF* a, const CString& formato,
+                          long long maximo, CString* expresion);
 
 // A shortest word with two different cuts into the alphabet's symbols.
 struct CPalabraAmbigua {

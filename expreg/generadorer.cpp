@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -899,42 +900,62 @@ class CEliminacion {
   std::set<std::pair<long long, int>> cola_;  // (weight, id), least first
 };
 
-// The text of one final state's expression (see GetExpresionAutomata).
-CString ExpresionDeFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
-                         const std::vector<char>& vivos, const CString& formato,
-                         GeneradorER::OrdenEliminacion orden) {
+// The text of one final state's expression (see GetExpresionAutomata) in
+// *texto; false, as soon as the labels being built pass maximo bytes.
+bool ExpresionDeFinal(const CGrafoEntrada& g, int inicial, int indiceFinal,
+                      const std::vector<char>& vivos, const CString& formato,
+                      GeneradorER::OrdenEliminacion orden, long long maximo,
+                      CString* texto) {
   auto Nueva = [&](GeneradorER::OrdenEliminacion o) {
     return std::make_unique<CEliminacion>(
         CopiaParaFinal(g, inicial, indiceFinal, vivos), o);
   };
-  if (orden != GeneradorER::ORDEN_MEJOR)
-    return Nueva(orden)->Expresion(formato);
+  std::unique_ptr<CEliminacion> principal = Nueva(
+      orden == GeneradorER::ORDEN_MEJOR ? GeneradorER::ORDEN_PESO : orden);
   // List order is the best one for automata whose states come in the order
-  // of a construction, and hopeless for most others. Both run step by step
-  // side by side; list order is dropped once its labels grow four times as
-  // long as the other's.
-  std::unique_ptr<CEliminacion> peso = Nueva(GeneradorER::ORDEN_PESO);
-  std::unique_ptr<CEliminacion> lista = Nueva(GeneradorER::ORDEN_LISTA);
-  while (!peso->Terminada()) {
-    peso->Paso();
+  // of a construction, and hopeless for most others. With ORDEN_MEJOR both
+  // run step by step side by side; list order is dropped once its labels
+  // grow four times as long as the other's, or past maximo.
+  std::unique_ptr<CEliminacion> lista;
+  if (orden == GeneradorER::ORDEN_MEJOR)
+    lista = Nueva(GeneradorER::ORDEN_LISTA);
+  if (principal->Vivo() > maximo) return false;
+  while (!principal->Terminada()) {
+    principal->Paso();
+    if (principal->Vivo() > maximo) return false;
     if (!lista) continue;
     lista->Paso();
-    if (lista->Vivo() > 4 * peso->Vivo() + 64) lista.reset();
+    if (lista->Vivo() > 4 * principal->Vivo() + 64 || lista->Vivo() > maximo)
+      lista.reset();
   }
-  CString texto = peso->Expresion(formato);
+  CString r = principal->Expresion(formato);
   if (lista) {
     CString otro = lista->Expresion(formato);
-    if (otro.GetLength() < texto.GetLength()) texto = otro;
+    if (otro.GetLength() < r.GetLength()) r = otro;
   }
-  return texto;
+  if (r.GetLength() > maximo) return false;
+  *texto = r;
+  return true;
 }
 
 }  // namespace
 
 CString GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
                                           OrdenEliminacion orden) {
+  CString r;
+  GetExpresionAutomata(a, formato, std::numeric_limits<long long>::max(), r,
+                       orden);
+  return r;
+}
+
+int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
+                                      long long maximo, CString& resultado,
+                                      OrdenEliminacion orden) {
   CVisualEstado* inicialEntrada = a->GetEstadoInicial();
-  if (!inicialEntrada) return "";
+  if (!inicialEntrada) {
+    resultado = "";
+    return 1;
+  }
   CGrafoEntrada g(a);
   int inicial = 0;
   while (g.estados[inicial] != inicialEntrada) ++inicial;
@@ -953,8 +974,10 @@ CString GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
         CGrafoEntrada::Alcanzados(indiceFinal, g.predecesores);
     for (size_t x = 0; x < vivos.size(); ++x) vivos[x] &= alcanzados[x];
 
-    const CString texto =
-        ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, orden);
+    CString texto;
+    if (!ExpresionDeFinal(g, inicial, indiceFinal, vivos, formato, orden,
+                          maximo, &texto))
+      return 0;
     // The final state is reached, so the language is not empty: a text that
     // prints empty (or the mark) is the empty word.
     if (texto.IsEmpty() || texto == "\x80") {
@@ -962,9 +985,12 @@ CString GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
     } else {
       if (!suma.IsEmpty()) suma += "+";
       suma += texto;
+      if (suma.GetLength() > maximo) return 0;
     }
   }
   // An empty last operand of the sum stands for the empty word.
-  if (palabraVacia) return suma.IsEmpty() ? CString("\x80") : suma + "+";
-  return suma;
+  if (palabraVacia) suma = suma.IsEmpty() ? CString("\x80") : suma + "+";
+  if (suma.GetLength() > maximo) return 0;
+  resultado = suma;
+  return 1;
 }

@@ -101,6 +101,15 @@ class TRAMORA_API GeneradorER {
   // GetExpresionRegular's in the given format.
   static CString GetExpresionAutomata(CVisualAF* a, CString formato,
                                       OrdenEliminacion orden = ORDEN_MEJOR);
+  // The same, for automata whose expression may be too long to build: the
+  // expression of n states can be exponentially longer than the automaton,
+  // so a few dozen states may ask for more memory than there is. Gives up as
+  // soon as the labels being built, or the result, hold more than maximo
+  // bytes in all: returns 0 and leaves resultado as it was. Otherwise
+  // returns 1 with the expression in resultado.
+  static int GetExpresionAutomata(CVisualAF* a, CString formato,
+                                  long long maximo, CString& resultado,
+                                  OrdenEliminacion orden = ORDEN_MEJOR);
 
  private:
   GeneradorER();

@@ -370,6 +370,10 @@ TEST_F(Extremo, CodigosDeSalida) {
       {{"automata", "a", "--desde", "x"}, 2},
       {{"automata"}, 2},
       {{"expresion", basura, "--formato", "otro"}, 2},
+      // An expression longer than allowed is not built.
+      {{"expresion", Ejemplo("bloques.QX"), "--maximo", "5"}, 1},
+      {{"expresion", Ejemplo("bloques.QX"), "--maximo", "0"}, 2},
+      {{"expresion", Ejemplo("bloques.QX"), "--maximo", "1e6"}, 2},
       {{"desconocida"}, 2},
       {{}, 2},
       {{"simbolos", "abc"}, 2},

@@ -122,6 +122,59 @@ TEST_F(Conductor, EdgeCases) {
   }
 }
 
+// The bounded driver: with room enough it gives what the driver gives; past
+// its bound it gives up and leaves the result as it was, also on automata
+// whose expression explodes, where it stops early instead of filling memory.
+TEST_F(Conductor, BoundedDriverGivesUpPastItsBound) {
+  std::mt19937 azar(20261224);
+  const char* const kSinTocar = "sin tocar";
+  for (int caso = 0; caso < 60; ++caso) {
+    std::unique_ptr<CVisualAF> a(oraculo::AutomataAleatorio(&azar, "ab", 8));
+    for (GeneradorER::OrdenEliminacion orden : kOrdenes) {
+      const CString completo =
+          GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*", orden);
+      CString r = kSinTocar;
+      EXPECT_EQ(GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*",
+                                                  1LL << 40, r, orden),
+                1);
+      EXPECT_EQ(r, completo) << "case " << caso << ", order " << orden;
+      if (completo.GetLength() < 2) continue;
+      r = kSinTocar;
+      EXPECT_EQ(
+          GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*",
+                                            completo.GetLength() - 1, r, orden),
+          0)
+          << "case " << caso << ", order " << orden;
+      EXPECT_EQ(r, kSinTocar);
+    }
+  }
+  // No initial state: the empty language fits any bound.
+  std::unique_ptr<CVisualAF> vacio = Construir({{"q", 0, 1}}, {});
+  CString r = kSinTocar;
+  EXPECT_EQ(
+      GeneradorER::GetExpresionAutomata(vacio.get(), "S*U(T+VS*U)*", 0, r), 1);
+  EXPECT_EQ(r, "");
+
+  // Forty states, two random moves out of each, every fifth final: the full
+  // text runs to hundreds of kilobytes; a bound of a thousand bytes stops it.
+  std::vector<std::string> nombres;
+  for (int i = 0; i < 40; ++i) nombres.push_back("q" + std::to_string(i));
+  std::vector<DefEstado> estados;
+  std::vector<DefArco> arcos;
+  for (int i = 0; i < 40; ++i) {
+    estados.push_back({nombres[i].c_str(), i == 0 ? 1 : 0, i % 5 == 4 ? 1 : 0});
+    for (int k = 0; k < 2; ++k)
+      arcos.push_back({nombres[i].c_str(), nombres[azar() % 40].c_str(),
+                       azar() % 2 ? "a" : "b"});
+  }
+  std::unique_ptr<CVisualAF> grande = Construir(estados, arcos);
+  r = kSinTocar;
+  EXPECT_EQ(
+      GeneradorER::GetExpresionAutomata(grande.get(), "S*U(T+VS*U)*", 1000, r),
+      0);
+  EXPECT_EQ(r, kSinTocar);
+}
+
 // Label trees of one transition from the initial to the final state, and the
 // text the driver reads off: each label comes in a shorter form of its
 // language (a sum left alone between the two states reads in parentheses).

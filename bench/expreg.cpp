@@ -34,17 +34,11 @@ PTreeToken* Hoja(int i) {
   return new P(CString(static_cast<char>('a' + i % 26)));
 }
 
-PTreeToken* ConstruirForma(Forma forma, int hojas);
-
 // A tree of the shape with the given number of symbol leaves, built in a
 // heap whose free memory was first merged back into whole blocks: where the
 // nodes land then does not depend on what the benchmarks before left behind.
 PTreeToken* Construir(Forma forma, int hojas) {
   malloc_trim(0);
-  return ConstruirForma(forma, hojas);
-}
-
-PTreeToken* ConstruirForma(Forma forma, int hojas) {
   switch (forma) {
     case kBalanceado: {
       std::vector<PTreeToken*> nivel;
@@ -157,8 +151,7 @@ void BM_ToString(benchmark::State& state, Forma forma) {
 void BM_ToStringFrio(benchmark::State& state, Forma forma) {
   int hojas = static_cast<int>(state.range(0));
   std::vector<PTreeToken*> arboles(kHojasFrio / hojas);
-  malloc_trim(0);
-  for (PTreeToken*& t : arboles) t = ConstruirForma(forma, hojas);
+  for (PTreeToken*& t : arboles) t = Construir(forma, hojas);
   for (auto _ : state) {
     for (PTreeToken* t : arboles) {
       CString s = t->ToString();

@@ -60,10 +60,15 @@ class ArchivoMaquina {
   std::string ruta_;
 };
 
-void PorTransicion(benchmark::State& state, int n) {
-  state.counters["por_transicion"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 10.0 * n,
+// The time per unit (transition, tape) of each round, as counter nombre.
+void PorUnidad(benchmark::State& state, const char* nombre, double unidades) {
+  state.counters[nombre] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * unidades,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void PorTransicion(benchmark::State& state, int n) {
+  PorUnidad(state, "por_transicion", 10.0 * n);
 }
 
 // Writing the definition of a loaded document; the table is touched before
@@ -111,9 +116,7 @@ void BM_Cintas(benchmark::State& state) {
     RecuperaDefinicion(archivo.Ruta().c_str(), &destino);
     benchmark::DoNotOptimize(destino.GetCount());
   }
-  state.counters["por_cinta"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * t,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  PorUnidad(state, "por_cinta", t);
 }
 
 void Tamanos(benchmark::internal::Benchmark* b) {

@@ -114,18 +114,21 @@ std::string MensajeDeUso(const CLI::ParseError& e, const CLI::App& app,
 }
 
 // Checks of option values, with Spanish reasons.
+
+// v is a decimal number of at most maxDigitos digits, no sign.
+bool Digitos(const std::string& v, size_t maxDigitos) {
+  return !v.empty() && v.size() <= maxDigitos &&
+         v.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::string NumeroDeEstado(const std::string& v) {
-  const bool digitos = !v.empty() && v.size() <= 10 &&
-                       v.find_first_not_of("0123456789") == std::string::npos;
-  return digitos && std::stoll(v) <= 1000000000
+  return Digitos(v, 10) && std::stoll(v) <= 1000000000
              ? ""
              : "«" + v + "» no es un número entero de 0 a 1000000000";
 }
 
 std::string Bytes(const std::string& v) {
-  const bool digitos = !v.empty() && v.size() <= 15 &&
-                       v.find_first_not_of("0123456789") == std::string::npos;
-  return digitos && std::stoll(v) >= 1
+  return Digitos(v, 15) && std::stoll(v) >= 1
              ? ""
              : "«" + v + "» no es un número de bytes de 1 a 999999999999999";
 }

@@ -53,10 +53,6 @@ class CIndiceNombres {
   size_t usadas_ = 0;
 };
 
-// Table rows for T tapes: 0 the transition number (the column's index once
-// loaded), 1 the current state, 2 .. T+1 one cell per tape, T+2 .. 3T+1 two
-// cells per tape, 3T+2 the next state or a submodule reference ("@..."),
-// 3T+3 .. 5T+3 further cells, kept as loaded.
 // Raised (as a pointer, like every archive exception) by a Turing document
 // whose file asks for a larger table than it allows.
 class CTablaExcesiva : public CArchiveException {
@@ -68,6 +64,10 @@ class CTablaExcesiva : public CArchiveException {
   long long maximo_;
 };
 
+// Table rows for T tapes: 0 the transition number (the column's index once
+// loaded), 1 the current state, 2 .. T+1 one cell per tape, T+2 .. 3T+1 two
+// cells per tape, 3T+2 the next state or a submodule reference ("@..."),
+// 3T+3 .. 5T+3 further cells, kept as loaded.
 class CDocTuring : public CDocAutomata {
  public:
   // The starting table: 8 rows, 1 column, "1" in row 0 and "e0" in row 1.

@@ -23,6 +23,9 @@
 #include "visualaf/lectura.h"
 #include "alfabeto/treechar.h"
 #include "alfabeto/udalfabeto.h"
+#include "motor/definicion.h"
+#include "motor/motor.h"
+#include "motor/intercambio.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();

@@ -119,7 +119,8 @@ class CLecturaDefinicion {
 
  private:
   bool Encabezado() {
-    while (!l_.Fin() && Recortado(l_.Mirar()).Left(1) != "#") {
+    while (!l_.Fin() && Recortado(l_.Mirar()).Left(1) != "#" &&
+           !EsCierre(l_.Mirar())) {
       CString e = Recortado(l_.Tomar());
       if (e.IsEmpty()) continue;
       int corte = e.FindOneOf(" \t");
@@ -191,6 +192,8 @@ class CLecturaDefinicion {
   static CString Texto(long long n) { return CString(std::to_string(n)); }
 
   bool Titulo(const char* titulo) {
+    if (l_.Fin())
+      return l_.Fallar(l_.Numero(), CString("falta la secci\xF3n ") + titulo);
     CString e = l_.Tomar();
     if (!EsEncabezado(e, titulo))
       return l_.Fallar(CString("se esperaba la secci\xF3n ") + titulo +

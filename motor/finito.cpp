@@ -43,7 +43,9 @@ class CDfaPerezoso {
     if (m_.inicial < 0) return false;
     std::vector<int> s{m_.inicial};
     Cierre(&s);
-    Vaciar();
+    // The cache outlives the run: later words start from what earlier ones
+    // built.
+    if (conjuntos_.empty()) Vaciar();
     int d = Agregar(s);
     const size_t n = w.size();
     long long quedan = x->limites->pasos - x->pasos;

@@ -95,6 +95,10 @@ CEjecucion EjecutarPila(CCompilada* c, const std::vector<int>& w,
   if (m.inicial < 0) return r;
   const int n = static_cast<int>(w.size());
   CBusquedaPila b;
+  // A deterministic run takes about one configuration per symbol and one
+  // node per push: room for that up front, so that it never copies.
+  b.configs.reserve(2 * static_cast<size_t>(n) + 16);
+  b.nodos.reserve(static_cast<size_t>(n) + 16);
   int fondo = m.topePila == kSimboloVacio ? 0 : b.Hijo(0, m.topePila);
   auto Acepta = [&](int q, int p, int nodo) {
     return p == n && (pilaVacia ? nodo == 0 : m.finales[q] != 0);

@@ -140,7 +140,9 @@ TEST(Azar, FiniteAutomataAgreeWithTheSetSimulation) {
       for (const CPasoMotor& x : e.pasos) {
         const CArco& a = arcos[static_cast<size_t>(x.transicion)];
         ASSERT_EQ(a.origen, q);
-        if (a.simbolo) ASSERT_EQ(w[p++], a.simbolo);
+        if (a.simbolo) {
+          ASSERT_EQ(w[p++], a.simbolo);
+        }
         q = a.destino;
       }
       EXPECT_EQ(p, w.size());

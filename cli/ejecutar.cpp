@@ -2,6 +2,7 @@
 // engine's end of the execution exchange on standard input and output.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "motor/intercambio.h"
 #include "motor/motor.h"
 #include "plataforma/archivo.h"
+#include "visualaf/lectura.h"
 
 namespace {
 
@@ -67,6 +69,71 @@ std::string Limite(const CString& limite, const CLimitesMotor& l) {
   return que;
 }
 
+// The value of a machine-file line: after its first colon, trimmed.
+CString Valor(const CString& linea) {
+  int dos = linea.Find(':');
+  CString v = dos < 0 ? linea : linea.Mid(dos + 1);
+  v.Trim();
+  return v;
+}
+
+// The state names of a machine file, numbered as its definition numbers
+// them: finite and pushdown automata in the order of their state records,
+// Turing machines the distinct current and next states of the transitions
+// in byte order. Empty when the file cannot be read.
+std::vector<CString> NombresDeEstados(const std::string& ruta) {
+  CStringList l;
+  try {
+    LeerLineas(CString(ruta), &l);
+  } catch (CException* e) {
+    e->Delete();
+    return {};
+  }
+  std::vector<CString> lineas(l.begin(), l.end());
+  auto Linea = [&](size_t i) {
+    return i < lineas.size() ? lineas[i] : CString();
+  };
+  auto Numero = [&](size_t i) {
+    return std::atoi(Valor(Linea(i)).GetString());
+  };
+  const CString tipo = Valor(Linea(0));
+  std::vector<CString> r;
+  if (tipo == "Finito" || tipo == "Pila") {
+    const int n = Numero(1);
+    const size_t primera = (tipo == "Pila" ? 8 : 6) + 1;
+    for (int i = 0;
+         i < n && primera + 6 * static_cast<size_t>(i) + 1 < lineas.size(); ++i)
+      r.push_back(Valor(Linea(primera + 6 * static_cast<size_t>(i) + 1)));
+    return r;
+  }
+  if (tipo != "Maquina de Turing") return r;
+  const int n = Numero(1), t = Numero(2), cintas = Numero(4);
+  if (n < 0 || t < 0 || cintas < 0) return r;
+  const size_t desde =
+      5 + 1 + static_cast<size_t>(n) + 1 + static_cast<size_t>(cintas) + 2;
+  const size_t destino = 3 * static_cast<size_t>(cintas) + 2;
+  std::vector<CString> actuales, siguientes;
+  for (size_t i = 0; i < static_cast<size_t>(t) && desde + i < lineas.size();
+       ++i) {
+    std::vector<CString> campos;
+    const CString x = Linea(desde + i);
+    int inicio = 0;
+    for (int tab; (tab = x.Find('\t', inicio)) >= 0; inicio = tab + 1)
+      campos.push_back(x.Mid(inicio, tab - inicio));
+    campos.push_back(x.Mid(inicio));
+    if (campos.size() > 1) actuales.push_back(campos[1]);
+    if (campos.size() > destino) siguientes.push_back(campos[destino]);
+  }
+  actuales.insert(actuales.end(), siguientes.begin(), siguientes.end());
+  for (CString c : actuales) {
+    c.Trim();
+    if (c.IsEmpty() || c[0] == '@') continue;
+    if (std::find(r.begin(), r.end(), c) == r.end()) r.push_back(c);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
 const char* const kTipos[] = {"autómata finito", "autómata de pila",
                               "máquina de Turing"};
 
@@ -90,6 +157,8 @@ class CEjecutor {
                       "--aceptar pila-vacia es solo para autómatas de pila",
                       ""};
     motor_.reset(new CMotor(&maquina_, &fuente_, CString(ruta)));
+    nombres_ = NombresDeEstados(ruta);
+    if (static_cast<int>(nombres_.size()) != maquina_.estados) nombres_.clear();
     limites_ = Limites(o_.limitePasos, o_.limiteMemoria, o_.limiteAnidamiento);
     motor_->SetLimites(limites_);
     motor_->SetPilaVacia(o_.aceptar == "pila-vacia");
@@ -139,6 +208,13 @@ class CEjecutor {
     std::vector<CString> r;
     for (int s : simbolos) r.push_back(maquina_.Texto(s));
     return r;
+  }
+
+  // A state as the trace shows it: its name when the file gives them.
+  std::string NombreDeEstado(int estado) const {
+    if (estado >= 0 && static_cast<size_t>(estado) < nombres_.size())
+      return AUtf8(nombres_[static_cast<size_t>(estado)]);
+    return "estado " + std::to_string(estado);
   }
 
   void Peor(int codigo) {
@@ -265,8 +341,8 @@ class CEjecutor {
     if (o_.pasos && e.conRecorrido) {
       CJson recorrido = CJson::Lista();
       motor_->Recorrer(e, palabra, [&](const CConfiguracion& k, int paso) {
-        std::string t = "  " + std::to_string(paso + 1) + ". estado " +
-                        std::to_string(k.estado);
+        std::string t =
+            "  " + std::to_string(paso + 1) + ". " + NombreDeEstado(k.estado);
         CJson j =
             CJson::Objeto()
                 .Con("paso", CJson::Numero(paso + 1))
@@ -275,7 +351,8 @@ class CEjecutor {
                          ? CJson()
                          : CJson::Numero(
                                e.pasos[static_cast<size_t>(paso)].transicion))
-                .Con("estado", CJson::Numero(k.estado));
+                .Con("estado", CJson::Numero(k.estado))
+                .Con("nombre", CJson::Texto(NombreDeEstado(k.estado)));
         if (maquina_.tipo != kMaquinaTuring) {
           t += "   " + Entrada(w, k.posicion);
           j.Con("posicion", CJson::Numero(k.posicion));
@@ -316,6 +393,7 @@ class CEjecutor {
   std::unique_ptr<CMotor> motor_;
   CLimitesMotor limites_;
   CStringList alfabeto_;
+  std::vector<CString> nombres_;
   CJson resultados_;
   int codigo_ = kSalidaBien;
 };

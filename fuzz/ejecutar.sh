@@ -53,6 +53,9 @@ correr() {
 correr definicion "$segundos" \
   "$(corpus definicion tests/fixtures/docs/* tests/fixtures/turing/* fuzz/semillas/*)" \
   -dict=fuzz/maquinas.dict
+correr motor "$segundos" \
+  "$(corpus motor fuzz/semillas/motor/*)" \
+  -dict=fuzz/motor.dict -max_len=262144
 correr lectura $((segundos / 2)) \
   "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_*)"
 correr expresion $((segundos / 2)) \

@@ -9,14 +9,13 @@
 #include "motor/motor.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <limits>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/formas.h"
 #include "expreg/ptreetoken.h"
 #include "motor/maquinas.h"
 #include "tramora.h"
@@ -28,59 +27,9 @@
 namespace {
 
 using P = PTreeToken;
-
-PTreeToken* Hoja(int i) {
-  return new P(CString(static_cast<char>('a' + i % 26)));
-}
-
-// The construction benchmark's shapes.
-PTreeToken* Forma(int forma, int hojas) {
-  if (forma == 0) {
-    std::vector<PTreeToken*> nivel;
-    for (int i = 0; i < hojas; ++i) nivel.push_back(Hoja(i));
-    for (bool suma = true; nivel.size() > 1; suma = !suma) {
-      std::vector<PTreeToken*> arriba;
-      for (size_t i = 0; i + 1 < nivel.size(); i += 2)
-        arriba.push_back(suma ? P::BuildExpresion(nivel[i], nivel[i + 1])
-                              : P::BuildToken(nivel[i], nivel[i + 1]));
-      if (nivel.size() % 2) arriba.push_back(nivel.back());
-      nivel = std::move(arriba);
-    }
-    return nivel[0];
-  }
-  if (forma == 5) {
-    std::mt19937 azar(12345);
-    std::uniform_int_distribution<int> dado(0, 9);
-    std::vector<PTreeToken*> pila;
-    for (int i = 0; i < hojas; ++i) {
-      pila.push_back(Hoja(i));
-      while (pila.size() > 1 && dado(azar) < 5) {
-        PTreeToken* b = pila.back();
-        pila.pop_back();
-        PTreeToken* a = pila.back();
-        pila.back() =
-            dado(azar) < 5 ? P::BuildExpresion(a, b) : P::BuildToken(a, b);
-        if (dado(azar) < 2) pila.back() = P::BuildUStart(pila.back());
-      }
-    }
-    while (pila.size() > 1) {
-      PTreeToken* b = pila.back();
-      pila.pop_back();
-      pila.back() = P::BuildToken(pila.back(), b);
-    }
-    return pila[0];
-  }
-  PTreeToken* t = Hoja(0);
-  for (int i = 1; i < hojas; ++i)
-    t = forma == 1   ? P::BuildExpresion(t, Hoja(i))
-        : forma == 2 ? P::BuildExpresion(Hoja(i), t)
-        : forma == 3 ? P::BuildToken(t, Hoja(i))
-                     : P::BuildToken(Hoja(i), t);
-  return t;
-}
-
-const char* const kFormas[] = {"Balanceado", "SumasIzq",  "SumasDer",
-                               "ConcatIzq",  "ConcatDer", "Mezcla"};
+using bench::ConstruirForma;
+using bench::Forma;
+using bench::kNombres;
 
 // A random word of the tree's language.
 void Muestra(PTreeToken* t, std::mt19937& azar, std::string* w) {
@@ -119,7 +68,7 @@ struct CFinito {
   std::vector<int> palabra;
   std::string texto, patron;
   explicit CFinito(int forma) {
-    PTreeToken* p = Forma(forma, 1000);
+    PTreeToken* p = ConstruirForma(static_cast<Forma>(forma), 1000);
     std::mt19937 azar(1);
     while (texto.size() < kLargo) Muestra(p, azar, &texto);
     std::string re = p->ToString().Std();
@@ -181,11 +130,8 @@ const char kPalindromos[] =
 
 void BM_PilaAnBn(benchmark::State& s) {
   const size_t n = static_cast<size_t>(s.range(0));
-  CStringList d;
-  prueba::Definicion(kAnBn, &d);
   CMaquinaMotor m;
-  CString error;
-  LeerDefinicion(d, &m, &error);
+  prueba::LeerTexto(kAnBn, &m);
   std::vector<int> w =
       prueba::Simbolos(&m, std::string(n, 'a') + std::string(n, 'b'));
   CMotor motor(&m);
@@ -195,11 +141,8 @@ void BM_PilaAnBn(benchmark::State& s) {
 }
 
 void BM_PilaPalindromos(benchmark::State& s) {
-  CStringList d;
-  prueba::Definicion(kPalindromos, &d);
   CMaquinaMotor m;
-  CString error;
-  LeerDefinicion(d, &m, &error);
+  prueba::LeerTexto(kPalindromos, &m);
   std::mt19937 azar(5);
   std::string mitad;
   for (int i = 0; i < 1000; ++i) mitad += azar() % 2 ? 'a' : 'b';
@@ -225,11 +168,8 @@ const char kContador[] =
     "#FINALES:\n3\n#TRADUCCION \n#MODULOS";
 
 void BM_TuringContador(benchmark::State& s) {
-  CStringList d;
-  prueba::Definicion(kContador, &d);
   CMaquinaMotor m;
-  CString error;
-  LeerDefinicion(d, &m, &error);
+  prueba::LeerTexto(kContador, &m);
   CMotor motor(&m);
   motor.SetRecorrido(false);
   CLimitesMotor l;
@@ -277,12 +217,12 @@ void BM_TuringTabla(benchmark::State& s) {
 const bool kRegistrados = [] {
   for (int f = 0; f < 6; ++f) {
     benchmark::RegisterBenchmark(
-        (std::string("FinitoPerezoso/") + kFormas[f]).c_str(),
+        (std::string("FinitoPerezoso/") + kNombres[f]).c_str(),
         [f](benchmark::State& s) { BM_FinitoPerezoso(s, f); })
         ->Unit(benchmark::kMillisecond);
 #ifdef TRAMORA_CON_RE2
     benchmark::RegisterBenchmark(
-        (std::string("RE2_FullMatch/") + kFormas[f]).c_str(),
+        (std::string("RE2_FullMatch/") + kNombres[f]).c_str(),
         [f](benchmark::State& s) { BM_RE2(s, f); })
         ->Unit(benchmark::kMillisecond);
 #endif
@@ -304,12 +244,8 @@ const bool kRegistrados = [] {
 
 }  // namespace
 
-// Freed memory stays with the allocator: every size runs on recycled
-// memory, as the small ones always do, instead of the large ones paying the
-// first touch of fresh pages every round.
 int main(int argc, char** argv) {
-  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-  mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max() / 2 + 1);
+  bench::ReciclarMemoria();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

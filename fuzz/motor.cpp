@@ -16,16 +16,6 @@
 
 namespace {
 
-void Entradas(const std::string& texto, CStringList* d) {
-  size_t i = 0;
-  while (i < texto.size()) {
-    size_t fin = texto.find('\n', i);
-    if (fin == std::string::npos) fin = texto.size();
-    d->AddTail(CString(texto.substr(i, fin - i) + "\n"));
-    i = fin + 1;
-  }
-}
-
 class CFuente : public CFuenteSubmodulos {
  public:
   explicit CFuente(std::string texto) : texto_(std::move(texto)) {}
@@ -36,7 +26,7 @@ class CFuente : public CFuenteSubmodulos {
       return false;
     }
     *clave = archivo;
-    Entradas(texto_, d);
+    prueba::Definicion(texto_, d);
     return true;
   }
 
@@ -55,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     texto.resize(corte);
   }
   CStringList d;
-  Entradas(texto, &d);
+  prueba::Definicion(texto, &d);
   CMaquinaMotor m;
   CString error;
   if (!LeerDefinicion(d, &m, &error)) {

@@ -518,23 +518,23 @@ class CLecturaDefinicion {
 
 }  // namespace
 
-CMaquinaMotor::CMaquinaMotor() {
-  simbolos_.push_back(kVacio);
+CTablaSimbolos::CTablaSimbolos() {
+  textos_.push_back(kVacio);
   indice_[kVacio] = kSimboloVacio;
   indice_[""] = kSimboloVacio;
 }
 
-int CMaquinaMotor::Simbolo(const CString& texto) {
+int CTablaSimbolos::Simbolo(const CString& texto) {
   CString t = Recortado(texto);
   auto it = indice_.find(t);
   if (it != indice_.end()) return it->second;
-  int n = static_cast<int>(simbolos_.size());
-  simbolos_.push_back(t);
+  int n = static_cast<int>(textos_.size());
+  textos_.push_back(t);
   indice_.emplace(t, n);
   return n;
 }
 
-int CMaquinaMotor::BuscarSimbolo(const CString& texto) const {
+int CTablaSimbolos::Buscar(const CString& texto) const {
   auto it = indice_.find(Recortado(texto));
   return it == indice_.end() ? -1 : it->second;
 }

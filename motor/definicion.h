@@ -69,10 +69,25 @@ struct CModuloMotor {
   CString archivo;
 };
 
+// Symbol texts numbered as they first come; "€" and "" are kSimboloVacio.
+// Texts are compared trimmed of white space.
+class TRAMORA_API CTablaSimbolos {
+ public:
+  CTablaSimbolos();
+  // The number of a text, added when new.
+  int Simbolo(const CString& texto);
+  // The number of a text, or -1 when the table does not hold it.
+  int Buscar(const CString& texto) const;
+  const CString& Texto(int simbolo) const { return textos_[simbolo]; }
+  int Cantidad() const { return static_cast<int>(textos_.size()); }
+
+ private:
+  std::vector<CString> textos_;
+  std::unordered_map<CString, int, CStringHash> indice_;
+};
+
 class TRAMORA_API CMaquinaMotor {
  public:
-  CMaquinaMotor();
-
   int tipo = kMaquinaFinita;
   bool traductor = false;
   int estados = 0;
@@ -88,19 +103,19 @@ class TRAMORA_API CMaquinaMotor {
   std::vector<CCintaMotor> cintas;
   std::vector<CModuloMotor> modulos;
 
-  // The number of a symbol's text, added when new. Texts are compared
-  // trimmed of white space; "" and "€" are kSimboloVacio.
-  int Simbolo(const CString& texto);
-  // The number of a symbol's text, or -1 when the machine does not know it.
-  int BuscarSimbolo(const CString& texto) const;
-  const CString& Texto(int simbolo) const { return simbolos_[simbolo]; }
-  int CantidadSimbolos() const { return static_cast<int>(simbolos_.size()); }
+  // The machine's symbols (CTablaSimbolos): the number of a text, added
+  // when new; the number or -1; the text of a number.
+  int Simbolo(const CString& texto) { return simbolos_.Simbolo(texto); }
+  int BuscarSimbolo(const CString& texto) const {
+    return simbolos_.Buscar(texto);
+  }
+  const CString& Texto(int simbolo) const { return simbolos_.Texto(simbolo); }
+  int CantidadSimbolos() const { return simbolos_.Cantidad(); }
   // The final state of a Turing machine, -1 for none.
   int FinalTuring() const;
 
  private:
-  std::vector<CString> simbolos_;
-  std::unordered_map<CString, int, CStringHash> indice_;
+  CTablaSimbolos simbolos_;
 };
 
 // Reads a definition into *maquina (which must be fresh). false, with a

@@ -228,22 +228,13 @@ CEjecucion EjecutarFinito(CCompilada* c, const std::vector<int>& w,
         break;
       }
     }
-    if (x->limite.IsEmpty() &&
-        b.Bytes() > static_cast<size_t>(x->limites->memoria))
-      x->Agotado("memoria");
-    if (!x->limite.IsEmpty()) break;
+    if (!x->Memoria(b.Bytes())) break;
   }
-  if (aceptada >= 0) {
-    r.veredicto = kAceptada;
-    r.pasos = b.Camino(aceptada);
+  Concluir(
+      aceptada, mejor, true, *x, [&](int k) { return b.Camino(k); }, &r);
+  if (r.veredicto == kAceptada)
     for (const CPasoMotor& s : r.pasos)
       r.salida += m.finitas[s.transicion].salida;
-  } else if (!x->limite.IsEmpty()) {
-    r.veredicto = kIndecidida;
-    r.limite = x->limite;
-  } else {
-    r.pasos = b.Camino(mejor);
-  }
   return r;
 }
 

@@ -24,7 +24,35 @@ struct CContexto {
     return false;
   }
   void Agotado(const char* que);
+  // false, the memory bound reached, once a search holds more bytes than
+  // the bound (or another bound was reached before).
+  bool Memoria(size_t bytes) {
+    if (limite.IsEmpty() && bytes > static_cast<size_t>(limites->memoria))
+      Agotado("memoria");
+    return limite.IsEmpty();
+  }
 };
+
+// The verdict of a search: accepted with the run to the accepting
+// configuration when there is one; else undecided when a bound was
+// reached; else rejected, with the run to `mejor` (-1 for none). camino(c)
+// gives the steps to configuration c.
+template <typename Camino>
+void Concluir(int aceptada, int mejor, bool recorrido, const CContexto& x,
+              Camino camino, CEjecucion* r) {
+  r->conRecorrido = recorrido;
+  if (aceptada >= 0) {
+    r->veredicto = kAceptada;
+    if (recorrido) r->pasos = camino(aceptada);
+  } else if (!x.limite.IsEmpty()) {
+    r->veredicto = kIndecidida;
+    r->limite = x.limite;
+    r->conRecorrido = false;
+  } else {
+    r->veredicto = kRechazada;
+    if (recorrido && mejor >= 0) r->pasos = camino(mejor);
+  }
+}
 
 // An open-addressing set of configuration numbers; the caller's hash and
 // equality see the configurations themselves.
@@ -127,14 +155,16 @@ class CMotor::CImpl {
   std::vector<std::unique_ptr<motor::CCompilada>> programa;  // [0] the main
   std::unordered_map<CString, int, CStringHash> porClave;
   // The program's own symbol numbering, shared by every machine's tapes.
-  std::vector<CString> simbolos;
-  std::unordered_map<CString, int, CStringHash> indice;
+  CTablaSimbolos simbolos;
 
-  int Global(const CMaquinaMotor& m, int local);
-  int Global(const CString& texto);
+  // A machine's symbol in the program's numbering (-1, a symbol the
+  // machine does not know, becomes one no machine writes).
+  int Global(const CMaquinaMotor& m, int local) {
+    return simbolos.Simbolo(local < 0 ? CString("\x01?") : m.Texto(local));
+  }
   // A machine's local number for a program symbol; -1 when it has none.
   int Local(const CMaquinaMotor& m, int global) const {
-    return m.BuscarSimbolo(simbolos[static_cast<size_t>(global)]);
+    return m.BuscarSimbolo(simbolos.Texto(global));
   }
   void Compilar(motor::CCompilada* c);
 };

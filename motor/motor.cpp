@@ -13,6 +13,20 @@ const char kVacio[] = "\x80";
 
 CString Numero(long long n) { return CString(std::to_string(n)); }
 
+// The main machine's tapes at the start: its own, the word (when given)
+// replacing the first one.
+std::vector<motor::CCintaViva> CintasDeInicio(CMotor::CImpl* p,
+                                              const CMaquinaMotor& m,
+                                              const std::vector<int>* palabra) {
+  std::vector<motor::CCintaViva> cintas = motor::CintasIniciales(p, 0);
+  if (palabra && !cintas.empty()) {
+    cintas[0] = motor::CCintaViva();
+    if (!palabra->empty()) cintas[0].celdas.clear();
+    for (int s : *palabra) cintas[0].celdas.push_back(p->Global(m, s));
+  }
+  return cintas;
+}
+
 }  // namespace
 
 CFuenteSubmodulos::~CFuenteSubmodulos() = default;
@@ -30,20 +44,6 @@ const char* TextoVeredicto(CVeredicto v) {
 
 void motor::CContexto::Agotado(const char* que) {
   if (limite.IsEmpty()) limite = que;
-}
-
-int CMotor::CImpl::Global(const CString& texto) {
-  auto it = indice.find(texto);
-  if (it != indice.end()) return it->second;
-  int n = static_cast<int>(simbolos.size());
-  simbolos.push_back(texto);
-  indice.emplace(texto, n);
-  return n;
-}
-
-int CMotor::CImpl::Global(const CMaquinaMotor& m, int local) {
-  return local < 0 ? Global(CString("\x01(desconocido)"))
-                   : Global(m.Texto(local));
 }
 
 void CMotor::CImpl::Compilar(motor::CCompilada* c) {
@@ -79,7 +79,7 @@ void CMotor::CImpl::Compilar(motor::CCompilada* c) {
         c->determinista = false;
     lista.push_back(static_cast<int>(i));
   }
-  const long long ancho = static_cast<long long>(simbolos.size());
+  const long long ancho = simbolos.Cantidad();
   if (m.cintas.size() == 1 && c->determinista &&
       static_cast<long long>(m.estados) * ancho <= (1LL << 22)) {
     c->ancho = static_cast<int>(ancho);
@@ -104,7 +104,6 @@ CMotor::~CMotor() = default;
 bool CMotor::Preparar(CString* error) {
   impl_.reset(new CImpl);
   CImpl& p = *impl_;
-  p.Global(CString(kVacio));
   p.programa.emplace_back(new motor::CCompilada);
   p.programa[0]->m = maquina_;
   p.programa[0]->origen = origen_;
@@ -201,12 +200,7 @@ CEjecucion CMotor::Ejecutar(const std::vector<int>* palabra) {
                             pilaVacia_, &x);
   } else {
     std::vector<motor::CCintaViva> cintas =
-        motor::CintasIniciales(impl_.get(), 0);
-    if (palabra && !cintas.empty()) {
-      cintas[0] = motor::CCintaViva();
-      if (!palabra->empty()) cintas[0].celdas.clear();
-      for (int s : *palabra) cintas[0].celdas.push_back(impl_->Global(m, s));
-    }
+        CintasDeInicio(impl_.get(), m, palabra);
     r = motor::EjecutarTuring(impl_.get(), 0, &cintas, recorrido_, pilaVacia_,
                               &x, 0);
     for (size_t i = 0; i < cintas.size(); ++i)
@@ -218,7 +212,7 @@ CEjecucion CMotor::Ejecutar(const std::vector<int>* palabra) {
 }
 
 const CString& CMotor::Texto(int simbolo) const {
-  return impl_->simbolos[static_cast<size_t>(simbolo)];
+  return impl_->simbolos.Texto(simbolo);
 }
 
 void CMotor::Recorrer(
@@ -259,12 +253,7 @@ void CMotor::Recorrer(
     return;
   }
   std::vector<motor::CCintaViva> cintas =
-      motor::CintasIniciales(impl_.get(), 0);
-  if (palabra && !cintas.empty()) {
-    cintas[0] = motor::CCintaViva();
-    if (!palabra->empty()) cintas[0].celdas.clear();
-    for (int s : *palabra) cintas[0].celdas.push_back(impl_->Global(m, s));
-  }
+      CintasDeInicio(impl_.get(), m, palabra);
   auto Fotos = [&] {
     k.cintas.clear();
     for (size_t i = 0; i < cintas.size(); ++i)

@@ -132,20 +132,10 @@ CEjecucion EjecutarPila(CCompilada* c, const std::vector<int>& w,
         break;
       }
     }
-    if (x->limite.IsEmpty() &&
-        b.Bytes() > static_cast<size_t>(x->limites->memoria))
-      x->Agotado("memoria");
-    if (!x->limite.IsEmpty()) break;
+    if (!x->Memoria(b.Bytes())) break;
   }
-  if (aceptada >= 0) {
-    r.veredicto = kAceptada;
-    if (recorrido) r.pasos = b.Camino(aceptada);
-  } else if (!x->limite.IsEmpty()) {
-    r.veredicto = kIndecidida;
-    r.limite = x->limite;
-  } else if (recorrido) {
-    r.pasos = b.Camino(mejor);
-  }
+  Concluir(
+      aceptada, mejor, recorrido, *x, [&](int k) { return b.Camino(k); }, &r);
   for (const CPasoMotor& s : r.pasos)
     for (int o : m.reglas[s.transicion].salida)
       if (o != kSimboloVacio) r.salida += m.Texto(o);

@@ -133,10 +133,17 @@ CEjecucion Determinista(CMotor::CImpl* p, int maquina,
   CEjecucion r;
   r.conRecorrido = recorrido;
   int q = m.inicial;
-  const size_t memoria = static_cast<size_t>(x->limites->memoria);
-  size_t revisar = 1 << 16;
   std::vector<int> aplicables;
   bool indecidida = false;
+  // The memory bound, looked at every 2^16 steps: the tapes and the run.
+  size_t revisar = 1 << 16;
+  auto Revisar = [&] {
+    if (--revisar > 0) return true;
+    revisar = 1 << 16;
+    indecidida = !x->Memoria(BytesDeCintas(*cintas) +
+                             r.pasos.capacity() * sizeof(CPasoMotor));
+    return !indecidida;
+  };
   if (cintas->size() == 1 && !c.denso.empty()) {
     // The hot loop of one-tape machines: one table lookup per step.
     CCintaViva& cinta = (*cintas)[0];
@@ -167,15 +174,7 @@ CEjecucion Determinista(CMotor::CImpl* p, int maquina,
         cinta.Mover(c.mueve1[static_cast<size_t>(t)]);
       }
       q = d;
-      if (--revisar == 0) {
-        revisar = 1 << 16;
-        if (BytesDeCintas(*cintas) + r.pasos.capacity() * sizeof(CPasoMotor) >
-            memoria) {
-          x->Agotado("memoria");
-          indecidida = true;
-          break;
-        }
-      }
+      if (!Revisar()) break;
     }
   } else {
     while (q >= 0) {
@@ -196,15 +195,7 @@ CEjecucion Determinista(CMotor::CImpl* p, int maquina,
         break;
       }
       q = d;
-      if (--revisar == 0) {
-        revisar = 1 << 16;
-        if (BytesDeCintas(*cintas) + r.pasos.capacity() * sizeof(CPasoMotor) >
-            memoria) {
-          x->Agotado("memoria");
-          indecidida = true;
-          break;
-        }
-      }
+      if (!Revisar()) break;
     }
   }
   if (indecidida) {
@@ -327,23 +318,12 @@ CEjecucion Busqueda(CMotor::CImpl* p, int maquina,
       b.Agregar(detenida ? k.estado : d, nuevas, static_cast<int>(i), t, v,
                 detenida);
     }
-    if (!indecidida && b.Bytes() > static_cast<size_t>(x->limites->memoria)) {
-      x->Agotado("memoria");
-      indecidida = true;
-    }
+    if (!indecidida) indecidida = !x->Memoria(b.Bytes());
   }
-  if (indecidida) {
-    r.veredicto = kIndecidida;
-    r.limite = x->limite;
-    r.conRecorrido = false;
-    return r;
-  }
-  int informe = aceptada >= 0 ? aceptada : parada;
-  r.veredicto = aceptada >= 0 ? kAceptada : kRechazada;
-  if (informe >= 0) {
-    *cintas = b.Cintas(informe);
-    if (recorrido) r.pasos = b.Camino(informe);
-  }
+  Concluir(
+      aceptada, parada, recorrido, *x, [&](int k) { return b.Camino(k); }, &r);
+  const int informe = aceptada >= 0 ? aceptada : parada;
+  if (r.veredicto != kIndecidida && informe >= 0) *cintas = b.Cintas(informe);
   return r;
 }
 

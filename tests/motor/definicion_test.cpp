@@ -17,12 +17,6 @@ const char kCabeceraFinita[] =
     "TRANSICIONES\t1\nFINALES\t\t1\nTRADUCCION\t0\nCINTAS\t\t1\n"
     "INICIAL\t\t0\nMODULOS\t0\n";
 
-bool Leer(const std::string& texto, CMaquinaMotor* m, CString* error) {
-  CStringList d;
-  prueba::Definicion(texto, &d);
-  return LeerDefinicion(d, m, error);
-}
-
 TEST(Definicion, BundledMachinesAreRead) {
   for (const char* archivo :
        {"par_de_aes.finito", "complemento.finito", "anbn.pila", "copia.turing",
@@ -122,7 +116,7 @@ TEST(Definicion, MalformedDefinitionsNameTheEntry) {
     SCOPED_TRACE(c.texto);
     CMaquinaMotor m;
     CString error;
-    EXPECT_FALSE(Leer(c.texto, &m, &error));
+    EXPECT_FALSE(prueba::LeerTexto(c.texto, &m, &error));
     EXPECT_NE(error.Find(c.error), -1) << error.GetString();
   }
 }
@@ -132,23 +126,24 @@ TEST(Definicion, LenientReadings) {
   // and a blank cell reads as the blank.
   CMaquinaMotor m;
   CString error;
-  ASSERT_TRUE(
-      Leer("\nTIPO\t\t2 \nESTADOS\t\t1\nALFABETO\t0\nTRANSICIONES\t2\n"
-           "CINTAS\t\t1\nINICIAL\t\t0\nMODULOS\t0\n#ALFABETO:\n"
-           "#CINTAS:\nC\t0\n#TRANSICIONES \n0\t0\t \t\x80\tD\t\n"
-           "-1\t\t\t\t\t\n#FINALES:\n-1\n#TRADUCCION \n#MODULOS",
-           &m, &error))
+  ASSERT_TRUE(prueba::LeerTexto(
+      "\nTIPO\t\t2 \nESTADOS\t\t1\nALFABETO\t0\nTRANSICIONES\t2\n"
+      "CINTAS\t\t1\nINICIAL\t\t0\nMODULOS\t0\n#ALFABETO:\n"
+      "#CINTAS:\nC\t0\n#TRANSICIONES \n0\t0\t \t\x80\tD\t\n"
+      "-1\t\t\t\t\t\n#FINALES:\n-1\n#TRADUCCION \n#MODULOS",
+      &m, &error))
       << error.GetString();
   ASSERT_EQ(m.turing.size(), 1u);
   EXPECT_EQ(m.turing[0].lee[0], kSimboloVacio);
   EXPECT_EQ(m.FinalTuring(), -1);
   // Symbols are compared trimmed; "€" on the input tape is no symbol.
   CMaquinaMotor f;
-  ASSERT_TRUE(Leer(std::string(kCabeceraFinita) +
-                       "#ALFABETO:\n a \n#CINTA ENTRADA \n2\na\n\x80\n"
-                       "#TRANSICIONES \n0\t1\ta \t\x80\n#FINALES:\n1\n"
-                       "#TRADUCCION \nx|y|",
-                   &f, &error))
+  ASSERT_TRUE(
+      prueba::LeerTexto(std::string(kCabeceraFinita) +
+                            "#ALFABETO:\n a \n#CINTA ENTRADA \n2\na\n\x80\n"
+                            "#TRANSICIONES \n0\t1\ta \t\x80\n#FINALES:\n1\n"
+                            "#TRADUCCION \nx|y|",
+                        &f, &error))
       << error.GetString();
   EXPECT_EQ(f.alfabeto, (std::vector<int>{f.finitas[0].simbolo}));
   EXPECT_EQ(f.entrada, (std::vector<int>{f.finitas[0].simbolo}));

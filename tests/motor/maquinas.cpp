@@ -17,6 +17,13 @@ void Definicion(const std::string& texto, CStringList* definicion) {
   }
 }
 
+bool LeerTexto(const std::string& texto, CMaquinaMotor* m, CString* error) {
+  CStringList d;
+  Definicion(texto, &d);
+  CString e;
+  return LeerDefinicion(d, m, error ? error : &e);
+}
+
 void DefinicionDeAutomata(CVisualAF* a, CStringList* d) {
   std::map<int, int> indice;
   int inicial = -1, n = 0;

@@ -15,6 +15,10 @@ namespace prueba {
 
 // One entry per line, each keeping its line feed.
 void Definicion(const std::string& texto, CStringList* definicion);
+// Reads the definition that the text holds (one entry per line) into *m;
+// false with *error (when given) as LeerDefinicion says.
+bool LeerTexto(const std::string& texto, CMaquinaMotor* m,
+               CString* error = nullptr);
 // The definition of a finite automaton as the processor writes it: states
 // in list order, one entry per label, "€" for an empty one.
 void DefinicionDeAutomata(CVisualAF* a, CStringList* definicion);

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "alfabeto/udalfabeto.h"
+#include "plataforma/escritura.h"
 #include "cli/lector.h"
 #include "cli/servicios.h"
 #include "tramora.h"
@@ -134,44 +135,6 @@ class CEnCarpeta {
   char* anterior_ = nullptr;
 };
 
-// A private file in the temporary folder holding the bytes, removed with
-// the object.
-class CCopiaTemporal {
- public:
-  explicit CCopiaTemporal(const std::string& bytes) {
-    const char* carpeta = std::getenv("TMPDIR");
-    std::string plantilla =
-        std::string(carpeta && *carpeta ? carpeta : "/tmp") + "/tramora-XXXXXX";
-    std::vector<char> buffer(plantilla.begin(), plantilla.end());
-    buffer.push_back('\0');
-    int fd = mkstemp(buffer.data());
-    bool bien = fd >= 0;
-    if (bien) ruta_ = buffer.data();
-    for (size_t hecho = 0; bien && hecho < bytes.size();) {
-      ssize_t n = write(fd, bytes.data() + hecho, bytes.size() - hecho);
-      bien = n > 0;
-      if (bien) hecho += static_cast<size_t>(n);
-    }
-    if (fd >= 0 && close(fd) != 0) bien = false;
-    if (!bien) {
-      const std::string por_que = std::strerror(errno);
-      if (!ruta_.empty()) std::remove(ruta_.c_str());
-      throw CErrorCli{kSalidaArchivo,
-                      "no se puede escribir una copia temporal: " + por_que,
-                      ""};
-    }
-  }
-  ~CCopiaTemporal() {
-    if (!ruta_.empty()) std::remove(ruta_.c_str());
-  }
-  CCopiaTemporal(const CCopiaTemporal&) = delete;
-  CCopiaTemporal& operator=(const CCopiaTemporal&) = delete;
-  const std::string& Ruta() const { return ruta_; }
-
- private:
-  std::string ruta_;
-};
-
 CJson TextoONulo(const std::string& s) {
   return s.empty() ? CJson() : CJson::Texto(Utf8Saneado(s));
 }
@@ -198,19 +161,30 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
   a->Generar();
-  // Both outputs are made before either is put in place.
-  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
-  if (!o.guardar.empty()) {
-    guardado.reset(new CArchivoNuevo(o.guardar));
-    guardado->Escribir(
-        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
-  }
-  if (!o.dibujo.empty()) {
-    dibujo.reset(new CArchivoNuevo(o.dibujo));
-    dibujo->Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  }
-  if (guardado) guardado->Confirmar();
-  if (dibujo) dibujo->Confirmar();
+  // Both outputs are made before either is put in place, and put in place
+  // together.
+  if (!o.guardar.empty() && !o.dibujo.empty() &&
+      MismoArchivo(o.guardar, o.dibujo))
+    throw CErrorCli{kSalidaUso,
+                    "--guardar y -o nombran el mismo archivo «" +
+                        Utf8Saneado(o.dibujo) + "»",
+                    ""};
+  Escribiendo([&] {
+    std::unique_ptr<CEscrituraSegura> guardado, dibujo;
+    std::vector<CEscrituraSegura*> salidas;
+    if (!o.guardar.empty()) {
+      guardado.reset(new CEscrituraSegura(CString(o.guardar)));
+      a->Grabar(guardado.get());
+      salidas.push_back(guardado.get());
+    }
+    if (!o.dibujo.empty()) {
+      const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
+      dibujo.reset(new CEscrituraSegura(CString(o.dibujo)));
+      dibujo->Agregar(bytes);
+      salidas.push_back(dibujo.get());
+    }
+    CEscrituraSegura::ConfirmarJuntas(salidas);
+  });
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written.
@@ -253,9 +227,8 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, &dispuesto);
   const bool disponer = o.disponer || !dispuesto;
   if (disponer) a->Generar();
-  CArchivoNuevo archivo(o.dibujo);
-  archivo.Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  archivo.Confirmar();
+  const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
+  Escribiendo([&] { CEscrituraSegura::Escribir(CString(o.dibujo), bytes); });
   salida->Linea("Dibujo: " + Utf8Saneado(o.dibujo));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("dibujo", CJson::Texto(Utf8Saneado(o.dibujo)))
@@ -348,21 +321,24 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   const std::string ruta = absoluta ? absoluta : o.archivo;
   std::free(absoluta);
   // A saved automaton (.QX) goes on after each transition record with visual
-  // lines that the machine-file loader does not expect: it is read from a
-  // copy without them.
+  // lines that the machine-file loader does not expect: it is read without
+  // them.
   CStringList lineas;
   Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
-  std::unique_ptr<CCopiaTemporal> copia;
-  if (QuitarLineasVisuales(&lineas) > 0) {
-    std::string bytes;
-    for (const CString& l : lineas) bytes += l.Std() + "\n";
-    copia.reset(new CCopiaTemporal(bytes));
-  }
+  const bool visual = QuitarLineasVisuales(&lineas) > 0;
+  std::string texto;
+  if (visual)
+    for (const CString& l : lineas) texto += l.Std() + "\n";
+  lineas.RemoveAll();
   CStringList definicion;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
-      RecuperaDefinicion(CString(copia ? copia->Ruta() : ruta), &definicion);
+      if (visual)
+        RecuperaDefinicionDeTexto(CString(std::move(texto)), CString(ruta),
+                                  &definicion);
+      else
+        RecuperaDefinicion(CString(ruta), &definicion);
     });
   }
   if (definicion.IsEmpty())

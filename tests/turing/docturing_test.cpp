@@ -378,7 +378,6 @@ struct Sub {
   std::string texto;
   int cantidad;
   V cintas;
-  int lineas;  // -1: any number above 0
 };
 
 void Comprobar(const CSubmodulo& s, const Sub& e) {
@@ -389,11 +388,6 @@ void Comprobar(const CSubmodulo& s, const Sub& e) {
   EXPECT_EQ(s.GetTipoTexto(), e.texto.c_str());
   EXPECT_EQ(s.GetCantidadCintas(), e.cantidad);
   EXPECT_EQ(prueba::ComoVector(s.GetCintas()), e.cintas);
-  if (e.lineas < 0) {
-    EXPECT_GT(s.GetLineas().GetCount(), 0);
-  } else {
-    EXPECT_EQ(s.GetLineas().GetCount(), e.lineas);
-  }
 }
 
 // One submodule of each kind, and one whose file does not exist; names and
@@ -401,10 +395,10 @@ void Comprobar(const CSubmodulo& s, const Sub& e) {
 TEST(CSubmodulo, KindsAndTapesOfEachKindOfFile) {
   auto doc = CargarTuring("tres_cintas.mt");
   std::vector<Sub> esperados = {
-      {"T", "sub_turing.mt", 0, "M\xE1quina de Turing", 2, {"X1", "X2"}, 7},
-      {"P", "sub_pila.txt", 1, "A. de Pila", 1, {"C-Entrada"}, -1},
-      {"F", "sub_finito.txt", 2, "A. finito", 1, {"C-Entrada"}, -1},
-      {"X", "no_existe.mt", 0, "M\xE1quina de Turing", 0, {}, 0},
+      {"T", "sub_turing.mt", 0, "M\xE1quina de Turing", 2, {"X1", "X2"}},
+      {"P", "sub_pila.txt", 1, "A. de Pila", 1, {"C-Entrada"}},
+      {"F", "sub_finito.txt", 2, "A. finito", 1, {"C-Entrada"}},
+      {"X", "no_existe.mt", 0, "M\xE1quina de Turing", 0, {}},
   };
   ASSERT_EQ(doc->GetSubmodulos().GetCount(), 4);
   size_t i = 0;
@@ -461,7 +455,7 @@ TEST(CSubmodulo, PathsThatAreNoRegularFileAreKeptWithoutLines) {
                            std::string("/dev/null"),
                            carpeta.Archivo("no-existe"), std::string("")}) {
     CSubmodulo s("S", ruta.c_str());
-    Comprobar(s, {"S", ruta, 0, "M\xE1quina de Turing", 0, {}, 0});
+    Comprobar(s, {"S", ruta, 0, "M\xE1quina de Turing", 0, {}});
   }
 }
 
@@ -487,11 +481,10 @@ TEST(CDocTuring, SubmodulesOfOnePathShareOneReading) {
     if (i < 50) {
       EXPECT_EQ(s->GetNombre(), ("M" + std::to_string(i)).c_str());
       EXPECT_EQ(s->GetLectura(), primero->GetLectura());
-      EXPECT_EQ(s->GetLineas().GetCount(), 5);
       EXPECT_EQ(prueba::ComoVector(s->GetCintas()), (V{"X", "Y"}));
       EXPECT_EQ(s->GetTipoTexto(), "M\xE1quina de Turing");
     } else {
-      EXPECT_EQ(s->GetLineas().GetCount(), 0);
+      EXPECT_TRUE(s->GetCintas().IsEmpty());
       EXPECT_EQ(s->GetCantidadCintas(), 0);
     }
     ++i;

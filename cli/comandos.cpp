@@ -45,16 +45,20 @@ void ExigirArchivo(const std::string& ruta) {
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector) {
   std::vector<CString> r;
-  std::set<CString> vistos;
+  r.reserve(textos.size());
+  // The symbols are compared where they are kept: a long symbol is held
+  // once.
+  auto menor = [](const CString* a, const CString* b) { return *a < *b; };
+  std::set<const CString*, decltype(menor)> vistos(menor);
   for (const std::string& t : textos) {
-    CString s = AWindows1252(t, que);
+    r.push_back(AWindows1252(t, que));
+    const CString& s = r.back();
     std::string mal = paraElLector  ? CLectorExpresion::ValidarSimbolo(s)
                       : s.IsEmpty() ? "un símbolo del alfabeto está vacío"
                                     : "";
-    if (mal.empty() && !vistos.insert(s).second)
+    if (mal.empty() && !vistos.insert(&s).second)
       mal = "el símbolo «" + t + "» está repetido";
     if (!mal.empty()) throw CErrorCli{kSalidaUso, que + ": " + mal, ""};
-    r.push_back(s);
   }
   return r;
 }
@@ -252,9 +256,10 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
       if (fin == std::string::npos) fin = todo.size();
       std::string linea = todo.substr(inicio, fin - inicio);
       if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-      if (!linea.empty()) textos.push_back(linea);
+      if (!linea.empty()) textos.push_back(std::move(linea));
       inicio = fin + 1;
     }
+    std::string().swap(todo);
     if (textos.empty())
       throw CErrorCli{kSalidaArchivo,
                       "«" + Utf8Saneado(o.archivo) +
@@ -267,6 +272,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
                     "--archivo)",
                     ""};
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
+  std::vector<std::string>().swap(textos);
   CStringList lista;
   Llenar(simbolos, &lista);
   const bool ud = UDAlfabeto::Verificar(&lista) != 0;

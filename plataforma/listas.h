@@ -90,14 +90,20 @@ class CListaEnlazada {
 
   POSITION AddHead(const T& v) {
     Nodo* n = new Nodo(nullptr, cabeza_, v);
-    if (cabeza_) cabeza_->anterior = n; else cola_ = n;
+    if (cabeza_)
+      cabeza_->anterior = n;
+    else
+      cola_ = n;
     cabeza_ = n;
     ++cantidad_;
     return n;
   }
   POSITION AddTail(const T& v) {
     Nodo* n = new Nodo(cola_, nullptr, v);
-    if (cola_) cola_->siguiente = n; else cabeza_ = n;
+    if (cola_)
+      cola_->siguiente = n;
+    else
+      cabeza_ = n;
     cola_ = n;
     ++cantidad_;
     return n;
@@ -119,7 +125,10 @@ class CListaEnlazada {
     if (!pos) return AddHead(v);
     Nodo* s = N(pos);
     Nodo* n = new Nodo(s->anterior, s, v);
-    if (s->anterior) s->anterior->siguiente = n; else cabeza_ = n;
+    if (s->anterior)
+      s->anterior->siguiente = n;
+    else
+      cabeza_ = n;
     s->anterior = n;
     ++cantidad_;
     return n;
@@ -128,7 +137,10 @@ class CListaEnlazada {
     if (!pos) return AddTail(v);
     Nodo* a = N(pos);
     Nodo* n = new Nodo(a, a->siguiente, v);
-    if (a->siguiente) a->siguiente->anterior = n; else cola_ = n;
+    if (a->siguiente)
+      a->siguiente->anterior = n;
+    else
+      cola_ = n;
     a->siguiente = n;
     ++cantidad_;
     return n;
@@ -136,10 +148,14 @@ class CListaEnlazada {
 
   void RemoveAt(POSITION pos) {
     Nodo* n = N(pos);
-    if (n->anterior) n->anterior->siguiente = n->siguiente;
-    else cabeza_ = n->siguiente;
-    if (n->siguiente) n->siguiente->anterior = n->anterior;
-    else cola_ = n->anterior;
+    if (n->anterior)
+      n->anterior->siguiente = n->siguiente;
+    else
+      cabeza_ = n->siguiente;
+    if (n->siguiente)
+      n->siguiente->anterior = n->anterior;
+    else
+      cola_ = n->anterior;
     --cantidad_;
     delete n;
   }

@@ -1,7 +1,8 @@
+#include "plataforma/listas.h"
+
 #include <gtest/gtest.h>
 
 #include "comun/apoyo.h"
-#include "plataforma/listas.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ TEST(CStringListTest, InsertingAtTheEndsKeepsHeadAndTail) {
   EXPECT_EQ(l.GetHead(), "a");
   EXPECT_EQ(l.GetTail(), "z");
   l.AddTail(&l);  // repeats its own elements once
-  EXPECT_EQ(ComoVector(l), (std::vector<std::string>{"a", "m", "z", "a", "m", "z"}));
+  EXPECT_EQ(ComoVector(l),
+            (std::vector<std::string>{"a", "m", "z", "a", "m", "z"}));
 }
 
 struct Contado : CObject {

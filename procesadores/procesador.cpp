@@ -3,6 +3,7 @@
 #include <string>
 
 #include "docs/maquina.h"
+#include "plataforma/texto.h"
 #include "plataforma/traza.h"
 
 namespace {
@@ -417,13 +418,10 @@ void CProcesadorPila::EscribirTransicion(CTransicion* t) {
 
 void CProcesadorPila::SepararCamposPila(const CString& linea,
                                         CString campos[6]) {
-  const std::string& s = linea.Std();
-  size_t i = 0;
+  CTokensTab tokens(linea);
   for (int k = 0; k < 6; ++k) {
-    while (i < s.size() && s[i] == '\t') ++i;
-    size_t inicio = i;
-    while (i < s.size() && s[i] != '\t') ++i;
-    campos[k] = Recortado(CString(s.substr(inicio, i - inicio)));
+    tokens.Siguiente(&campos[k]);
+    campos[k] = Recortado(campos[k]);
   }
 }
 

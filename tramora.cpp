@@ -6,6 +6,7 @@
 
 #include "docs/docautomata.h"
 #include "docs/docturing.h"
+#include "modulo.h"
 #include "plataforma/texto.h"
 #include "procesadores/procesador.h"
 

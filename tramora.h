@@ -48,12 +48,6 @@ TRAMORA_API int RecuperarEstadosSubmodulos(CString texto, CString& primero,
 // Placeholder kept for hosts that call it: always 0.
 TRAMORA_API int SomeFunction(int);
 
-// The kind of machine a file holds, from the value of its first line:
-// 3 "Maquina de Turing", 2 "Pila", 1 "Finito", -1 anything else (exact,
-// case-sensitive). Raises CFileException* when the file cannot be opened.
-// Internal to the library (not exported).
-int TipoDeMaquina(CString nombreArchivo);
-
 // Loads the machine file and replaces the entries of destino (the caller's
 // list) by the machine's textual definition, in order. A file of no known
 // kind leaves destino untouched. File and archive errors are raised as the

@@ -27,6 +27,7 @@ class TRAMORA_API CObject {
 };
 
 struct PosicionLista_ {};
+struct CambiosDeLista;
 typedef PosicionLista_* POSITION;
 
 #ifndef NULL
@@ -86,7 +87,10 @@ class CListaEnlazada {
   }
   T& GetAt(POSITION pos) { return N(pos)->dato; }
   const T& GetAt(POSITION pos) const { return N(pos)->dato; }
-  void SetAt(POSITION pos, const T& v) { N(pos)->dato = v; }
+  void SetAt(POSITION pos, const T& v) {
+    N(pos)->dato = v;
+    ++cambios_;
+  }
 
   POSITION AddHead(const T& v) {
     Nodo* n = new Nodo(nullptr, cabeza_, v);
@@ -96,6 +100,7 @@ class CListaEnlazada {
       cola_ = n;
     cabeza_ = n;
     ++cantidad_;
+    ++cambios_;
     return n;
   }
   POSITION AddTail(const T& v) {
@@ -106,6 +111,7 @@ class CListaEnlazada {
       cabeza_ = n;
     cola_ = n;
     ++cantidad_;
+    ++cambios_;
     return n;
   }
   // Copies every element of the other list, in order (the other list may be
@@ -131,6 +137,7 @@ class CListaEnlazada {
       cabeza_ = n;
     s->anterior = n;
     ++cantidad_;
+    ++cambios_;
     return n;
   }
   POSITION InsertAfter(POSITION pos, const T& v) {
@@ -143,6 +150,7 @@ class CListaEnlazada {
       cola_ = n;
     a->siguiente = n;
     ++cantidad_;
+    ++cambios_;
     return n;
   }
 
@@ -157,6 +165,7 @@ class CListaEnlazada {
     else
       cola_ = n->anterior;
     --cantidad_;
+    ++cambios_;
     delete n;
   }
   T RemoveHead() {
@@ -178,6 +187,7 @@ class CListaEnlazada {
     }
     cabeza_ = cola_ = nullptr;
     cantidad_ = 0;
+    ++cambios_;
   }
 
   // First element equal to v after startAfter (from the head when NULL).
@@ -225,9 +235,13 @@ class CListaEnlazada {
   const_iterator end() const { return const_iterator(nullptr); }
 
  private:
+  friend struct CambiosDeLista;
   Nodo* cabeza_ = nullptr;
   Nodo* cola_ = nullptr;
   int cantidad_ = 0;
+  // Elements added, removed or replaced since construction: lookup indexes
+  // built over a list are stale once it moves.
+  unsigned long long cambios_ = 0;
 };
 
 // Ordered list of strings.

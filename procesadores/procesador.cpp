@@ -3,6 +3,7 @@
 #include <string>
 
 #include "docs/maquina.h"
+#include "plataforma/cambios.h"
 #include "plataforma/texto.h"
 #include "plataforma/traza.h"
 
@@ -38,7 +39,7 @@ void CProcesador::Inicializar(CDocAutomata* doc) {
   cintaEntrada = &doc->GetCintaEntrada();
   esTraductor = doc->EsTraductor() ? 1 : 0;
   indiceEstados.clear();
-  elementosIndexados_ = -1;
+  elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
 }
 
@@ -195,11 +196,11 @@ void CProcesador::EscribirTraduccion() {
 void CProcesador::IndexarElementos() {
   elementoPorId_.clear();
   for (CComponente* e : *elementos) elementoPorId_.emplace(e->GetId(), e);
-  elementosIndexados_ = elementos->GetCount();
+  elementosIndexados_ = CambiosDeLista::De(*elementos);
 }
 
 CComponente* CProcesador::BuscarElemento(int id) {
-  if (elementosIndexados_ != elementos->GetCount()) IndexarElementos();
+  if (elementosIndexados_ != CambiosDeLista::De(*elementos)) IndexarElementos();
   auto it = elementoPorId_.find(id);
   return it == elementoPorId_.end() ? nullptr : it->second;
 }
@@ -227,7 +228,7 @@ CString CProcesador::ConcatenarSimbolos(const CStringList& lista) {
 void CProcesador::PrepararIndiceEstados() {
   if (cantidadEstados < 0) cantidadEstados = 0;
   indiceEstados.assign(static_cast<size_t>(cantidadEstados), 0);
-  elementosIndexados_ = -1;
+  elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
 }
 

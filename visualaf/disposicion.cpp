@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "visualaf/medidas.h"
@@ -21,27 +21,19 @@ uint64_t Clave(int a, int b) {
   return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
 }
 
-}  // namespace
-
-// The states' positions during one placement walk: who stands at each point
-// (for GetEstadoEnPosicion) and, per column, the runs of occupied slots one
-// vertical step apart, so that a state slides past a run in one look-up
-// instead of one per slot.
-struct CVisualAF::Posiciones {
+// The states' positions during one placement walk: how many states stand at
+// each point and, per column, the runs of occupied slots one vertical step
+// apart, so that a state slides past a run in one look-up instead of one per
+// slot.
+class Posiciones {
+ public:
   Posiciones(CPtrList& estados, int paso)
       : paso_(paso < 0 ? -paso : paso), signo_(paso < 0 ? -1 : 1) {
     for (void* p : estados) {
       CVisualEstado* e = static_cast<CVisualEstado*>(p);
-      indice_.emplace(e, static_cast<int>(orden_.size()));
-      orden_.push_back(e);
-      Ocupar(e->posicion, orden_.size() - 1);
+      presentes_.insert(e);
+      Ocupar(e->posicion);
     }
-  }
-
-  // The first state in list order standing at p, or null.
-  CVisualEstado* Primero(CPoint p) const {
-    auto it = ocupantes_.find(Clave(p.x, p.y));
-    return it == ocupantes_.end() ? nullptr : orden_[*it->second.begin()];
   }
 
   // The first row from fila on, stepping by the vertical step, where no
@@ -59,11 +51,9 @@ struct CVisualAF::Posiciones {
   }
 
   void Mover(CVisualEstado* e, CPoint nueva) {
-    if (e->posicion == nueva) return;
-    auto it = indice_.find(e);
-    if (it == indice_.end()) return;
-    Desocupar(e->posicion, it->second);
-    Ocupar(nueva, it->second);
+    if (e->posicion == nueva || !presentes_.count(e)) return;
+    Desocupar(e->posicion);
+    Ocupar(nueva);
   }
 
  private:
@@ -83,10 +73,8 @@ struct CVisualAF::Posiciones {
   // Runs of occupied slots of one column and residue: first -> last.
   typedef std::map<int64_t, int64_t> Carril;
 
-  void Ocupar(CPoint p, size_t i) {
-    std::set<size_t>& en = ocupantes_[Clave(p.x, p.y)];
-    en.insert(i);
-    if (en.size() > 1 || paso_ == 0) return;
+  void Ocupar(CPoint p) {
+    if (++ocupantes_[Clave(p.x, p.y)] > 1 || paso_ == 0) return;
     Ranura r = RanuraDe(p.y);
     Carril& c = carriles_[Clave(p.x, int(r.resto))];
     int64_t q = r.indice;
@@ -103,11 +91,10 @@ struct CVisualAF::Posiciones {
     }
   }
 
-  void Desocupar(CPoint p, size_t i) {
+  void Desocupar(CPoint p) {
     auto en = ocupantes_.find(Clave(p.x, p.y));
     if (en == ocupantes_.end()) return;
-    en->second.erase(i);
-    if (!en->second.empty()) return;
+    if (--en->second > 0) return;
     ocupantes_.erase(en);
     if (paso_ == 0) return;
     Ranura r = RanuraDe(p.y);
@@ -124,11 +111,12 @@ struct CVisualAF::Posiciones {
 
   int64_t paso_;
   int64_t signo_;
-  std::vector<CVisualEstado*> orden_;
-  std::unordered_map<CVisualEstado*, size_t> indice_;
-  std::unordered_map<uint64_t, std::set<size_t>> ocupantes_;
+  std::unordered_set<CVisualEstado*> presentes_;
+  std::unordered_map<uint64_t, int> ocupantes_;
   std::unordered_map<uint64_t, Carril> carriles_;
 };
+
+}  // namespace
 
 void CVisualAF::Generar() {
   resultado.RemoveAll();
@@ -148,12 +136,7 @@ void CVisualAF::RecorrerEstados() {
 void CVisualAF::UbicarEstado(int id, int x, int y) {
   CVisualEstado* e = GetEstado(id);
   if (!e) return;
-  Posiciones propias(estados, pasoVertical);
-  struct Guardia {
-    CVisualAF* af;
-    ~Guardia() { af->posiciones_ = nullptr; }
-  } guardia{this};
-  posiciones_ = &propias;
+  Posiciones posiciones(estados, pasoVertical);
 
   struct Marco {
     size_t inicio;     // of the state's successors in sucesores
@@ -166,8 +149,8 @@ void CVisualAF::UbicarEstado(int id, int x, int y) {
   std::vector<Marco> pila;
   CPtrList adyacentes;
   auto colocar = [&](CVisualEstado* s, int sx, int fila) {
-    fila = posiciones_->PrimeraFilaLibre(sx, fila);
-    posiciones_->Mover(s, CPoint(sx, fila));
+    fila = posiciones.PrimeraFilaLibre(sx, fila);
+    posiciones.Mover(s, CPoint(sx, fila));
     s->posicion = CPoint(sx, fila);
     s->ubicado = 1;
     adyacentes.RemoveAll();
@@ -197,7 +180,6 @@ void CVisualAF::UbicarEstado(int id, int x, int y) {
 }
 
 CVisualEstado* CVisualAF::GetEstadoEnPosicion(CPoint p) {
-  if (posiciones_) return posiciones_->Primero(p);
   for (void* q : estados) {
     CVisualEstado* e = static_cast<CVisualEstado*>(q);
     if (e->posicion == p) return e;

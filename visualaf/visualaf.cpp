@@ -6,16 +6,12 @@
 // and description live in disposicion.cpp, dibujo.cpp and descripcion.cpp.
 //
 // Lookups go through hash indexes instead of walking the lists. The lists are
-// public through GetEstados/GetTransiciones and their elements' fields are
-// public too, so the indexes never trust themselves blindly: each records
-// the shape of the list it was built from (count, end positions, the keyed
-// fields of the end elements) and is rebuilt when the list no longer has that
-// shape, every hit is checked against the element it points to, and
-// InvalidarIndices forces a rebuild. What no check sees is a key changed in
-// place on an element inside a list (a name, an id): a lookup of the old key
-// notices it, a lookup of the new key may miss until the next rebuild. Every
-// index keeps the first element in list order, as a walk from the head would
-// find.
+// public through GetEstados/GetTransiciones, so each index records the change
+// count of the list it was built from and is rebuilt once the list has
+// changed since (an element added, removed or replaced, by this class or by
+// the host); InvalidarIndices forces a rebuild after fields are edited in
+// place (the drawing trims names). Every index keeps the first element in
+// list order, as a walk from the head would find.
 #include "visualaf/visualaf.h"
 
 #include <algorithm>
@@ -29,6 +25,7 @@
 #include <vector>
 
 #include "expreg/ptreetoken.h"
+#include "plataforma/cambios.h"
 #include "visualaf/medidas.h"
 
 namespace {
@@ -38,82 +35,8 @@ CVisualTransicion* Transicion(void* p) {
   return static_cast<CVisualTransicion*>(p);
 }
 
-// What an index keys on of one element: the element and its keyed fields
-// (a state's id and name, a transition's two ids, a symbol's text).
-struct Clave {
-  const void* elemento = nullptr;
-  int a = 0;
-  int b = 0;
-  CString texto;
-
-  static Clave DeEstado(void* p) {
-    return {p, Estado(p)->id, 0, Estado(p)->nombre};
-  }
-  static Clave DeTransicion(void* p) {
-    return {p, Transicion(p)->idOrigen, Transicion(p)->idDestino, CString()};
-  }
-  static Clave DeSimbolo(const CString& s) { return {nullptr, 0, 0, s}; }
-  // Whether an element still has this key, without copies: every lookup
-  // asks.
-  bool EsDeEstado(void* p) const {
-    return elemento == p && a == Estado(p)->id && texto == Estado(p)->nombre;
-  }
-  bool EsDeTransicion(void* p) const {
-    return elemento == p && a == Transicion(p)->idOrigen &&
-           b == Transicion(p)->idDestino;
-  }
-  bool EsDeSimbolo(const CString& s) const { return texto == s; }
-};
-
-// The shape of a list when an index was built from it: its count, its end
-// positions, and the keys of its end elements. A host that replaces the
-// last element of a live list (removes it, appends another) may get the same
-// node and even the same address back; the new element's keys tell it.
-struct Firma {
-  int cantidad = -1;
-  POSITION cabeza = nullptr;
-  POSITION cola = nullptr;
-  Clave primera;
-  Clave ultima;
-
-  template <typename L, typename F>
-  static Firma De(const L& lista, F clave) {
-    Firma f;
-    f.cantidad = lista.GetCount();
-    f.cabeza = lista.GetHeadPosition();
-    f.cola = lista.GetTailPosition();
-    if (!lista.IsEmpty()) {
-      f.primera = clave(lista.GetHead());
-      f.ultima = clave(lista.GetTail());
-    }
-    return f;
-  }
-  template <typename L, typename E>
-  bool Coincide(const L& lista, bool (Clave::*es)(E) const) const {
-    if (cantidad != lista.GetCount() || cabeza != lista.GetHeadPosition() ||
-        cola != lista.GetTailPosition())
-      return false;
-    return lista.IsEmpty() ||
-           ((primera.*es)(lista.GetHead()) && (ultima.*es)(lista.GetTail()));
-  }
-
-  static Firma DeEstados(const CPtrList& l) { return De(l, Clave::DeEstado); }
-  static Firma DeTransiciones(const CPtrList& l) {
-    return De(l, Clave::DeTransicion);
-  }
-  static Firma DeAlfabeto(const CStringList& l) {
-    return De(l, Clave::DeSimbolo);
-  }
-  bool EsDeEstados(const CPtrList& l) const {
-    return Coincide(l, &Clave::EsDeEstado);
-  }
-  bool EsDeTransiciones(const CPtrList& l) const {
-    return Coincide(l, &Clave::EsDeTransicion);
-  }
-  bool EsDeAlfabeto(const CStringList& l) const {
-    return Coincide(l, &Clave::EsDeSimbolo);
-  }
-};
+// Never a list's change count: the index has not been built.
+constexpr unsigned long long kSinConstruir = ~0ULL;
 
 uint64_t Par(int origen, int destino) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(origen)) << 32) |
@@ -124,35 +47,35 @@ uint64_t Par(int origen, int destino) {
 
 struct CVisualAF::Indices {
   // States: the first state with each name and with each id.
-  Firma firmaEstados;
+  unsigned long long cambiosEstados = kSinConstruir;
   std::unordered_map<CString, CVisualEstado*, CStringHash> porNombre;
   std::unordered_map<int, CVisualEstado*> porId;
 
   // Transitions: the first one per (source id, target id), and per state id
   // the transitions leaving and entering it, in list order.
-  Firma firmaTransiciones;
+  unsigned long long cambiosTransiciones = kSinConstruir;
   std::unordered_map<uint64_t, CVisualTransicion*> porPar;
   std::unordered_map<int, std::vector<CVisualTransicion*>> salientes;
   std::unordered_map<int, std::vector<CVisualTransicion*>> entrantes;
 
   // Alphabet: the symbols present.
-  Firma firmaAlfabeto;
+  unsigned long long cambiosAlfabeto = kSinConstruir;
   std::unordered_set<CString, CStringHash> simbolos;
 
   void Invalidar() {
-    firmaEstados = Firma();
-    firmaTransiciones = Firma();
-    firmaAlfabeto = Firma();
+    cambiosEstados = kSinConstruir;
+    cambiosTransiciones = kSinConstruir;
+    cambiosAlfabeto = kSinConstruir;
   }
 
   void AlDiaEstados(const CPtrList& estados) {
-    if (firmaEstados.EsDeEstados(estados)) return;
+    if (cambiosEstados == CambiosDeLista::De(estados)) return;
     porNombre.clear();
     porId.clear();
     porNombre.reserve(estados.GetCount());
     porId.reserve(estados.GetCount());
     for (void* p : estados) AnotarEstado(Estado(p));
-    firmaEstados = Firma::DeEstados(estados);
+    cambiosEstados = CambiosDeLista::De(estados);
   }
   void AnotarEstado(CVisualEstado* e) {
     porNombre.emplace(e->nombre, e);
@@ -160,13 +83,13 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaTransiciones(const CPtrList& transiciones) {
-    if (firmaTransiciones.EsDeTransiciones(transiciones)) return;
+    if (cambiosTransiciones == CambiosDeLista::De(transiciones)) return;
     porPar.clear();
     salientes.clear();
     entrantes.clear();
     porPar.reserve(transiciones.GetCount());
     for (void* p : transiciones) AnotarTransicion(Transicion(p));
-    firmaTransiciones = Firma::DeTransiciones(transiciones);
+    cambiosTransiciones = CambiosDeLista::De(transiciones);
   }
   void AnotarTransicion(CVisualTransicion* t) {
     porPar.emplace(Par(t->idOrigen, t->idDestino), t);
@@ -175,11 +98,11 @@ struct CVisualAF::Indices {
   }
 
   void AlDiaAlfabeto(const CStringList& alfabeto) {
-    if (firmaAlfabeto.EsDeAlfabeto(alfabeto)) return;
+    if (cambiosAlfabeto == CambiosDeLista::De(alfabeto)) return;
     simbolos.clear();
     simbolos.reserve(alfabeto.GetCount());
     for (const CString& s : alfabeto) simbolos.insert(s);
-    firmaAlfabeto = Firma::DeAlfabeto(alfabeto);
+    cambiosAlfabeto = CambiosDeLista::De(alfabeto);
   }
 };
 
@@ -281,7 +204,7 @@ void CVisualAF::AddEstado(CString nombre, int inicial, int final) {
   estados.AddTail(e);
   // GetEstado brought the index up to date just before.
   indices_->AnotarEstado(e);
-  indices_->firmaEstados = Firma::DeEstados(estados);
+  indices_->cambiosEstados = CambiosDeLista::De(estados);
 }
 
 CVisualTransicion* CVisualAF::TransicionEntre(CVisualEstado* origen,
@@ -295,7 +218,7 @@ CVisualTransicion* CVisualAF::TransicionEntre(CVisualEstado* origen,
   transiciones.AddTail(t);
   // TransicionYaExiste brought the index up to date just before.
   indices_->AnotarTransicion(t);
-  indices_->firmaTransiciones = Firma::DeTransiciones(transiciones);
+  indices_->cambiosTransiciones = CambiosDeLista::De(transiciones);
   return t;
 }
 
@@ -320,7 +243,7 @@ void CVisualAF::AddCadena(CString simbolo) {
   indices_->AlDiaAlfabeto(alfabeto);
   if (!indices_->simbolos.insert(simbolo).second) return;
   alfabeto.AddTail(simbolo);
-  indices_->firmaAlfabeto = Firma::DeAlfabeto(alfabeto);
+  indices_->cambiosAlfabeto = CambiosDeLista::De(alfabeto);
 }
 
 void CVisualAF::Add(CString linea) { resultado.AddTail(linea); }
@@ -367,7 +290,7 @@ void CVisualAF::EliminarEstado(CString nombre) {
     else
       ix.porId.erase(porId);
   }
-  ix.firmaEstados = Firma::DeEstados(estados);
+  ix.cambiosEstados = CambiosDeLista::De(estados);
   EliminarTransiciones(e->id);
   delete e;
 }
@@ -407,31 +330,21 @@ void CVisualAF::EliminarTransiciones(int id) {
     }
     for (CVisualTransicion* t : quitadas) delete t;
   }
-  ix.firmaTransiciones = Firma::DeTransiciones(transiciones);
+  ix.cambiosTransiciones = CambiosDeLista::De(transiciones);
 }
 
 // --- Queries -----------------------------------------------------------------
 
 CVisualEstado* CVisualAF::GetEstado(int id) {
-  for (int intento = 0; intento < 2; ++intento) {
-    indices_->AlDiaEstados(estados);
-    auto it = indices_->porId.find(id);
-    if (it == indices_->porId.end()) return nullptr;
-    if (it->second->id == id) return it->second;
-    indices_->Invalidar();  // an id was changed in place
-  }
-  return nullptr;
+  indices_->AlDiaEstados(estados);
+  auto it = indices_->porId.find(id);
+  return it == indices_->porId.end() ? nullptr : it->second;
 }
 
 CVisualEstado* CVisualAF::GetEstado(CString nombre) {
-  for (int intento = 0; intento < 2; ++intento) {
-    indices_->AlDiaEstados(estados);
-    auto it = indices_->porNombre.find(nombre);
-    if (it == indices_->porNombre.end()) return nullptr;
-    if (it->second->nombre == nombre) return it->second;
-    indices_->Invalidar();  // a name was changed in place
-  }
-  return nullptr;
+  indices_->AlDiaEstados(estados);
+  auto it = indices_->porNombre.find(nombre);
+  return it == indices_->porNombre.end() ? nullptr : it->second;
 }
 
 CVisualEstado* CVisualAF::GetEstadoInicial() {
@@ -457,15 +370,9 @@ CString CVisualAF::GetNombrePrimerFinal() {
 }
 
 CVisualTransicion* CVisualAF::TransicionYaExiste(int idOrigen, int idDestino) {
-  for (int intento = 0; intento < 2; ++intento) {
-    indices_->AlDiaTransiciones(transiciones);
-    auto it = indices_->porPar.find(Par(idOrigen, idDestino));
-    if (it == indices_->porPar.end()) return nullptr;
-    CVisualTransicion* t = it->second;
-    if (t->idOrigen == idOrigen && t->idDestino == idDestino) return t;
-    indices_->Invalidar();  // ids were changed in place
-  }
-  return nullptr;
+  indices_->AlDiaTransiciones(transiciones);
+  auto it = indices_->porPar.find(Par(idOrigen, idDestino));
+  return it == indices_->porPar.end() ? nullptr : it->second;
 }
 
 CVisualTransicion* CVisualAF::GetTransicion(CVisualEstado* origen,
@@ -482,35 +389,20 @@ CVisualTransicion* CVisualAF::GetTransicion(CString origen, CString destino) {
 
 namespace {
 
-// The transitions of id in one of the per-state indexes, checked against
-// their fields; null when a field no longer matches.
-template <typename Campo>
-const std::vector<CVisualTransicion*>* Vecinas(
-    std::unordered_map<int, std::vector<CVisualTransicion*>>& mapa, int id,
-    Campo campo, bool* valido) {
+// The transitions of id in one of the per-state indexes.
+const std::vector<CVisualTransicion*>& Vecinas(
+    const std::unordered_map<int, std::vector<CVisualTransicion*>>& mapa,
+    int id) {
   static const std::vector<CVisualTransicion*> kNinguna;
-  *valido = true;
   auto it = mapa.find(id);
-  if (it == mapa.end()) return &kNinguna;
-  for (CVisualTransicion* t : it->second)
-    if (t->*campo != id) *valido = false;
-  return &it->second;
+  return it == mapa.end() ? kNinguna : it->second;
 }
 
 }  // namespace
 
 void CVisualAF::EstadosAnteriores(CVisualEstado* estado, CObList* lista) {
-  int id = estado->id;
-  const std::vector<CVisualTransicion*>* v = nullptr;
-  for (int intento = 0; intento < 2; ++intento) {
-    indices_->AlDiaTransiciones(transiciones);
-    bool valido;
-    v = Vecinas(indices_->entrantes, id, &CVisualTransicion::idDestino,
-                &valido);
-    if (valido) break;
-    indices_->Invalidar();
-  }
-  for (CVisualTransicion* t : *v)
+  indices_->AlDiaTransiciones(transiciones);
+  for (CVisualTransicion* t : Vecinas(indices_->entrantes, estado->id))
     if (CVisualEstado* e = GetEstado(t->idOrigen)) lista->AddTail(e);
 }
 
@@ -521,15 +413,8 @@ void CVisualAF::EstadosPosteriores(CVisualEstado* estado, CObList* lista) {
 }
 
 void CVisualAF::Adyacentes(int id, CPtrList* lista) {
-  const std::vector<CVisualTransicion*>* v = nullptr;
-  for (int intento = 0; intento < 2; ++intento) {
-    indices_->AlDiaTransiciones(transiciones);
-    bool valido;
-    v = Vecinas(indices_->salientes, id, &CVisualTransicion::idOrigen, &valido);
-    if (valido) break;
-    indices_->Invalidar();
-  }
-  for (CVisualTransicion* t : *v)
+  indices_->AlDiaTransiciones(transiciones);
+  for (CVisualTransicion* t : Vecinas(indices_->salientes, id))
     if (CVisualEstado* e = GetEstado(t->idDestino)) lista->AddTail(e);
 }
 

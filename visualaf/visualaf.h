@@ -241,10 +241,6 @@ class TRAMORA_API CVisualAF : public CObject {
   // Lookup indexes over the lists (names, ids, state pairs, successors);
   // rebuilt when they no longer match the lists.
   std::unique_ptr<Indices> indices_;
-  // The occupied positions, indexed while a placement walk runs; null
-  // otherwise. Not owned (the walk's own).
-  struct Posiciones;
-  Posiciones* posiciones_ = nullptr;
 };
 
 // The size of a page that holds the whole drawing: the extents plus a margin

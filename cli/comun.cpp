@@ -23,12 +23,13 @@ CString AWindows1252(const std::string& utf8, const std::string& que) {
     // A well-formed sequence there is a character the code page lacks.
     size_t largo;
     const bool bien = DecodificarUtf8(utf8, error, &largo) >= 0;
-    throw CErrorCli{kSalidaUso,
-                    que + (bien ? ": el carácter «" + utf8.substr(error, largo) +
-                                      "» no existe en Windows-1252"
-                                : ": el byte " + std::to_string(error + 1) +
-                                      " no es UTF-8 válido"),
-                    ""};
+    throw CErrorCli{
+        kSalidaUso,
+        que + (bien ? ": el carácter «" + utf8.substr(error, largo) +
+                          "» no existe en Windows-1252"
+                    : ": el byte " + std::to_string(error + 1) +
+                          " no es UTF-8 válido"),
+        ""};
   }
   return r;
 }
@@ -189,7 +190,7 @@ std::string RutaResuelta(const std::string& ruta) {
   const size_t barra = ruta.rfind('/');
   const std::string carpeta = barra == std::string::npos ? "."
                               : barra == 0               ? "/"
-                                                         : ruta.substr(0, barra);
+                                           : ruta.substr(0, barra);
   const std::string nombre =
       barra == std::string::npos ? ruta : ruta.substr(barra + 1);
   char* real = realpath(carpeta.c_str(), nullptr);

@@ -57,31 +57,14 @@ CMedida Medir(const std::vector<std::string>& argumentos,
               const COpcionesRun& o = COpcionesRun()) {
   CarpetaTemporal temporal;
   const std::string err = temporal.Archivo("errores");
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (!o.carpeta.empty() && chdir(o.carpeta.c_str()) != 0) _exit(127);
+  pid_t pid = LanzarTramora(argumentos, o.carpeta, o.salida, err, [&] {
     for (const std::string& e : o.entorno) putenv(strdup(e.c_str()));
-    unsetenv("TRAMORA_TRAZA");
     if (o.limiteArchivo >= 0) {
       struct rlimit l = {static_cast<rlim_t>(o.limiteArchivo),
                          static_cast<rlim_t>(o.limiteArchivo)};
       setrlimit(RLIMIT_FSIZE, &l);
     }
-    int nulo = open("/dev/null", O_RDONLY);
-    int fo = open(o.salida.c_str(), O_WRONLY);
-    int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(nulo, 0);
-    dup2(fo, 1);
-    dup2(fe, 2);
-    std::vector<char*> args;
-    std::string herramienta = TRAMORA_HERRAMIENTA;
-    args.push_back(herramienta.data());
-    std::vector<std::string> copia = argumentos;
-    for (std::string& a : copia) args.push_back(a.data());
-    args.push_back(nullptr);
-    execv(herramienta.c_str(), args.data());
-    _exit(127);
-  }
+  });
   CMedida m;
   const auto fin =
       std::chrono::steady_clock::now() + std::chrono::seconds(o.segundos);

@@ -210,6 +210,26 @@ int main(int argc, char** argv) {
                        std::to_string(kMaximoExpresion))
       ->check(Bytes)
       ->type_name("BYTES");
+  OpcionAlfabeto(expresion, &oe.alfabeto,
+                 "Símbolos de la expresión, separados por comas: se escriben "
+                 "de modo que se lean de vuelta con este alfabeto");
+  expresion
+      ->add_option("--orden", oe.orden,
+                   "Estados que se eliminan primero, en este orden, "
+                   "separados por comas")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("E1,E2,...");
+  expresion->add_flag("--pasos", oe.pasos,
+                      "Muestra el autómata generalizado tras cada eliminación");
+  expresion
+      ->add_option("--pasos-dibujo", oe.pasosDibujo,
+                   "Carpeta donde dibujar el autómata de cada paso "
+                   "(paso-00.svg, paso-01.svg, ...)")
+      ->type_name("CARPETA");
+  expresion->add_flag("--crudo", oe.crudo,
+                      "Escribe los bytes exactos (Windows-1252, € como "
+                      "palabra vacía), sin convertir");
 
   COpcionesDibujar od;
   CLI::App* dibujar =

@@ -87,6 +87,35 @@ struct CGrafoEntrada {
   }
 };
 
+// Whether name a sorts before b with runs of digits read as numbers ("e 2"
+// before "e 10").
+bool AntesPorNombre(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  auto digito = [](char c) { return c >= '0' && c <= '9'; };
+  while (i < a.size() && j < b.size()) {
+    if (digito(a[i]) && digito(b[j])) {
+      size_t fi = i, fj = j;
+      while (fi < a.size() && a[fi] == '0') ++fi;
+      while (fj < b.size() && b[fj] == '0') ++fj;
+      size_t ei = fi, ej = fj;
+      while (ei < a.size() && digito(a[ei])) ++ei;
+      while (ej < b.size() && digito(b[ej])) ++ej;
+      if (ei - fi != ej - fj) return ei - fi < ej - fj;
+      const int c = a.compare(fi, ei - fi, b, fj, ej - fj);
+      if (c != 0) return c < 0;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    if (a[i] != b[j])
+      return static_cast<unsigned char>(a[i]) <
+             static_cast<unsigned char>(b[j]);
+    ++i;
+    ++j;
+  }
+  return a.size() - i < b.size() - j;
+}
+
 // The input's label tree, without caching one in the input (GetPTreeToken
 // would). A start node of a host's reader stands for its first child.
 int LeerEtiqueta(CFormaNormal* forma, CVisualTransicion* t) {
@@ -105,6 +134,7 @@ struct CProblema {
   std::vector<char> vivos;    // on a path from the initial to a final state
   std::vector<int> finales;   // the final states among them, in order
   std::vector<int> primeros;  // given order: positions to eliminate first
+  std::vector<int> rango;     // of each state, by its name (AntesPorNombre)
   long long memoria;          // per run, in bytes
 };
 
@@ -133,8 +163,10 @@ class CEliminacion {
     for (size_t x = 0; x < p.g->estados.size(); ++x) vivo_[x] = p.vivos[x];
     final_ = nuevoFinal ? n - 1 : p.finales.front();
     if (nuevoFinal) vivo_[final_] = 1;
-    for (const CGrafoEntrada::Arco& a : p.g->arcos) {
+    for (size_t i = 0; i < p.g->arcos.size(); ++i) {
+      const CGrafoEntrada::Arco& a = p.g->arcos[i];
       if (!p.vivos[a.origen] || !p.vivos[a.destino]) continue;
+      forma_.Rango(p.rango[a.origen]);
       Poner(a.origen, a.destino,
             forma_.Suma(Etiqueta(a.origen, a.destino),
                         LeerEtiqueta(&forma_, a.transicion)));
@@ -462,6 +494,18 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   }
   p.vivos = CGrafoEntrada::Alcanzados(p.finales, g.predecesores);
   for (size_t x = 0; x < g.estados.size(); ++x) p.vivos[x] &= alcanzados[x];
+  // Alternatives come in the order of their states' names: the order of the
+  // input as a reader sees it, also where the list holds states otherwise.
+  std::vector<int> porOrden(g.estados.size());
+  for (size_t x = 0; x < porOrden.size(); ++x)
+    porOrden[x] = static_cast<int>(x);
+  std::stable_sort(porOrden.begin(), porOrden.end(), [&](int x, int y) {
+    return AntesPorNombre(g.estados[x]->nombre.Std(),
+                          g.estados[y]->nombre.Std());
+  });
+  p.rango.resize(g.estados.size());
+  for (size_t r = 0; r < porOrden.size(); ++r)
+    p.rango[porOrden[r]] = static_cast<int>(r);
   // The first state of each name.
   std::unordered_map<std::string, int> porNombre;
   for (size_t x = g.estados.size(); x-- > 0;)

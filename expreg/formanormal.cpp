@@ -11,6 +11,7 @@
 namespace {
 
 const long long kTope = 1LL << 62;  // lengths saturate here
+const int kSinRango = 1 << 30;      // the empty word's rank
 
 long long Sumar(long long a, long long b) { return std::min(kTope, a + b); }
 
@@ -32,7 +33,14 @@ int CFormaNormal::Hacer(Clase c, std::vector<int> hijos, int simbolo) {
   auto [it, nuevo] =
       indice_.emplace(std::move(clave), static_cast<int>(nodos_.size()));
   if (!nuevo) return it->second;
-  Nodo n{c, false, false, false, simbolo, 0, std::move(hijos)};
+  Nodo n{c, false, false, false, simbolo, kSinRango, 0, std::move(hijos)};
+  if (c == kSimbolo) n.rango = rango_;
+  // A product ranks by its first factor, as it reads.
+  if (c == kProducto) {
+    n.rango = nodos_[n.hijos.front()].rango;
+  } else {
+    for (int h : n.hijos) n.rango = std::min(n.rango, nodos_[h].rango);
+  }
   switch (c) {
     case kVacia:
       n.anulable = true;
@@ -298,6 +306,9 @@ int CFormaNormal::SumaDe(std::vector<int> dadas) {
     }
     Aplanar(std::vector<int>(plano));
   }
+  std::stable_sort(plano.begin(), plano.end(), [this](int a, int b) {
+    return nodos_[a].rango < nodos_[b].rango;
+  });
   // The empty word goes when another alternative holds it, else goes last.
   bool vacia = false;
   bool otraAnulable = false;

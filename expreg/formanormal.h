@@ -54,6 +54,11 @@ class CFormaNormal {
   CFormaNormal(const CFormaNormal&) = delete;
   CFormaNormal& operator=(const CFormaNormal&) = delete;
 
+  // The rank given to the symbols made from now on; a product's rank is its
+  // first factor's, another node's the least of its operands', and a sum lists its alternatives by rank (the
+  // empty word last), so that they come in the order of the input.
+  void Rango(int r) { rango_ = r; }
+
   int Vacia() const { return 0; }
   int Simbolo(const CString& s);  // "" is the empty word
   int Suma(int a, int b);
@@ -85,6 +90,7 @@ class CFormaNormal {
     bool empieza;   // as a factor, its text begins with a symbol character
     bool termina;   // as a factor, its text ends with a symbol character
     int simbolo;    // kSimbolo: index into simbolos_
+    int rango;
     long long largo;
     std::vector<int> hijos;  // kSuma, kProducto (two or more), kEstrella (1)
   };
@@ -108,6 +114,7 @@ class CFormaNormal {
   std::unordered_map<std::string, int> indiceSimbolos_;
   std::unordered_map<std::string, int> indice_;
   long long bytes_ = 0;
+  int rango_ = 0;
 };
 
 #endif  // TRAMORA_EXPREG_FORMANORMAL_H_

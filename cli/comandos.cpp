@@ -19,7 +19,6 @@
 
 namespace {
 
-const char kFormatoSuma[] = "S*U(T+VS*U)*";
 const char kFormatoProducto[] = "S*U(T*(VS*U)*)*";
 
 // Raises a file problem unless the path names a readable regular file.
@@ -274,7 +273,8 @@ std::vector<CString> OrdenDeEliminacion(const std::vector<std::string>& nombres,
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
   const std::vector<CString> sigma = Alfabeto(o.alfabeto, "--alfabeto", true);
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, nullptr);
-  CString formato = o.formato == "suma" ? kFormatoSuma : kFormatoProducto;
+  CString formato =
+      o.formato == "suma" ? GeneradorER::kFormatoSuma : kFormatoProducto;
   GeneradorER::Opciones opciones;
   opciones.vacia = "\x80";
   opciones.estados = OrdenDeEliminacion(o.orden, a.get());

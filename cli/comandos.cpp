@@ -326,8 +326,8 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
       }
       if (!o.pasosDibujo.empty()) {
         char nombre[32];
-        std::snprintf(nombre, sizeof nombre, "/paso-%02d.svg", numero);
-        const std::string ruta = o.pasosDibujo + nombre;
+        std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
+        const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
         g->Generar();
         CArchivoNuevo archivo(ruta);
         archivo.Escribir(DibujoDeAutomata(g, ruta));

@@ -38,6 +38,7 @@ struct COpcionesExpresion {
   std::vector<std::string> orden;     // states to eliminate first, in order
   bool pasos = false;                 // show the automaton after each step
   std::string pasosDibujo;            // folder for one drawing per step
+  std::string pasosFormato = "svg";   // their format: svg, png or pdf
   bool crudo = false;  // Windows-1252 bytes, "€" as the empty word
 };
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);

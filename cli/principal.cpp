@@ -138,6 +138,12 @@ std::string Formato(const std::string& v) {
                                         : "«" + v + "» no es suma ni producto";
 }
 
+std::string FormatoDeDibujos(const std::string& v) {
+  return v == "svg" || v == "png" || v == "pdf"
+             ? ""
+             : "«" + v + "» no es svg, png ni pdf";
+}
+
 // An error message as one printable line of UTF-8.
 std::string UnaLinea(const std::string& mensaje) {
   std::string r = Utf8Saneado(mensaje);
@@ -227,6 +233,11 @@ int main(int argc, char** argv) {
                    "Carpeta donde dibujar el autómata de cada paso "
                    "(paso-00.svg, paso-01.svg, ...)")
       ->type_name("CARPETA");
+  expresion
+      ->add_option("--pasos-formato", oe.pasosFormato,
+                   "Formato de esos dibujos: svg (por omisión), png o pdf")
+      ->check(FormatoDeDibujos)
+      ->type_name("svg|png|pdf");
   expresion->add_flag("--crudo", oe.crudo,
                       "Escribe los bytes exactos (Windows-1252, € como "
                       "palabra vacía), sin convertir");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -206,24 +207,163 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
       .Con("guardado", TextoONulo(o.guardar));
 }
 
+namespace {
+
+// An expression for the user: the library's empty-word mark as "ε" in UTF-8
+// (the reader takes both), kept as the byte "€" in Windows-1252.
+std::string TextoDeExpresion(const CString& e, bool crudo) {
+  if (crudo) return e.Std();
+  std::string r;
+  int inicio = 0;
+  for (int i = 0; i <= e.GetLength(); ++i)
+    if (i == e.GetLength() || e[i] == '\x80') {
+      r += AUtf8(e.Mid(inicio, i - inicio));
+      if (i < e.GetLength()) r += "\xCE\xB5";
+      inicio = i + 1;
+    }
+  return r;
+}
+
+// The names of --orden, checked against the automaton's states.
+std::vector<CString> OrdenDeEliminacion(const std::vector<std::string>& nombres,
+                                        CVisualAF* a) {
+  std::vector<CString> r;
+  std::set<CString> vistos;
+  for (const std::string& n : nombres) {
+    const CString nombre = AWindows1252(n, "--orden");
+    CVisualEstado* e = a->GetEstado(nombre);
+    std::string mal;
+    if (!e) {
+      mal = "no hay ningún estado «" + n + "»";
+    } else if (e == a->GetEstadoInicial()) {
+      mal = "el estado inicial «" + n + "» no se elimina";
+    } else if (!vistos.insert(nombre).second) {
+      mal = "el estado «" + n + "» está repetido";
+    }
+    if (!mal.empty()) throw CErrorCli{kSalidaUso, "--orden: " + mal, ""};
+    r.push_back(nombre);
+  }
+  return r;
+}
+
+}  // namespace
+
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
+  const std::vector<CString> sigma = Alfabeto(o.alfabeto, "--alfabeto", true);
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, nullptr);
   CString formato =
       o.formato == "suma" ? GeneradorER::kFormatoSuma : kFormatoProducto;
+  GeneradorER::Opciones opciones;
+  opciones.vacia = "\x80";
+  opciones.estados = OrdenDeEliminacion(o.orden, a.get());
+
+  // The steps: a table of labels per step and, in a folder, their drawings.
+  // Each drawing is written before the next step; none is left half-written.
+  CJson pasos = CJson::Lista();
+  std::vector<std::string> dibujos;
+  if (!o.pasosDibujo.empty()) {
+    struct stat info;
+    if (stat(o.pasosDibujo.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      throw CErrorCli{kSalidaArchivo,
+                      "--pasos-dibujo: «" + Utf8Saneado(o.pasosDibujo) +
+                          "» no es una carpeta",
+                      ""};
+  }
+  std::string tabla;
+  int numero = 0;
+  if (o.pasos || !o.pasosDibujo.empty())
+    opciones.paso = [&](const CString& eliminado, CVisualAF* g) {
+      const std::string titulo =
+          "Paso " + std::to_string(numero) + ": " +
+          (numero == 0 ? std::string("el autómata generalizado")
+                       : "se elimina " + TextoDeExpresion(eliminado, o.crudo));
+      CJson transiciones = CJson::Lista();
+      std::string lineas;
+      for (void* t : *g->GetTransiciones()) {
+        CVisualTransicion* x = static_cast<CVisualTransicion*>(t);
+        const std::string origen =
+            TextoDeExpresion(g->GetEstado(x->idOrigen)->nombre, o.crudo);
+        const std::string destino =
+            TextoDeExpresion(g->GetEstado(x->idDestino)->nombre, o.crudo);
+        const std::string etiqueta =
+            TextoDeExpresion(x->etiquetas.GetHead(), o.crudo);
+        lineas += "  " + origen + " -> " + destino + ": " + etiqueta + "\n";
+        transiciones.Agregar(CJson::Objeto()
+                                 .Con("origen", CJson::Texto(origen))
+                                 .Con("destino", CJson::Texto(destino))
+                                 .Con("etiqueta", CJson::Texto(etiqueta)));
+      }
+      if (o.pasos) {
+        tabla += titulo + "\n" + lineas;
+        pasos.Agregar(CJson::Objeto()
+                          .Con("eliminado", numero == 0
+                                                ? CJson()
+                                                : CJson::Texto(TextoDeExpresion(
+                                                      eliminado, false)))
+                          .Con("transiciones", std::move(transiciones)));
+      }
+      if (!o.pasosDibujo.empty()) {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
+        const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
+        g->Generar();
+        CArchivoNuevo archivo(ruta);
+        archivo.Escribir(DibujoDeAutomata(g, ruta));
+        archivo.Confirmar();
+        dibujos.push_back(Utf8Saneado(ruta));
+      }
+      ++numero;
+    };
+
+  // With an alphabet the symbols are written together where the text still
+  // cuts into them one way only, else apart.
   CString e;
-  if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, &e))
-    throw CErrorCli{kSalidaArchivo,
-                    "la expresión de este autómata pasa de " +
-                        std::to_string(o.maximo) +
-                        " bytes; --maximo permite una más larga",
-                    ""};
+  auto Calcular = [&] {
+    numero = 0;
+    tabla.clear();
+    pasos = CJson::Lista();
+    dibujos.clear();
+    if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, opciones, &e))
+      throw CErrorCli{kSalidaIndeciso,
+                      "la expresión de este autómata pasa de " +
+                          std::to_string(o.maximo) +
+                          " bytes; --maximo permite una más larga",
+                      ""};
+  };
+  auto SeLee = [&](std::string* error) {
+    if (e.IsEmpty()) return true;
+    CLectorExpresion lector(sigma);
+    CErrorLectura fallo;
+    std::unique_ptr<PTreeToken> arbol(
+        lector.Leer(TextoDeExpresion(e, false), &fallo));
+    if (!arbol) *error = fallo.mensaje;
+    return arbol != nullptr;
+  };
+  Calcular();
+  if (!sigma.empty()) {
+    std::string error;
+    if (!SeLee(&error)) {
+      opciones.separador = " ";
+      Calcular();
+      if (!SeLee(&error))
+        throw CErrorCli{
+            kSalidaUso,
+            "la expresión no se puede escribir con este alfabeto: " + error,
+            ""};
+    }
+  }
   if (e.IsEmpty() && !salida->json)
     std::fprintf(stderr, "tramora: aviso: el lenguaje es vacío\n");
-  salida->Linea(AUtf8(e));
+  const std::string texto = TextoDeExpresion(e, o.crudo);
+  salida->texto += tabla;
+  salida->Linea(texto);
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("formato", CJson::Texto(AUtf8(formato)))
-      .Con("expresion", CJson::Texto(AUtf8(e)))
+      .Con("expresion", CJson::Texto(TextoDeExpresion(e, false)))
       .Con("lenguaje_vacio", CJson::Booleano(e.IsEmpty()));
+  if (o.pasos) salida->datos.Con("pasos", std::move(pasos));
+  if (!o.pasosDibujo.empty())
+    salida->datos.Con("dibujos", CJson::ListaTextos(dibujos));
 }
 
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {

@@ -140,6 +140,12 @@ std::string Formato(const std::string& v) {
                                         : "«" + v + "» no es suma ni producto";
 }
 
+std::string FormatoDeDibujos(const std::string& v) {
+  return v == "svg" || v == "png" || v == "pdf"
+             ? ""
+             : "«" + v + "» no es svg, png ni pdf";
+}
+
 // An error message as one printable line of UTF-8.
 std::string UnaLinea(const std::string& mensaje) {
   std::string r = Utf8Saneado(mensaje);
@@ -235,6 +241,31 @@ int main(int argc, char** argv) {
                        std::to_string(kMaximoExpresion))
       ->check(Bytes)
       ->type_name("BYTES");
+  OpcionAlfabeto(expresion, &oe.alfabeto,
+                 "Símbolos de la expresión, separados por comas: se escriben "
+                 "de modo que se lean de vuelta con este alfabeto");
+  expresion
+      ->add_option("--orden", oe.orden,
+                   "Estados que se eliminan primero, en este orden, "
+                   "separados por comas")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("E1,E2,...");
+  expresion->add_flag("--pasos", oe.pasos,
+                      "Muestra el autómata generalizado tras cada eliminación");
+  expresion
+      ->add_option("--pasos-dibujo", oe.pasosDibujo,
+                   "Carpeta donde dibujar el autómata de cada paso "
+                   "(paso-00.svg, paso-01.svg, ...)")
+      ->type_name("CARPETA");
+  expresion
+      ->add_option("--pasos-formato", oe.pasosFormato,
+                   "Formato de esos dibujos: svg (por omisión), png o pdf")
+      ->check(FormatoDeDibujos)
+      ->type_name("svg|png|pdf");
+  expresion->add_flag("--crudo", oe.crudo,
+                      "Escribe los bytes exactos (Windows-1252, € como "
+                      "palabra vacía), sin convertir");
 
   COpcionesDibujar od;
   CLI::App* dibujar =

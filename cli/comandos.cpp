@@ -307,9 +307,8 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
         std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
         const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
         g->Generar();
-        CArchivoNuevo archivo(ruta);
-        archivo.Escribir(DibujoDeAutomata(g, ruta));
-        archivo.Confirmar();
+        const std::string bytes = DibujoDeAutomata(g, ruta);
+        Escribiendo([&] { CEscrituraSegura::Escribir(CString(ruta), bytes); });
         dibujos.push_back(Utf8Saneado(ruta));
       }
       ++numero;

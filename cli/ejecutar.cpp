@@ -219,7 +219,7 @@ class CEjecutor {
 
   void Peor(int codigo) {
     auto rango = [](int c) {
-      return c == kSalidaUso ? 3 : c == kSalidaIndecisa ? 2 : c == kSalidaNo;
+      return c == kSalidaUso ? 3 : c == kSalidaIndeciso ? 2 : c == kSalidaNo;
     };
     if (rango(codigo) > rango(codigo_)) codigo_ = codigo;
   }
@@ -383,7 +383,7 @@ class CEjecutor {
     resultados_.Agregar(std::move(r));
     Peor(e.veredicto == kAceptada    ? kSalidaBien
          : e.veredicto == kRechazada ? kSalidaNo
-                                     : kSalidaIndecisa);
+                                     : kSalidaIndeciso);
   }
 
   const COpcionesEjecutar& o_;

@@ -3,6 +3,8 @@
 // leniently or refused; a readable one must lay out, draw and describe
 // itself, and small ones must give back an expression. Never a crash, a hang
 // or a leak.
+#include "visualaf/lectura.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +13,6 @@
 #include "expreg/generadorer.h"
 #include "plataforma/dc.h"
 #include "plataforma/traza.h"
-#include "visualaf/lectura.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -49,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   CDCSvg svg(1000, 1000);
   a->Draw(&svg);
   (void)svg.Documento();
-  // State elimination may grow texts exponentially: small automata only.
-  if (a->GetEstados()->GetCount() <= 6 &&
-      a->GetTransiciones()->GetCount() <= 12) {
-    (void)GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*");
-  }
+  // State elimination may grow texts exponentially: the bounded driver
+  // bounds its memory too.
+  CString expresion;
+  (void)GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*", 1 << 16,
+                                          expresion);
   return 0;
 }

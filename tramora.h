@@ -23,6 +23,7 @@
 #include "visualaf/lectura.h"
 #include "alfabeto/treechar.h"
 #include "alfabeto/udalfabeto.h"
+#include "operaciones/operaciones.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();

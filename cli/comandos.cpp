@@ -184,33 +184,55 @@ std::string ValidarDibujo(const std::string& ruta) {
              : "";
 }
 
-void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  CLectorExpresion lector(Alfabeto(o.alfabeto, "--alfabeto", true));
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector) {
+  return Alfabeto(textos, que, paraElLector);
+}
+
+std::unique_ptr<PTreeToken> LeerExpresion(const std::string& texto,
+                                          const std::vector<CString>& alfabeto) {
+  CLectorExpresion lector(alfabeto);
   CErrorLectura error;
-  std::unique_ptr<PTreeToken> arbol(lector.Leer(o.expresion, &error));
+  std::unique_ptr<PTreeToken> arbol(lector.Leer(texto, &error));
   if (!arbol)
     throw CErrorCli{kSalidaUso,
                     "expresión mal formada, en el carácter " +
                         std::to_string(error.columna + 1) + ": " +
                         error.mensaje,
-                    CLectorExpresion::Senalar(o.expresion, error.columna)};
+                    CLectorExpresion::Senalar(texto, error.columna)};
+  return arbol;
+}
+
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta) {
+  return LeerAutomata(ruta, nullptr);
+}
+
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar) {
+  // Both outputs are made before either is put in place.
+  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
+  if (!guardar.empty()) {
+    guardado.reset(new CArchivoNuevo(guardar));
+    guardado->Escribir(
+        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
+  }
+  if (!dibujar.empty()) {
+    dibujo.reset(new CArchivoNuevo(dibujar));
+    dibujo->Escribir(DibujoDeAutomata(a, dibujar));
+  }
+  if (guardado) guardado->Confirmar();
+  if (dibujo) dibujo->Confirmar();
+}
+
+void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
+  std::unique_ptr<PTreeToken> arbol =
+      LeerExpresion(o.expresion, Alfabeto(o.alfabeto, "--alfabeto", true));
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
   a->Generar();
-  // Both outputs are made before either is put in place.
-  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
-  if (!o.guardar.empty()) {
-    guardado.reset(new CArchivoNuevo(o.guardar));
-    guardado->Escribir(
-        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
-  }
-  if (!o.dibujo.empty()) {
-    dibujo.reset(new CArchivoNuevo(o.dibujo));
-    dibujo->Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  }
-  if (guardado) guardado->Confirmar();
-  if (dibujo) dibujo->Confirmar();
+  GuardarYDibujar(a.get(), o.guardar, o.dibujo);
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written.

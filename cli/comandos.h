@@ -3,10 +3,14 @@
 #ifndef TRAMORA_CLI_COMANDOS_H_
 #define TRAMORA_CLI_COMANDOS_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/comun.h"
+
+class CVisualAF;
+class PTreeToken;
 
 // What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
 // with --json, one JSON object.
@@ -14,6 +18,7 @@ struct CSalida {
   bool json = false;
   std::string texto;
   CJson datos = CJson::Objeto();
+  int codigo = kSalidaBien;  // the exit code when the command ends well
   void Linea(const std::string& s) { texto += s + "\n"; }
 };
 
@@ -61,6 +66,23 @@ struct COpcionesDefinicion {
   bool crudo = false;
 };
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
+
+// Pieces the commands share. Each raises CErrorCli on failure.
+// The symbols of an alphabet given by the user, as Windows-1252: each one
+// non-empty, given once and, paraElLector, usable by the expression reader.
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector);
+// The tree of a typed expression (a usage error, with a caret, when it does
+// not read).
+std::unique_ptr<PTreeToken> LeerExpresion(const std::string& texto,
+                                          const std::vector<CString>& alfabeto);
+// A saved finite automaton (.QX or machine file).
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta);
+// Saves the laid-out automaton's description and its drawing, where asked
+// (empty paths: no), both or neither.
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar);
 
 // "" when the drawing's extension is one the host can write (.svg, .png,
 // .pdf, in any letter case), else why not.

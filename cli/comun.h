@@ -19,6 +19,8 @@
 constexpr int kSalidaBien = 0;
 constexpr int kSalidaArchivo = 1;  // an input or output file problem
 constexpr int kSalidaUso = 2;      // a usage or syntax error
+constexpr int kSalidaNo = 3;       // a definite "no" (different languages)
+constexpr int kSalidaIndecisa = 4;  // undecided: a limit was reached
 
 // Ends the running command. mensaje is one line; detalle, when not empty,
 // follows it on lines of its own (the expression and its caret).

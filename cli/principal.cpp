@@ -7,6 +7,7 @@
 
 #include "cli/comandos.h"
 #include "cli/comun.h"
+#include "cli/operaciones.h"
 #include "tramora.h"
 
 namespace {
@@ -53,7 +54,8 @@ CLI::App* Suborden(CLI::App* app, const std::string& nombre,
 }
 
 const char kSubordenes[] =
-    "automata, expresion, dibujar, verificar, simbolos o definicion";
+    "automata, expresion, dibujar, verificar, simbolos, definicion, "
+    "determinizar, minimizar, comparar, operar, palabras o tabla";
 
 // The text of s before the suffix, or "" when s does not end with it.
 std::string Antes(const std::string& s, const std::string& sufijo) {
@@ -162,7 +164,8 @@ int main(int argc, char** argv) {
   app.footer(
       "Cada suborden acepta --help, --version, --json y --traza.\n"
       "Salida: 0 bien, 1 problema con un archivo, 2 error de uso o de "
-      "sintaxis.");
+      "sintaxis, 3 un «no» definido (lenguajes distintos), 4 sin decidir "
+      "(se alcanzó un límite).");
   COpcionesComunes comunes;
 
   COpcionesAutomata oa;
@@ -262,6 +265,13 @@ int main(int argc, char** argv) {
                        "Escribe los bytes exactos (Windows-1252), sin "
                        "convertir");
 
+  COrdenesOperaciones operaciones;
+  operaciones.Registrar(
+      {[&](const std::string& nombre, const std::string& descripcion) {
+         return Suborden(&app, nombre, descripcion, &comunes);
+       },
+       OpcionAlfabeto});
+
   for (CLI::App* s : {automata, dibujar})
     s->get_option("--dibujo")->check([](const std::string& ruta) {
       return ValidarDibujo(ruta);
@@ -303,6 +313,7 @@ int main(int argc, char** argv) {
     if (verificar->parsed()) ComandoVerificar(ov, &salida);
     if (simbolos->parsed()) ComandoSimbolos(os, &salida);
     if (definicion->parsed()) ComandoDefinicion(of, &salida);
+    operaciones.Ejecutar(&salida);
   } catch (const CErrorCli& e) {
     std::fprintf(stderr, "tramora: %s\n", UnaLinea(e.mensaje).c_str());
     if (!e.detalle.empty()) std::fprintf(stderr, "%s\n", e.detalle.c_str());
@@ -321,5 +332,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tramora: no se pudo escribir la salida\n");
     return kSalidaArchivo;
   }
-  return kSalidaBien;
+  return salida.codigo;
 }

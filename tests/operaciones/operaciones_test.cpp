@@ -435,6 +435,34 @@ TEST_F(Operaciones, MinimalAutomataOfOneLanguageAreIdentical) {
   }
 }
 
+// Chains with few finals need many refinement rounds, past the quick rounds
+// that settle small random automata.
+TEST_F(Operaciones, LongRefinementsFindTheMinimalAutomaton) {
+  std::mt19937 azar(3);
+  for (int caso = 0; caso < 60; ++caso) {
+    const int n = std::uniform_int_distribution<int>(10, 40)(azar);
+    std::unique_ptr<CVisualAF> a(new CVisualAF());
+    auto nombre = [](int x) { return CString("c") + CString(std::to_string(x)); };
+    for (int x = 0; x < n; ++x)
+      a->AddEstado(nombre(x), x == 0, x == n - 1 || azar() % 16 == 0);
+    for (int x = 0; x < n; ++x) {
+      a->AddTransicion(nombre(x), nombre(std::min(x + 1, n - 1)), "a");
+      a->AddTransicion(nombre(x), nombre(azar() % 3 ? 0 : azar() % n), "b");
+    }
+    Automata m(OperacionesAF::Minimizar(a.get()));
+    Automata d(OperacionesAF::Determinizar(a.get()));
+    EXPECT_EQ(m->GetEstados()->GetCount(), EstadosMinimos(d.get()))
+        << oraculo::Retrato(a.get());
+    CPalabraAF w;
+    EXPECT_EQ(OperacionesAF::Equivalentes(a.get(), m.get(), &w), 1);
+  }
+  // a^n: every round of Moore's refinement splits off one state.
+  std::string palabra(30, 'a');
+  Automata x = Expresion(palabra);
+  Automata m(OperacionesAF::Minimizar(x.get()));
+  EXPECT_EQ(m->GetEstados()->GetCount(), 32);  // 31 prefixes and a dead state
+}
+
 TEST_F(Operaciones, TextbookFamilies) {
   // (a+b)*abb: four states, named and ordered breadth first.
   Automata a = Expresion("(a+b)*abb");

@@ -442,7 +442,9 @@ TEST_F(Operaciones, LongRefinementsFindTheMinimalAutomaton) {
   for (int caso = 0; caso < 60; ++caso) {
     const int n = std::uniform_int_distribution<int>(10, 40)(azar);
     std::unique_ptr<CVisualAF> a(new CVisualAF());
-    auto nombre = [](int x) { return CString("c") + CString(std::to_string(x)); };
+    auto nombre = [](int x) {
+      return CString("c") + CString(std::to_string(x));
+    };
     for (int x = 0; x < n; ++x)
       a->AddEstado(nombre(x), x == 0, x == n - 1 || azar() % 16 == 0);
     for (int x = 0; x < n; ++x) {

@@ -105,6 +105,17 @@ TEST_F(Ejecutar, WordsFromAFileLongerThanAnArgument) {
       << r.salida;
 }
 
+TEST_F(Ejecutar, WordsFromStandardInput) {
+  if (std::string(TRAMORA_HERRAMIENTA).empty()) GTEST_SKIP();
+  const std::string orden = std::string("printf 'aa\\nab\\n' | ") +
+                            TRAMORA_HERRAMIENTA + " ejecutar " +
+                            Ejemplo("par_de_aes.finito") + " --palabras - > " +
+                            carpeta_.Archivo("salida.txt");
+  EXPECT_EQ(prueba::Sistema(orden), 3);
+  EXPECT_EQ(prueba::LeerArchivo(carpeta_.Archivo("salida.txt")),
+            "aa: aceptada\nab: rechazada\n");
+}
+
 TEST_F(Ejecutar, TraceAndJson) {
   CResultado r = Tramora({"ejecutar", Ejemplo("anbn.pila"), "ab", "--pasos"});
   EXPECT_EQ(r.codigo, 0);

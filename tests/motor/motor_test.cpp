@@ -261,6 +261,56 @@ TEST(Motor, TuringTapesAtTheHalt) {
   EXPECT_EQ(e.pasos[4].llamada, kAceptada);
 }
 
+// Nondeterministic Turing machines are searched: on a the machine may halt
+// in q1 (not final) or go on to q2 (final) after one more move.
+TEST(Motor, NondeterministicTuringMachinesReportAShortestRun) {
+  const std::string texto =
+      "\nTIPO\t\t2 \n\nESTADOS\t\t4\nALFABETO\t1\nTRANSICIONES\t3\n"
+      "CINTAS\t\t1\nINICIAL\t\t0\nMODULOS\t0\n#ALFABETO:\na\n#CINTAS:\n"
+      "C\t0\n#TRANSICIONES \n0\t1\ta\ta\tN\t\n0\t3\ta\tb\tD\t\n"
+      "3\t2\t\x80\tc\tN\t\n#FINALES:\n2\n#TRADUCCION \n#MODULOS";
+  CStringList d;
+  Definicion(texto, &d);
+  CCorrida c(d);
+  CEjecucion e = c.Correr("a");
+  ASSERT_EQ(e.veredicto, kAceptada);
+  EXPECT_EQ(c.Estados(e, "a"), (std::vector<int>{0, 3, 2}));
+  EXPECT_EQ(c.Cinta(e, 0), "bc");
+  // Without the way to q2 every branch halts outside the final state; the
+  // first halt is reported, its tape as it left it.
+  e = c.Correr("aa");
+  EXPECT_EQ(e.veredicto, kRechazada);
+  EXPECT_EQ(c.Estados(e, "aa"), (std::vector<int>{0, 1}));
+  EXPECT_EQ(c.Cinta(e, 0), "aa");
+}
+
+// A call whose outcome has no state to go on in halts the caller where it
+// called: accepted when that state is final.
+TEST(Motor, CallWithoutAStateForItsOutcomeHalts) {
+  const std::string llamante =
+      "\nTIPO\t\t2 \n\nESTADOS\t\t2\nALFABETO\t1\nTRANSICIONES\t1\n"
+      "CINTAS\t\t1\nINICIAL\t\t0\nMODULOS\t1\n#ALFABETO:\na\n#CINTAS:\n"
+      "C\t0\n#TRANSICIONES \n0\t@Par(1,,(C))\ta\ta\tN\t\n#FINALES:\n"
+      "F\n#TRADUCCION \n#MODULOS\nPar\tpar_de_aes.finito";
+  struct Caso {
+    const char* final;
+    const char* cinta;
+    CVeredicto v;
+    int estado;
+  };
+  for (Caso k : {Caso{"1", "aa", kAceptada, 1}, Caso{"1", "a", kRechazada, 0},
+                 Caso{"0", "a", kAceptada, 0}}) {
+    std::string t = llamante;
+    t.replace(t.find("F\n#TRAD"), 1, k.final);
+    CStringList d;
+    Definicion(t, &d);
+    CCorrida c(d);
+    CEjecucion e = c.Correr(k.cinta);
+    EXPECT_EQ(e.veredicto, k.v) << k.final << " " << k.cinta;
+    EXPECT_EQ(c.Estados(e, k.cinta).back(), k.estado);
+  }
+}
+
 TEST(Motor, BoundsMakeARunUndecided) {
   CLimitesMotor pocos;
   pocos.pasos = 10000;

@@ -46,7 +46,7 @@ CMaquina Cargar(bool esExpresion, const std::string& texto,
 // A failed operation as the error that ends the command.
 [[noreturn]] void Fallo(int estado, long long limite) {
   if (estado == kLimiteAlcanzado)
-    throw CErrorCli{kSalidaIndecisa,
+    throw CErrorCli{kSalidaIndeciso,
                     "se alcanzó el límite de " + std::to_string(limite) +
                         " estados sin terminar; --limite permite más",
                     ""};

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "plataforma/orden.h"
+
 namespace operaciones {
 
 namespace {
@@ -22,35 +24,6 @@ uint64_t Huella(const int* a, const int* b) {
   uint64_t h = 0x1234567ull + uint64_t(b - a);
   for (; a != b; ++a) h = Mezclar(h, uint64_t(*a));
   return h;
-}
-
-bool EsDigito(char c) { return c >= '0' && c <= '9'; }
-
-// Byte-wise, except that runs of digits compare as numbers: e2 before e10.
-bool OrdenNatural(const std::string& a, const std::string& b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (EsDigito(a[i]) && EsDigito(b[j])) {
-      size_t x = i, y = j;
-      while (x < a.size() && a[x] == '0') ++x;
-      while (y < b.size() && b[y] == '0') ++y;
-      size_t fx = x, fy = y;
-      while (fx < a.size() && EsDigito(a[fx])) ++fx;
-      while (fy < b.size() && EsDigito(b[fy])) ++fy;
-      if (fx - x != fy - y) return fx - x < fy - y;
-      const int c = a.compare(x, fx - x, b, y, fy - y);
-      if (c != 0) return c < 0;
-      i = fx;
-      j = fy;
-      continue;
-    }
-    if (a[i] != b[j])
-      return static_cast<unsigned char>(a[i]) <
-             static_cast<unsigned char>(b[j]);
-    ++i;
-    ++j;
-  }
-  return a.size() - i < b.size() - j;
 }
 
 }  // namespace
@@ -177,7 +150,7 @@ CString CSubconjuntos::Nombre(int s, bool simple) const {
     }
     nombres.push_back(x);
   }
-  std::sort(nombres.begin(), nombres.end(), OrdenNatural);
+  std::sort(nombres.begin(), nombres.end(), AntesPorNombre);
   std::string r = "{";
   for (size_t i = 0; i < nombres.size(); ++i) r += (i ? "," : "") + nombres[i];
   return CString(r + "}");

@@ -166,12 +166,16 @@ void OpcionesDelMotor(CLI::App* s, O* o) {
                 "Memoria de las configuraciones, en MiB; por omisión 1024")
       ->check(Positivo)
       ->type_name("MIB");
-  s->add_option("--limite-anidamiento", o->limiteAnidamiento,
-                "Llamadas a submódulos abiertas a la vez; por omisión 64")
+  s->add_option(
+       "--limite-anidamiento", o->limiteAnidamiento,
+       "Llamadas a submódulos abiertas a la vez (hasta 1000); por omisión "
+       "64")
       ->check([](const std::string& v) {
-        return Digitos(v, 4) && std::stoi(v) >= 1
+        return Digitos(v, 4) && std::stoi(v) >= 1 &&
+                       std::stoi(v) <= kAnidamientoMaximo
                    ? std::string()
-                   : "«" + v + "» no es un número de 1 a 9999";
+                   : "«" + v + "» no es un número de 1 a " +
+                         std::to_string(kAnidamientoMaximo);
       })
       ->type_name("N");
 }

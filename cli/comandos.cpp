@@ -14,6 +14,7 @@
 #include "alfabeto/udalfabeto.h"
 #include "cli/lector.h"
 #include "cli/servicios.h"
+#include "plataforma/escritura.h"
 #include "tramora.h"
 #include "visualaf/lectura.h"
 
@@ -44,16 +45,20 @@ void ExigirArchivo(const std::string& ruta) {
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector) {
   std::vector<CString> r;
-  std::set<CString> vistos;
+  r.reserve(textos.size());
+  // The symbols are compared where they are kept: a long symbol is held
+  // once.
+  auto menor = [](const CString* a, const CString* b) { return *a < *b; };
+  std::set<const CString*, decltype(menor)> vistos(menor);
   for (const std::string& t : textos) {
-    CString s = AWindows1252(t, que);
+    r.push_back(AWindows1252(t, que));
+    const CString& s = r.back();
     std::string mal = paraElLector  ? CLectorExpresion::ValidarSimbolo(s)
                       : s.IsEmpty() ? "un símbolo del alfabeto está vacío"
                                     : "";
-    if (mal.empty() && !vistos.insert(s).second)
+    if (mal.empty() && !vistos.insert(&s).second)
       mal = "el símbolo «" + t + "» está repetido";
     if (!mal.empty()) throw CErrorCli{kSalidaUso, que + ": " + mal, ""};
-    r.push_back(s);
   }
   return r;
 }
@@ -134,44 +139,6 @@ class CEnCarpeta {
   char* anterior_ = nullptr;
 };
 
-// A private file in the temporary folder holding the bytes, removed with
-// the object.
-class CCopiaTemporal {
- public:
-  explicit CCopiaTemporal(const std::string& bytes) {
-    const char* carpeta = std::getenv("TMPDIR");
-    std::string plantilla =
-        std::string(carpeta && *carpeta ? carpeta : "/tmp") + "/tramora-XXXXXX";
-    std::vector<char> buffer(plantilla.begin(), plantilla.end());
-    buffer.push_back('\0');
-    int fd = mkstemp(buffer.data());
-    bool bien = fd >= 0;
-    if (bien) ruta_ = buffer.data();
-    for (size_t hecho = 0; bien && hecho < bytes.size();) {
-      ssize_t n = write(fd, bytes.data() + hecho, bytes.size() - hecho);
-      bien = n > 0;
-      if (bien) hecho += static_cast<size_t>(n);
-    }
-    if (fd >= 0 && close(fd) != 0) bien = false;
-    if (!bien) {
-      const std::string por_que = std::strerror(errno);
-      if (!ruta_.empty()) std::remove(ruta_.c_str());
-      throw CErrorCli{kSalidaArchivo,
-                      "no se puede escribir una copia temporal: " + por_que,
-                      ""};
-    }
-  }
-  ~CCopiaTemporal() {
-    if (!ruta_.empty()) std::remove(ruta_.c_str());
-  }
-  CCopiaTemporal(const CCopiaTemporal&) = delete;
-  CCopiaTemporal& operator=(const CCopiaTemporal&) = delete;
-  const std::string& Ruta() const { return ruta_; }
-
- private:
-  std::string ruta_;
-};
-
 CJson TextoONulo(const std::string& s) {
   return s.empty() ? CJson() : CJson::Texto(Utf8Saneado(s));
 }
@@ -184,33 +151,65 @@ std::string ValidarDibujo(const std::string& ruta) {
              : "";
 }
 
-void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  CLectorExpresion lector(Alfabeto(o.alfabeto, "--alfabeto", true));
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector) {
+  return Alfabeto(textos, que, paraElLector);
+}
+
+std::unique_ptr<PTreeToken> LeerExpresion(
+    const std::string& texto, const std::vector<CString>& alfabeto) {
+  CLectorExpresion lector(alfabeto);
   CErrorLectura error;
-  std::unique_ptr<PTreeToken> arbol(lector.Leer(o.expresion, &error));
+  std::unique_ptr<PTreeToken> arbol(lector.Leer(texto, &error));
   if (!arbol)
     throw CErrorCli{kSalidaUso,
                     "expresión mal formada, en el carácter " +
                         std::to_string(error.columna + 1) + ": " +
                         error.mensaje,
-                    CLectorExpresion::Senalar(o.expresion, error.columna)};
+                    CLectorExpresion::Senalar(texto, error.columna)};
+  return arbol;
+}
+
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta) {
+  return LeerAutomata(ruta, nullptr);
+}
+
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar) {
+  // Both outputs are made before either is put in place, and put in place
+  // together.
+  if (!guardar.empty() && !dibujar.empty() && MismoArchivo(guardar, dibujar))
+    throw CErrorCli{kSalidaUso,
+                    "--guardar y -o nombran el mismo archivo «" +
+                        Utf8Saneado(dibujar) + "»",
+                    ""};
+  Escribiendo([&] {
+    std::unique_ptr<CEscrituraSegura> guardado, dibujo;
+    std::vector<CEscrituraSegura*> salidas;
+    if (!guardar.empty()) {
+      guardado.reset(new CEscrituraSegura(CString(guardar)));
+      a->Grabar(guardado.get());
+      salidas.push_back(guardado.get());
+    }
+    if (!dibujar.empty()) {
+      const std::string bytes = DibujoDeAutomata(a, dibujar);
+      dibujo.reset(new CEscrituraSegura(CString(dibujar)));
+      dibujo->Agregar(bytes);
+      salidas.push_back(dibujo.get());
+    }
+    CEscrituraSegura::ConfirmarJuntas(salidas);
+  });
+}
+
+void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
+  std::unique_ptr<PTreeToken> arbol =
+      LeerExpresion(o.expresion, Alfabeto(o.alfabeto, "--alfabeto", true));
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
   a->Generar();
-  // Both outputs are made before either is put in place.
-  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
-  if (!o.guardar.empty()) {
-    guardado.reset(new CArchivoNuevo(o.guardar));
-    guardado->Escribir(
-        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
-  }
-  if (!o.dibujo.empty()) {
-    dibujo.reset(new CArchivoNuevo(o.dibujo));
-    dibujo->Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  }
-  if (guardado) guardado->Confirmar();
-  if (dibujo) dibujo->Confirmar();
+  GuardarYDibujar(a.get(), o.guardar, o.dibujo);
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written.
@@ -329,9 +328,8 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
         std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
         const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
         g->Generar();
-        CArchivoNuevo archivo(ruta);
-        archivo.Escribir(DibujoDeAutomata(g, ruta));
-        archivo.Confirmar();
+        const std::string bytes = DibujoDeAutomata(g, ruta);
+        Escribiendo([&] { CEscrituraSegura::Escribir(CString(ruta), bytes); });
         dibujos.push_back(Utf8Saneado(ruta));
       }
       ++numero;
@@ -393,9 +391,8 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, &dispuesto);
   const bool disponer = o.disponer || !dispuesto;
   if (disponer) a->Generar();
-  CArchivoNuevo archivo(o.dibujo);
-  archivo.Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  archivo.Confirmar();
+  const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
+  Escribiendo([&] { CEscrituraSegura::Escribir(CString(o.dibujo), bytes); });
   salida->Linea("Dibujo: " + Utf8Saneado(o.dibujo));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("dibujo", CJson::Texto(Utf8Saneado(o.dibujo)))
@@ -419,9 +416,10 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
       if (fin == std::string::npos) fin = todo.size();
       std::string linea = todo.substr(inicio, fin - inicio);
       if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-      if (!linea.empty()) textos.push_back(linea);
+      if (!linea.empty()) textos.push_back(std::move(linea));
       inicio = fin + 1;
     }
+    std::string().swap(todo);
     if (textos.empty())
       throw CErrorCli{kSalidaArchivo,
                       "«" + Utf8Saneado(o.archivo) +
@@ -434,6 +432,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
                     "--archivo)",
                     ""};
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
+  std::vector<std::string>().swap(textos);
   CStringList lista;
   Llenar(simbolos, &lista);
   const bool ud = UDAlfabeto::Verificar(&lista) != 0;
@@ -480,37 +479,46 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
                              : CJson());
 }
 
-void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
-  ExigirArchivo(o.archivo);
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta) {
+  ExigirArchivo(archivo);
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
-  char* absoluta = realpath(o.archivo.c_str(), nullptr);
-  const std::string ruta = absoluta ? absoluta : o.archivo;
-  std::free(absoluta);
+  char* real = realpath(archivo.c_str(), nullptr);
+  const std::string ruta = real ? real : archivo;
+  std::free(real);
+  if (absoluta) *absoluta = ruta;
   // A saved automaton (.QX) goes on after each transition record with visual
-  // lines that the machine-file loader does not expect: it is read from a
-  // copy without them.
+  // lines that the machine-file loader does not expect: it is read without
+  // them.
   CStringList lineas;
   Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
-  std::unique_ptr<CCopiaTemporal> copia;
-  if (QuitarLineasVisuales(&lineas) > 0) {
-    std::string bytes;
-    for (const CString& l : lineas) bytes += l.Std() + "\n";
-    copia.reset(new CCopiaTemporal(bytes));
-  }
-  CStringList definicion;
+  const bool visual = QuitarLineasVisuales(&lineas) > 0;
+  std::string texto;
+  if (visual)
+    for (const CString& l : lineas) texto += l.Std() + "\n";
+  lineas.RemoveAll();
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
-      RecuperaDefinicion(CString(copia ? copia->Ruta() : ruta), &definicion);
+      if (visual)
+        RecuperaDefinicionDeTexto(CString(std::move(texto)), CString(ruta),
+                                  definicion);
+      else
+        RecuperaDefinicion(CString(ruta), definicion);
     });
   }
-  if (definicion.IsEmpty())
+  if (definicion->IsEmpty())
     throw CErrorCli{kSalidaArchivo,
-                    "«" + Utf8Saneado(o.archivo) +
+                    "«" + Utf8Saneado(archivo) +
                         "» no es una máquina conocida (su primera línea no "
                         "dice Finito, Pila ni Maquina de Turing)",
                     ""};
+}
+
+void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
+  CStringList definicion;
+  DefinicionDeArchivo(o.archivo, &definicion, nullptr);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
   // boundaries stay visible. --crudo keeps the Windows-1252 bytes.

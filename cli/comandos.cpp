@@ -38,9 +38,8 @@ void ExigirArchivo(const std::string& ruta) {
                     ""};
 }
 
-// The symbols of an alphabet given by the user, as Windows-1252: each one
-// non-empty and given once. Symbols for the expression reader must also keep
-// clear of its operators.
+}  // namespace
+
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector) {
   std::vector<CString> r;
@@ -57,6 +56,8 @@ std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
   }
   return r;
 }
+
+namespace {
 
 void Llenar(const std::vector<CString>& simbolos, CStringList* lista) {
   for (const CString& s : simbolos) lista->AddTail(s);
@@ -340,12 +341,12 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
                              : CJson());
 }
 
-void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
-  ExigirArchivo(o.archivo);
+void LeerDefinicion(const std::string& archivo, CStringList* definicion) {
+  ExigirArchivo(archivo);
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
-  char* absoluta = realpath(o.archivo.c_str(), nullptr);
-  const std::string ruta = absoluta ? absoluta : o.archivo;
+  char* absoluta = realpath(archivo.c_str(), nullptr);
+  const std::string ruta = absoluta ? absoluta : archivo;
   std::free(absoluta);
   // A saved automaton (.QX) goes on after each transition record with visual
   // lines that the machine-file loader does not expect: it is read from a
@@ -358,19 +359,23 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
     for (const CString& l : lineas) bytes += l.Std() + "\n";
     copia.reset(new CCopiaTemporal(bytes));
   }
-  CStringList definicion;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
-      RecuperaDefinicion(CString(copia ? copia->Ruta() : ruta), &definicion);
+      RecuperaDefinicion(CString(copia ? copia->Ruta() : ruta), definicion);
     });
   }
-  if (definicion.IsEmpty())
+  if (definicion->IsEmpty())
     throw CErrorCli{kSalidaArchivo,
-                    "«" + Utf8Saneado(o.archivo) +
+                    "«" + Utf8Saneado(archivo) +
                         "» no es una máquina conocida (su primera línea no "
                         "dice Finito, Pila ni Maquina de Turing)",
                     ""};
+}
+
+void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
+  CStringList definicion;
+  LeerDefinicion(o.archivo, &definicion);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
   // boundaries stay visible. --crudo keeps the Windows-1252 bytes.

@@ -62,6 +62,20 @@ struct COpcionesDefinicion {
 };
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
 
+// Pieces the Python module shares.
+
+// The symbols of an alphabet given by the user, as Windows-1252: each one
+// non-empty and given once. Symbols for the expression reader must also keep
+// clear of its operators. Raises a usage error naming `que`.
+std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
+                              const std::string& que, bool paraElLector);
+
+// The textual definition of a machine file (a Turing machine's submodules
+// are found beside it) into *definicion; raises a file problem when the file
+// cannot be read or holds no known machine. Works in the machine's folder
+// while it reads.
+void LeerDefinicion(const std::string& archivo, CStringList* definicion);
+
 // "" when the drawing's extension is one the host can write (.svg, .png,
 // .pdf, in any letter case), else why not.
 std::string ValidarDibujo(const std::string& ruta);

@@ -1,0 +1,202 @@
+"""Tramora's automata-theory tools from Python.
+
+Text goes in and out as ``str``; inside, the library works in Windows-1252,
+so a character that code page cannot hold (``λ``, an emoji) is a
+``ValueError`` that names it. Files are read and written in Windows-1252, as
+the graphical simulator writes them.
+
+>>> import tramora
+>>> a = tramora.Expresion("(a+b)*abb").automata()
+>>> a.acepta("aabb")                                   # doctest: +SKIP
+True
+>>> tramora.Automata.leer("ejemplos/termina_en_abb.QX").expresion()  # doctest: +SKIP
+'(a+b)*abb'
+
+Errors: ``OSError`` (its subclass by errno where the system gave one) for
+files that cannot be read or written; ``ValueError`` for bad input (a
+malformed expression is an ``ErrorExpresion``, with the column); a drawing
+this build cannot make is a ``RuntimeError``.
+"""
+
+from __future__ import annotations
+
+import html
+import os
+from dataclasses import dataclass
+from typing import Optional, Tuple
+
+from . import _tramora
+from ._tramora import Automata, ErrorExpresion, Expresion, cortar
+
+__version__ = _tramora.__version__
+
+__all__ = [
+    "Automata",
+    "ErrorExpresion",
+    "Estado",
+    "Expresion",
+    "Maquina",
+    "Transicion",
+    "Verificacion",
+    "cortar",
+    "definicion",
+    "verificar",
+]
+
+
+@dataclass(frozen=True)
+class Estado:
+    """A state of an automaton, copied out of it."""
+
+    id: int
+    nombre: str
+    inicial: bool
+    final: bool
+    posicion: Tuple[int, int]  # centre in the drawing
+
+
+@dataclass(frozen=True)
+class Transicion:
+    """A transition: its labels ("" is an empty move) between two states."""
+
+    id: int
+    origen: str  # the states' names
+    destino: str
+    etiquetas: Tuple[str, ...]
+
+
+@dataclass(frozen=True)
+class Verificacion:
+    """Whether an alphabet is uniquely decodable; true as a bool when it is.
+
+    When it is not, ``palabra`` is a shortest word with two different cuts,
+    and ``cortes`` those two cuts.
+    """
+
+    univocamente_decodificable: bool
+    palabra: Optional[str] = None
+    cortes: Optional[Tuple[Tuple[str, ...], Tuple[str, ...]]] = None
+
+    def __bool__(self) -> bool:
+        return self.univocamente_decodificable
+
+
+def verificar(simbolos) -> Verificacion:
+    """Checks an alphabet of multi-character symbols for unique decodability."""
+    ud, palabra, cortes = _tramora._verificar(list(simbolos))
+    if cortes is not None:
+        cortes = (tuple(cortes[0]), tuple(cortes[1]))
+    return Verificacion(ud, palabra, cortes)
+
+
+def _legible(ruta) -> None:
+    # The system's own error (FileNotFoundError, IsADirectoryError, ...).
+    with open(ruta, "rb"):
+        pass
+
+
+def definicion(ruta) -> list:
+    """The textual definition of a machine file, entry by entry.
+
+    Finite-automaton, pushdown-automaton and Turing-machine files (and .QX
+    files) are read; a Turing machine's submodules are found beside it.
+    """
+    _legible(ruta)
+    return _tramora._definicion(ruta)
+
+
+# --- Automata: the model as plain objects, and how a notebook shows it ---
+
+# Tables and drawings of larger automata are cut short in a notebook.
+_FILAS_HTML = 200
+
+
+def _estados(self) -> list:
+    """The states, in order, as ``Estado`` objects."""
+    return [Estado(i, n, ini, fin, tuple(p)) for i, n, ini, fin, p in self._estados]
+
+
+def _transiciones(self) -> list:
+    """The transitions, in order, as ``Transicion`` objects."""
+    return [Transicion(i, o, d, tuple(e)) for i, o, d, e in self._transiciones]
+
+
+def _tabla_html(self) -> str:
+    """The transition table: a row per state (→ initial, * final), a column
+    per label (ε the empty move), the target states in each cell."""
+    estados = _estados(self)
+    columnas = [s for s in self.alfabeto if s]
+    destinos = {}
+    vacio = False
+    for t in _transiciones(self):
+        for e in t.etiquetas:
+            if e == "":
+                vacio = True
+            elif e not in columnas:
+                columnas.append(e)
+            destinos.setdefault((t.origen, e), []).append(t.destino)
+    if vacio or "" in self.alfabeto:
+        columnas.append("")
+    esc = html.escape
+    filas = ["<tr><th></th><th>estado</th>"
+             + "".join(f"<th>{esc(c) if c else 'ε'}</th>" for c in columnas)
+             + "</tr>"]
+    for e in estados[:_FILAS_HTML]:
+        marca = ("→" if e.inicial else "") + ("*" if e.final else "")
+        celdas = "".join(
+            "<td>" + esc(", ".join(destinos.get((e.nombre, c), []))) + "</td>"
+            for c in columnas)
+        filas.append(f"<tr><td>{marca}</td><td>{esc(e.nombre)}</td>{celdas}</tr>")
+    resto = len(estados) - _FILAS_HTML
+    pie = f"<p>… y {resto} estados más</p>" if resto > 0 else ""
+    return "<table>" + "".join(filas) + "</table>" + pie
+
+
+def _repr_automata(self) -> str:
+    return (f"<Automata: {len(self._estados)} estados, "
+            f"{len(self._transiciones)} transiciones>")
+
+
+Automata.estados = property(_estados)
+Automata.transiciones = property(_transiciones)
+Automata._repr_html_ = _tabla_html
+Automata._repr_svg_ = lambda self: self.svg()
+Automata.__repr__ = _repr_automata
+
+Expresion.__str__ = lambda self: self.texto
+Expresion.__repr__ = lambda self: f"Expresion({self.texto!r})"
+
+
+# --- Machines ---
+
+_TIPOS = {"0": "finito", "1": "pila", "2": "turing"}
+
+
+class Maquina:
+    """A machine file (finite automaton, pushdown automaton or Turing
+    machine) and the textual definition the library writes for it."""
+
+    def __init__(self, ruta, entradas):
+        self.ruta = os.fspath(ruta)
+        self.definicion = list(entradas)
+        campos = self.definicion[1].split() if len(self.definicion) > 1 else []
+        self.tipo = _TIPOS.get(campos[1] if len(campos) > 1 else "", "desconocido")
+
+    @classmethod
+    def leer(cls, ruta) -> "Maquina":
+        """Reads the machine file at the path."""
+        return cls(ruta, definicion(ruta))
+
+    def __repr__(self) -> str:
+        return f"<Maquina {self.tipo}: {self.ruta!r}>"
+
+    def _repr_svg_(self):
+        # The library draws finite automata; other machines show their
+        # definition (_repr_html_).
+        if self.tipo == "finito":
+            return Automata.leer(self.ruta).svg()
+        return None
+
+    def _repr_html_(self) -> str:
+        return "<pre>" + html.escape("".join(
+            e if e.endswith("\n") else e + "\n" for e in self.definicion)) + "</pre>"

@@ -51,6 +51,8 @@ std::vector<std::string> Cortar(const std::string& texto,
   const CString palabra = A1252(texto, "la palabra");
   return EnBiblioteca([&] {
     const std::vector<CString> simbolos = Simbolos(textos);
+    // The empty word is the empty sequence of symbols.
+    if (palabra.IsEmpty()) return std::vector<std::string>();
     CStringList lista, cortados;
     for (const CString& s : simbolos) lista.AddTail(s);
     if (UDAlfabeto::GetSimbolos(&lista, palabra, &cortados))

@@ -33,10 +33,10 @@ std::unique_ptr<CAutomataPy> Leer(const py::object& ruta) {
     int dispuesto = 0;
     std::unique_ptr<CVisualAF> a(LeerAutomataFinito(&lineas, &dispuesto));
     if (!a)
-      throw CErrorPython{CErrorPython::kValor,
+      throw CErrorPython(CErrorPython::kArchivo,
                          "«" + Utf8Saneado(bytes) +
                              "» no es un autómata finito (su primera línea "
-                             "no dice «Tipo: Finito»)"};
+                             "no dice «Tipo: Finito»)");
     // A file with the whole drawing is kept as it was drawn, and its lines
     // are the description it is saved with; any other is laid out anew.
     if (dispuesto) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-const char kFormatoSuma[] = "S*U(T+VS*U)*";
 const char kFormatoProducto[] = "S*U(T*(VS*U)*)*";
 
 // Raises a file problem unless the path names a readable regular file.
@@ -232,7 +231,8 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
 
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, nullptr);
-  CString formato = o.formato == "suma" ? kFormatoSuma : kFormatoProducto;
+  CString formato =
+      o.formato == "suma" ? GeneradorER::kFormatoSuma : kFormatoProducto;
   CString e;
   if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, &e))
     throw CErrorCli{kSalidaArchivo,

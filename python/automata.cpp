@@ -12,13 +12,6 @@
 #include "visualaf/lectura.h"
 #include "visualaf/visualaf.h"
 
-CAutomataPy::CAutomataPy(CVisualAF* a) : a_(a) {}
-
-CAutomataPy::~CAutomataPy() {
-  std::lock_guard<std::mutex> cerrojo(CerrojoBiblioteca());
-  a_.reset();
-}
-
 namespace {
 
 using Estado = std::tuple<int, std::string, bool, bool, std::pair<int, int>>;
@@ -51,7 +44,7 @@ std::unique_ptr<CAutomataPy> Leer(const py::object& ruta) {
 std::vector<Estado> Estados(const CAutomataPy& a) {
   return EnBiblioteca([&] {
     std::vector<Estado> r;
-    for (void* p : *a.Af()->GetEstados()) {
+    for (void* p : *a.Get()->GetEstados()) {
       auto* e = static_cast<CVisualEstado*>(p);
       r.emplace_back(e->id, AUtf8(e->nombre), e->esInicial != 0,
                      e->esFinal != 0,
@@ -64,7 +57,7 @@ std::vector<Estado> Estados(const CAutomataPy& a) {
 std::vector<Transicion> Transiciones(const CAutomataPy& a) {
   return EnBiblioteca([&] {
     std::vector<Transicion> r;
-    CVisualAF* af = a.Af();
+    CVisualAF* af = a.Get();
     for (void* p : *af->GetTransiciones()) {
       auto* t = static_cast<CVisualTransicion*>(p);
       CVisualEstado* origen = af->GetEstado(t->idOrigen);
@@ -93,7 +86,7 @@ std::optional<std::string> Expresion(const CAutomataPy& a,
     CString e;
     const CString texto =
         formato == "suma" ? GeneradorER::kFormatoSuma : "S*U(T*(VS*U)*)*";
-    if (!ExpresionDelLenguaje(a.Af(), texto, maximo, &e))
+    if (!ExpresionDelLenguaje(a.Get(), texto, maximo, &e))
       throw CErrorPython{CErrorPython::kValor,
                          "la expresión de este autómata pasa de " +
                              std::to_string(maximo) +
@@ -107,11 +100,19 @@ std::optional<std::string> Expresion(const CAutomataPy& a,
 std::string Dibujo(const CAutomataPy& a, const char* nombre) {
   return EnBiblioteca([&] {
     try {
-      return DibujoDeAutomata(a.Af(), nombre);
+      return DibujoDeAutomata(a.Get(), nombre);
     } catch (const CErrorCli& e) {
       throw CErrorPython{CErrorPython::kEjecucion, e.mensaje};
     }
   });
+}
+
+constexpr char kPng[] = "dibujo.png";
+constexpr char kPdf[] = "dibujo.pdf";
+
+template <const char* nombre>
+py::bytes DibujoEn(const CAutomataPy& a) {
+  return py::bytes(Dibujo(a, nombre));
 }
 
 }  // namespace
@@ -127,7 +128,7 @@ void EnlazarAutomata(py::module_& m) {
           "guardar",
           [](const CAutomataPy& a, const py::object& ruta) {
             const std::string bytes = Ruta(ruta);
-            EnBiblioteca([&] { a.Af()->Grabar(CString(bytes)); });
+            EnBiblioteca([&] { a.Get()->Grabar(CString(bytes)); });
           },
           py::arg("ruta"),
           "Saves the description as a .QX file, whole or not at all.")
@@ -137,14 +138,14 @@ void EnlazarAutomata(py::module_& m) {
           "alfabeto",
           [](const CAutomataPy& a) {
             return EnBiblioteca(
-                [&] { return LineasUtf8(*a.Af()->GetAlfabeto()); });
+                [&] { return LineasUtf8(*a.Get()->GetAlfabeto()); });
           },
           "The symbols, in order of first use (\"\" is the empty word).")
       .def(
           "descripcion",
           [](const CAutomataPy& a) {
             return EnBiblioteca(
-                [&] { return LineasUtf8(*a.Af()->GetResultado()); });
+                [&] { return LineasUtf8(*a.Get()->GetResultado()); });
           },
           "The lines of the description that guardar writes.")
       .def("expresion", &Expresion, py::arg("formato") = "suma",
@@ -155,16 +156,8 @@ void EnlazarAutomata(py::module_& m) {
       .def(
           "svg", [](const CAutomataPy& a) { return Dibujo(a, "dibujo.svg"); },
           "The drawing as an SVG document.")
-      .def(
-          "png",
-          [](const CAutomataPy& a) {
-            return py::bytes(Dibujo(a, "dibujo.png"));
-          },
-          "The drawing as PNG bytes (RuntimeError in a build without cairo).")
-      .def(
-          "pdf",
-          [](const CAutomataPy& a) {
-            return py::bytes(Dibujo(a, "dibujo.pdf"));
-          },
-          "The drawing as PDF bytes (RuntimeError in a build without cairo).");
+      .def("png", &DibujoEn<kPng>,
+           "The drawing as PNG bytes (RuntimeError in a build without cairo).")
+      .def("pdf", &DibujoEn<kPdf>,
+           "The drawing as PDF bytes (RuntimeError in a build without cairo).");
 }

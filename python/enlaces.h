@@ -8,38 +8,36 @@
 #define TRAMORA_PYTHON_ENLACES_H_
 
 #include <memory>
+#include <mutex>
 
 #include "python/frontera.h"
 
 class CVisualAF;
 class PTreeToken;
 
+// A library object that Python owns: destroyed under the library's lock,
+// since destruction touches the library's counters too.
+template <typename T>
+class CPropio {
+ public:
+  explicit CPropio(T* objeto) : objeto_(objeto) {}  // takes ownership
+  ~CPropio() {
+    std::lock_guard<std::mutex> cerrojo(CerrojoBiblioteca());
+    objeto_.reset();
+  }
+  CPropio(const CPropio&) = delete;
+  CPropio& operator=(const CPropio&) = delete;
+  T* Get() const { return objeto_.get(); }
+
+ private:
+  std::unique_ptr<T> objeto_;
+};
+
 // A finite automaton, always laid out: built from an expression, read from
-// a file or made by an operation. Destroyed under the library's lock.
-class CAutomataPy {
- public:
-  explicit CAutomataPy(CVisualAF* a);  // takes ownership
-  ~CAutomataPy();
-  CAutomataPy(const CAutomataPy&) = delete;
-  CAutomataPy& operator=(const CAutomataPy&) = delete;
-  CVisualAF* Af() const { return a_.get(); }
-
- private:
-  std::unique_ptr<CVisualAF> a_;
-};
-
-// A parsed expression: its tree, owned.
-class CExpresionPy {
- public:
-  explicit CExpresionPy(PTreeToken* arbol);  // takes ownership
-  ~CExpresionPy();
-  CExpresionPy(const CExpresionPy&) = delete;
-  CExpresionPy& operator=(const CExpresionPy&) = delete;
-  PTreeToken* Arbol() const { return arbol_.get(); }
-
- private:
-  std::unique_ptr<PTreeToken> arbol_;
-};
+// a file or made by an operation.
+using CAutomataPy = CPropio<CVisualAF>;
+// A parsed expression: its tree.
+using CExpresionPy = CPropio<PTreeToken>;
 
 void EnlazarAutomata(py::module_& m);
 void EnlazarExpresion(py::module_& m);

@@ -12,13 +12,6 @@
 #include "python/enlaces.h"
 #include "visualaf/visualaf.h"
 
-CExpresionPy::CExpresionPy(PTreeToken* arbol) : arbol_(arbol) {}
-
-CExpresionPy::~CExpresionPy() {
-  std::lock_guard<std::mutex> cerrojo(CerrojoBiblioteca());
-  arbol_.reset();
-}
-
 namespace {
 
 std::unique_ptr<CExpresionPy> Crear(
@@ -45,7 +38,7 @@ std::unique_ptr<CExpresionPy> Crear(
 std::unique_ptr<CAutomataPy> Automata(const CExpresionPy& e, int desde) {
   return std::unique_ptr<CAutomataPy>(EnBiblioteca([&] {
     int n = desde;
-    std::unique_ptr<CVisualAF> a(e.Arbol()->GetAutomata(n));
+    std::unique_ptr<CVisualAF> a(e.Get()->GetAutomata(n));
     if (!a)
       throw CErrorPython{CErrorPython::kValor,
                          "la expresión no da ningún autómata"};
@@ -68,7 +61,7 @@ void EnlazarExpresion(py::module_& m) {
       .def_property_readonly(
           "texto",
           [](const CExpresionPy& e) {
-            return EnBiblioteca([&] { return AUtf8(e.Arbol()->ToString()); });
+            return EnBiblioteca([&] { return AUtf8(e.Get()->ToString()); });
           },
           "The expression as the library prints it.")
       .def("automata", &Automata, py::arg("desde") = 0,

@@ -152,6 +152,34 @@ def _tabla_html(self) -> str:
     return "<table>" + "".join(filas) + "</table>" + pie
 
 
+def _dot_texto(s: str) -> str:
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def _dot(self) -> str:
+    """The automaton in Graphviz's DOT language: doubled circles for final
+    states, an arrow into the initial one, ε for empty moves, and each
+    state's place in the library's drawing (``pos``, for ``neato -n``)."""
+    estados = _estados(self)
+    alto = max((e.posicion[1] for e in estados), default=0)
+    lineas = ["digraph automata {", "  rankdir=LR;",
+              '  node [shape=circle, fontname="Arial"];',
+              '  edge [fontname="Arial"];']
+    for e in estados:
+        forma = ", shape=doublecircle" if e.final else ""
+        x, y = e.posicion
+        lineas.append(f'  {_dot_texto(e.nombre)} [pos="{x},{alto - y}"{forma}];')
+    for n, e in enumerate(x for x in estados if x.inicial):
+        lineas.append(f"  _inicio{n} [shape=point, style=invis];")
+        lineas.append(f"  _inicio{n} -> {_dot_texto(e.nombre)};")
+    for t in _transiciones(self):
+        etiqueta = ", ".join(e if e else "ε" for e in t.etiquetas)
+        lineas.append(f"  {_dot_texto(t.origen)} -> {_dot_texto(t.destino)}"
+                      f" [label={_dot_texto(etiqueta)}];")
+    lineas.append("}")
+    return "\n".join(lineas) + "\n"
+
+
 def _repr_automata(self) -> str:
     return (f"<Automata: {len(self._estados)} estados, "
             f"{len(self._transiciones)} transiciones>")
@@ -159,6 +187,7 @@ def _repr_automata(self) -> str:
 
 Automata.estados = property(_estados)
 Automata.transiciones = property(_transiciones)
+Automata.dot = _dot
 Automata._repr_html_ = _tabla_html
 Automata._repr_svg_ = lambda self: self.svg()
 Automata.__repr__ = _repr_automata

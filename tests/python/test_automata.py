@@ -1,5 +1,7 @@
 # Automata: files, the model copied out, drawings and the notebook display.
 import os
+import shutil
+import subprocess
 import xml.etree.ElementTree as ET
 
 import pytest
@@ -127,3 +129,20 @@ def test_tabla_html_de_un_automata_grande_se_corta():
     tabla = a._repr_html_()
     assert tabla.count("<tr>") == 201
     assert "y 400 estados más" in tabla
+
+
+def test_dot_lo_lee_graphviz():
+    a = tramora.Expresion('a"b+\\\\').automata()
+    dot = a.dot()
+    assert dot.count("->") == len(a.transiciones) + 1  # and the entry arrow
+    assert "shape=doublecircle" in dot and 'label="ε"' in dot
+    programa = shutil.which("dot")
+    if not programa:
+        pytest.skip("Graphviz is not installed")
+    svg = subprocess.run([programa, "-Tsvg"], input=dot.encode(), check=True,
+                         capture_output=True).stdout
+    raiz = ET.fromstring(svg)
+    titulos = {t.text for t in raiz.iter("{http://www.w3.org/2000/svg}title")}
+    assert {e.nombre for e in a.estados} <= titulos
+    textos = {t.text for t in raiz.iter("{http://www.w3.org/2000/svg}text")}
+    assert {'"', "\\", "a", "b", "ε"} <= textos

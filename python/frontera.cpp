@@ -21,7 +21,12 @@ std::vector<CString> A1252(const std::vector<std::string>& utf8,
 }
 
 std::string Ruta(const py::object& ruta) {
-  return py::module_::import("os").attr("fsencode")(ruta).cast<std::string>();
+  std::string r =
+      py::module_::import("os").attr("fsencode")(ruta).cast<std::string>();
+  // The system would read the path only up to the byte: another file.
+  if (r.find('\0') != std::string::npos)
+    throw CErrorPython(CErrorPython::kValor, "la ruta tiene un byte nulo");
+  return r;
 }
 
 std::mutex& CerrojoBiblioteca() {

@@ -72,7 +72,15 @@ def test_errores_de_archivo(tmp_path, ejemplos, abb):
         tramora.Automata.leer(ejemplos / "anbn.pila")
     with pytest.raises(FileNotFoundError):
         abb.guardar(tmp_path / "no_esta" / "a.QX")
-    # A failed save leaves the file that was there.
+    # A path is never cut short at a null byte (it would name another file).
+    (tmp_path / "a").write_text("Tipo: Finito\n")
+    for llamada in (tramora.Automata.leer, abb.guardar, tramora.definicion):
+        with pytest.raises(ValueError, match="nulo|null"):
+            llamada(str(tmp_path / "a") + "\0.QX")
+    assert (tmp_path / "a").read_text() == "Tipo: Finito\n"
+
+
+def test_guardar_fallido_deja_el_archivo_que_habia(tmp_path, abb):
     destino = tmp_path / "ya.QX"
     destino.write_text("antes")
     os.chmod(tmp_path, 0o500)

@@ -107,8 +107,11 @@ def definicion(ruta) -> list:
 
 # --- Automata: the model as plain objects, and how a notebook shows it ---
 
-# Tables and drawings of larger automata are cut short in a notebook.
+# A notebook shows the first rows of a larger automaton's table, and no
+# drawing past some size (a page too wide to look at, and slow to show);
+# svg() still draws it.
 _FILAS_HTML = 200
+_ESTADOS_DIBUJO = 1000
 
 
 def _estados(self) -> list:
@@ -189,7 +192,8 @@ Automata.estados = property(_estados)
 Automata.transiciones = property(_transiciones)
 Automata.dot = _dot
 Automata._repr_html_ = _tabla_html
-Automata._repr_svg_ = lambda self: self.svg()
+Automata._repr_svg_ = (
+    lambda self: self.svg() if len(self._estados) <= _ESTADOS_DIBUJO else None)
 Automata.__repr__ = _repr_automata
 
 Expresion.__str__ = lambda self: self.texto

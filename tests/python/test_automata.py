@@ -132,11 +132,14 @@ def test_tabla_html(tmp_path):
             assert t.destino in celda.split(", ")
 
 
-def test_tabla_html_de_un_automata_grande_se_corta():
+def test_un_automata_grande_se_muestra_en_parte():
     a = tramora.Expresion("a" * 300).automata()
     tabla = a._repr_html_()
     assert tabla.count("<tr>") == 201
     assert "y 400 estados más" in tabla
+    assert a._repr_svg_() is not None
+    # Past a thousand states a notebook shows no drawing.
+    assert tramora.Expresion("a" * 501).automata()._repr_svg_() is None
 
 
 def test_dot_lo_lee_graphviz():

@@ -2,6 +2,7 @@
 // of its language and its drawings.
 #include <pybind11/stl.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,13 +87,23 @@ std::optional<std::string> Expresion(const CAutomataPy& a,
     CString e;
     const CString texto =
         formato == "suma" ? GeneradorER::kFormatoSuma : "S*U(T*(VS*U)*)*";
-    if (!ExpresionDelLenguaje(a.Get(), texto, maximo, &e))
+    GeneradorER::Opciones opciones;
+    opciones.vacia = "\x80";
+    // Symbols of several characters are written apart where they touch, so
+    // that the text reads back in them.
+    for (const CString& s : *a.Get()->GetAlfabeto())
+      if (s.GetLength() > 1) opciones.separador = " ";
+    if (!ExpresionDelLenguaje(a.Get(), texto, maximo, opciones, &e))
       throw CErrorPython{CErrorPython::kValor,
                          "la expresión de este autómata pasa de " +
                              std::to_string(maximo) +
                              " bytes; maximo permite una más larga"};
     if (e.IsEmpty()) return std::nullopt;
-    return AUtf8(e);
+    // The empty word as the reader's other mark, as the host writes it.
+    std::string r = AUtf8(e);
+    for (size_t i = r.find("€"); i != std::string::npos; i = r.find("€", i))
+      r.replace(i, std::strlen("€"), "ε");
+    return r;
   });
 }
 

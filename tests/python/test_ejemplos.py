@@ -11,7 +11,7 @@ def test_curso(tmp_path):
         [sys.executable, str(FUENTE / "python" / "ejemplos" / "curso.py"), str(tmp_path)],
         check=True, capture_output=True, text=True).stdout
     for linea in ["Expresión: (a+b)*abb",
-                  "De vuelta (suma): (b+a)*abb",
+                  "De vuelta (suma): (a+b)*abb",
                   "Par de aes: (b+ab*a)*",
                   "{a, ab, ba}: ambigua aba = a · ba = ab · a",
                   "{0, 01, 11}: unívocamente decodificable",

@@ -66,14 +66,19 @@ def test_texto_es_la_lectura_de_la_biblioteca():
     assert tramora.Expresion(e.texto).texto == e.texto
 
 
-def test_alfabeto_de_varios_caracteres():
-    e = tramora.Expresion("(ab+c)*ab", alfabeto=["ab", "c"])
-    a = e.automata()
-    assert sorted(a.alfabeto) == ["ab", "c"]
-    assert "ab" in {x for t in a.transiciones for x in t.etiquetas}
-    # Symbols of two characters: the language over the symbols.
+@pytest.mark.parametrize("texto, alfabeto", [
+    ("(ab+c)*ab", ["ab", "c"]),
+    ("ab c ab", ["ab", "c"]),           # touching symbols come back apart
+    ("(x+xy)(yz+z)", ["x", "xy", "yz", "z"]),
+])
+def test_alfabeto_de_varios_caracteres(texto, alfabeto):
+    a = tramora.Expresion(texto, alfabeto=alfabeto).automata()
+    assert {x for t in a.transiciones for x in t.etiquetas} - {""} <= set(alfabeto)
     vuelta = a.expresion()
-    assert lenguaje(vuelta.replace("ab", "x"), "xc") == lenguaje("(x+c)*x", "xc")
+    # It reads back in the same symbols, and as strings it is the same
+    # language as the source.
+    assert tramora.Expresion(vuelta, alfabeto=alfabeto).automata().expresion() == vuelta
+    assert lenguaje(vuelta, "abcxyz", 6) == lenguaje(texto, "abcxyz", 6)
 
 
 def test_desde_numera_los_estados():

@@ -48,8 +48,9 @@ def test_marcas_de_la_palabra_vacia():
     # accepted as the mark.
     for texto in ["a€", "aε", "a()"]:
         assert lenguaje(tramora.Expresion(texto).automata().expresion(), "a") == {"a"}
-    # The empty word alone comes back as the mark.
-    assert tramora.Expresion("€").automata().expresion() == "€"
+    # The empty word comes back as ε, never as an empty operand.
+    assert tramora.Expresion("€").automata().expresion() == "ε"
+    assert tramora.Expresion("a+€").automata().expresion() in ("a+ε", "ε+a")
 
 
 def test_la_conversion_larga_deja_correr_otros_hilos():

@@ -23,4 +23,4 @@ def test_instalado_se_importa_desde_el_prefijo(tmp_path):
                             env=entorno, check=True, capture_output=True,
                             text=True).stdout.splitlines()
     assert pathlib.Path(salida[0]).is_relative_to(sitio)
-    assert salida[1] == "(b+a)*abb"
+    assert salida[1] == "(a+b)*abb"

@@ -459,13 +459,15 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
                              : CJson());
 }
 
-void LeerDefinicion(const std::string& archivo, CStringList* definicion) {
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta) {
   ExigirArchivo(archivo);
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
-  char* absoluta = realpath(archivo.c_str(), nullptr);
-  const std::string ruta = absoluta ? absoluta : archivo;
-  std::free(absoluta);
+  char* real = realpath(archivo.c_str(), nullptr);
+  const std::string ruta = real ? real : archivo;
+  std::free(real);
+  if (absoluta) *absoluta = ruta;
   // A saved automaton (.QX) goes on after each transition record with visual
   // lines that the machine-file loader does not expect: it is read without
   // them.
@@ -496,7 +498,7 @@ void LeerDefinicion(const std::string& archivo, CStringList* definicion) {
 
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   CStringList definicion;
-  LeerDefinicion(o.archivo, &definicion);
+  DefinicionDeArchivo(o.archivo, &definicion, nullptr);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
   // boundaries stay visible. --crudo keeps the Windows-1252 bytes.

@@ -12,6 +12,7 @@
 // with --json, one JSON object.
 struct CSalida {
   bool json = false;
+  int codigo = kSalidaBien;  // the exit code of a command that succeeded
   std::string texto;
   CJson datos = CJson::Objeto();
   void Linea(const std::string& s) { texto += s + "\n"; }
@@ -76,11 +77,33 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector);
 
-// The textual definition of a machine file (a Turing machine's submodules
-// are found beside it) into *definicion; raises a file problem when the file
-// cannot be read or holds no known machine. Works in the machine's folder
-// while it reads.
-void LeerDefinicion(const std::string& archivo, CStringList* definicion);
+// The textual definition of a machine file, read as `definicion` reads it;
+// *absoluta (when not null) receives the file's absolute path. Raises
+// CErrorCli (file problem) when the file cannot be read or holds no known
+// machine.
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta);
+
+struct COpcionesEjecutar {
+  std::string archivo;
+  std::vector<std::string> palabras;
+  std::string archivoPalabras;  // --palabras, "-" for standard input
+  bool pasos = false;
+  std::string aceptar = "final";
+  long long limitePasos = 10000000;
+  long long limiteMemoria = 1024;  // MiB
+  int limiteAnidamiento = 64;
+};
+void ComandoEjecutar(const COpcionesEjecutar& o, CSalida* salida);
+
+struct COpcionesMotor {
+  std::string aceptar = "final";
+  long long limitePasos = 10000000;
+  long long limiteMemoria = 1024;  // MiB
+  int limiteAnidamiento = 64;
+};
+// Serves the execution exchange on standard input and output.
+void ComandoMotor(const COpcionesMotor& o);
 
 // "" when the drawing's extension is one the host can write (.svg, .png,
 // .pdf, in any letter case), else why not.

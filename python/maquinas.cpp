@@ -15,7 +15,7 @@ std::vector<std::string> Definicion(const py::object& ruta) {
   // are named relative to it): no other Python code runs meanwhile.
   return EnBibliotecaConGil([&] {
     CStringList definicion;
-    LeerDefinicion(bytes, &definicion);
+    DefinicionDeArchivo(bytes, &definicion, nullptr);
     return LineasUtf8(definicion);
   });
 }

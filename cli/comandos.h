@@ -3,10 +3,13 @@
 #ifndef TRAMORA_CLI_COMANDOS_H_
 #define TRAMORA_CLI_COMANDOS_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/comun.h"
+
+class CFuenteSubmodulos;
 
 // What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
 // with --json, one JSON object.
@@ -76,6 +79,16 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
 // clear of its operators. Raises a usage error naming `que`.
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector);
+
+// The state names of a machine file, numbered as its definition numbers
+// them: finite and pushdown automata in the order of their state records,
+// Turing machines the distinct current and next states of the transitions
+// in byte order. Empty when the file cannot be read.
+std::vector<CString> NombresDeEstados(const std::string& ruta);
+
+// Submodule files read as `definicion` reads machine files: a relative path
+// names a file beside the machine that calls it. Owned by the caller.
+std::unique_ptr<CFuenteSubmodulos> FuenteDeArchivos();
 
 // The textual definition of a machine file, read as `definicion` reads it;
 // *absoluta (when not null) receives the file's absolute path. Raises

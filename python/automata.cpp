@@ -129,9 +129,11 @@ py::bytes DibujoEn(const CAutomataPy& a) {
 }  // namespace
 
 void EnlazarAutomata(py::module_& m) {
+  // Open to attributes: the Python layer keeps the engine's form there.
   py::class_<CAutomataPy>(m, "Automata",
                           "A finite automaton (with empty moves), laid out "
-                          "for drawing.")
+                          "for drawing.",
+                          py::dynamic_attr())
       .def_static("leer", &Leer, py::arg("ruta"),
                   "Reads a saved automaton (.QX) or a finite-automaton "
                   "machine file. A file with the whole drawing keeps it.")

@@ -43,5 +43,6 @@ void EnlazarAutomata(py::module_& m);
 void EnlazarExpresion(py::module_& m);
 void EnlazarAlfabeto(py::module_& m);
 void EnlazarMaquinas(py::module_& m);
+void EnlazarEjecucion(py::module_& m);
 
 #endif  // TRAMORA_PYTHON_ENLACES_H_

@@ -11,4 +11,5 @@ PYBIND11_MODULE(_tramora, m) {
   EnlazarExpresion(m);
   EnlazarAlfabeto(m);
   EnlazarMaquinas(m);
+  EnlazarEjecucion(m);
 }

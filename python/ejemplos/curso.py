@@ -2,9 +2,9 @@
 
     python3 python/ejemplos/curso.py [FOLDER]
 
-Builds the automaton of an expression, looks at it, draws and saves it, reads
-its expression back, checks two alphabets and reads the definitions of the
-bundled machines. The drawings and the saved automaton go to FOLDER (a new
+Builds the automaton of an expression, looks at it, runs words on it, draws
+and saves it, reads its expression back, checks two alphabets, and reads and
+runs the bundled machines. The drawings and the saved automaton go to FOLDER (a new
 temporary folder by default). In a notebook, an automaton left as a cell's
 value shows its drawing, and its transition table with display(HTML(...)).
 """
@@ -32,6 +32,11 @@ def main(carpeta):
     vacias = sum(1 for t in a.transiciones if "" in t.etiquetas)
     print("Transiciones vacías:", vacias, "de", len(a.transiciones))
 
+    # Words run: the verdict, and a shortest accepting run.
+    print("Aceptadas:", [w for w in ("abb", "aabb", "abab", "babb") if a.acepta(w)])
+    corrida = a.ejecutar("babb")
+    print("Recorrido de babb:", " → ".join(c.estado for c in corrida.recorrido))
+
     # Drawn and saved; what a notebook shows inline is a._repr_svg_().
     (carpeta / "abb.svg").write_text(a.svg(), encoding="utf-8")
     a.guardar(carpeta / "abb.QX")
@@ -55,10 +60,20 @@ def main(carpeta):
     b = tramora.Expresion("(ab+c)*", alfabeto=["ab", "c"]).automata()
     print("Con alfabeto {ab, c}:", b.expresion())
 
-    # Machines: the textual definition an execution engine runs.
+    # Machines: the textual definition the engine runs, and runs of words.
     for archivo in ("anbn.pila", "copia.turing"):
         m = tramora.Maquina.leer(EJEMPLOS / archivo)
         print(f"{archivo}: {m.tipo}, {len(m.definicion)} entradas")
+    pila = tramora.Maquina.leer(EJEMPLOS / "anbn.pila")
+    for w in ("aabb", "aab"):
+        e = pila.ejecutar(w)
+        print(f"anbn {w}: {e.veredicto}; pilas:",
+              " ".join("".join(c.pila) for c in e.recorrido))
+    copia = tramora.Maquina.leer(EJEMPLOS / "copia.turing").ejecutar("abba")
+    print("copia abba:", copia.veredicto, "·", " · ".join(
+        f"{c.nombre}: {c}" for c in copia.cintas))
+    traductor = tramora.Maquina.leer(EJEMPLOS / "complemento.finito")
+    print("complemento de 0110:", traductor.ejecutar("0110").salida)
 
     # What cannot be read says why.
     try:

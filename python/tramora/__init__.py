@@ -32,6 +32,9 @@ __version__ = _tramora.__version__
 
 __all__ = [
     "Automata",
+    "Cinta",
+    "Configuracion",
+    "Ejecucion",
     "ErrorExpresion",
     "Estado",
     "Expresion",
@@ -79,6 +82,85 @@ class Verificacion:
 
     def __bool__(self) -> bool:
         return self.univocamente_decodificable
+
+
+@dataclass(frozen=True)
+class Cinta:
+    """A Turing tape: its cells from the leftmost one written or visited
+    (cell number ``primera``) to the rightmost, and the head's cell."""
+
+    nombre: str
+    primera: int
+    cabeza: int
+    celdas: Tuple[str, ...]
+
+    def __str__(self) -> str:
+        return " ".join(f"[{c}]" if self.primera + i == self.cabeza else c
+                        for i, c in enumerate(self.celdas))
+
+
+@dataclass(frozen=True)
+class Configuracion:
+    """One configuration of a run: the state, the input head (finite and
+    pushdown), the stack (top first), the tapes (Turing), and the verdict of
+    the submodule called by the step that led here."""
+
+    estado: str
+    posicion: int
+    pila: Tuple[str, ...]
+    cintas: Tuple[Cinta, ...]
+    llamada: Optional[str] = None
+
+
+@dataclass(frozen=True)
+class Ejecucion:
+    """The result of running a word; true as a bool when it was accepted.
+
+    ``veredicto`` is "aceptada", "rechazada" or "indecidida" (a bound was
+    reached: ``limite`` names it, "pasos", "memoria" or "anidamiento").
+    ``palabra`` is the word as the machine's symbols, ``salida`` a
+    translator's output, ``cintas`` the tapes at the halt, and
+    ``recorrido`` the configurations of the reported run: a shortest
+    accepting one, or for a rejected word the run that read most of it.
+    """
+
+    veredicto: str
+    palabra: Tuple[str, ...]
+    limite: Optional[str] = None
+    salida: Optional[str] = None
+    cintas: Tuple[Cinta, ...] = ()
+    recorrido: Optional[Tuple[Configuracion, ...]] = None
+
+    @property
+    def aceptada(self) -> bool:
+        return self.veredicto == "aceptada"
+
+    def __bool__(self) -> bool:
+        return self.aceptada
+
+
+# Bounds of a run, as the command line's defaults.
+LIMITE_PASOS = 10_000_000
+LIMITE_MEMORIA = 1024  # MiB of one search's configurations
+LIMITE_ANIDAMIENTO = 64
+
+
+def _cintas(cintas):
+    return tuple(Cinta(n, p, c, tuple(x)) for n, p, c, x in cintas)
+
+
+def _ejecutar(motor, palabra, aceptar="final", limite_pasos=LIMITE_PASOS,
+              limite_memoria=LIMITE_MEMORIA,
+              limite_anidamiento=LIMITE_ANIDAMIENTO, recorrido=True,
+              estricta=True) -> Ejecucion:
+    veredicto, limite, simbolos, salida, cintas, pasos = motor.ejecutar(
+        palabra, aceptar, limite_pasos, limite_memoria, limite_anidamiento,
+        recorrido, estricta)
+    if pasos is not None:
+        pasos = tuple(Configuracion(e, p, tuple(pila), _cintas(c), ll)
+                      for e, p, pila, c, ll in pasos)
+    return Ejecucion(veredicto, tuple(simbolos), limite, salida,
+                     _cintas(cintas), pasos)
 
 
 def verificar(simbolos) -> Verificacion:
@@ -183,6 +265,30 @@ def _dot(self) -> str:
     return "\n".join(lineas) + "\n"
 
 
+def _motor(self):
+    # Automata do not change once made: one engine form per automaton.
+    motor = self.__dict__.get("_motor")
+    if motor is None:
+        motor = self.__dict__["_motor"] = _tramora._Motor.de_automata(self)
+    return motor
+
+
+def _acepta(self, palabra: str) -> bool:
+    """Whether the automaton accepts the word. The word is cut into the
+    automaton's symbols; a word with no cut is not accepted."""
+    e = _ejecutar(_motor(self), palabra, recorrido=False, estricta=False)
+    if e.veredicto == "indecidida":
+        raise RuntimeError(f"no se decidió: se alcanzó el límite de {e.limite}")
+    return e.aceptada
+
+
+def _ejecutar_automata(self, palabra: str, **limites) -> Ejecucion:
+    """Runs the word (cut into the automaton's symbols) and reports the
+    verdict with a shortest accepting run, or the run that read most of a
+    rejected word. Bounds: ``limite_pasos``, ``limite_memoria`` (MiB)."""
+    return _ejecutar(_motor(self), palabra, **limites)
+
+
 def _repr_automata(self) -> str:
     return (f"<Automata: {len(self._estados)} estados, "
             f"{len(self._transiciones)} transiciones>")
@@ -190,6 +296,8 @@ def _repr_automata(self) -> str:
 
 Automata.estados = property(_estados)
 Automata.transiciones = property(_transiciones)
+Automata.acepta = _acepta
+Automata.ejecutar = _ejecutar_automata
 Automata.dot = _dot
 Automata._repr_html_ = _tabla_html
 Automata._repr_svg_ = (
@@ -214,11 +322,23 @@ class Maquina:
         self.definicion = list(entradas)
         campos = self.definicion[1].split() if len(self.definicion) > 1 else []
         self.tipo = _TIPOS.get(campos[1] if len(campos) > 1 else "", "desconocido")
+        self._motor = None
 
     @classmethod
     def leer(cls, ruta) -> "Maquina":
         """Reads the machine file at the path."""
         return cls(ruta, definicion(ruta))
+
+    def ejecutar(self, palabra: Optional[str] = None, aceptar: str = "final",
+                 **limites) -> Ejecucion:
+        """Runs the machine on the word (cut into its symbols; for a Turing
+        machine it replaces the first tape), or on the file's own input when
+        none is given. ``aceptar="pila-vacia"`` makes a pushdown automaton
+        accept by empty stack. Bounds: ``limite_pasos``, ``limite_memoria``
+        (MiB), ``limite_anidamiento`` (submodule calls open at once)."""
+        if self._motor is None:
+            self._motor = _tramora._Motor.de_archivo(self.ruta)
+        return _ejecutar(self._motor, palabra, aceptar, **limites)
 
     def __repr__(self) -> str:
         return f"<Maquina {self.tipo}: {self.ruta!r}>"

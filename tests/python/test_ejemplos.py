@@ -18,6 +18,11 @@ def test_curso(tmp_path):
                   "Corte de abc: a · bc",
                   "anbn.pila: pila",
                   "copia.turing: turing",
+                  "Aceptadas: ['abb', 'aabb', 'babb']",
+                  "anbn aabb: aceptada; pilas: Z AZ AAZ AZ Z Z",
+                  "anbn aab: rechazada",
+                  "copia abba: aceptada · Entrada: a b b a [€] · Copia: [a] b b a",
+                  "complemento de 0110: 1001",
                   "expresión mal formada, en el carácter 2: paréntesis sin cerrar"]:
         assert linea in salida
     ET.parse(tmp_path / "abb.svg")

@@ -50,7 +50,7 @@ def aleatoria(azar, profundidad):
 def test_ida_y_vuelta_de_expresiones_al_azar():
     azar = random.Random(20)
     for _ in range(60):
-        texto = aleatoria(azar, 4)
+        texto = "(" + aleatoria(azar, 4) + ")"  # never the empty text
         vuelta = ida_y_vuelta(texto)
         # No expression of this syntax is the empty language.
         assert vuelta is not None, texto

@@ -39,8 +39,9 @@ void ExigirArchivo(const std::string& ruta) {
                     ""};
 }
 
-}  // namespace
-
+// The symbols of an alphabet given by the user, as Windows-1252: each one
+// non-empty and given once. Symbols for the expression reader must also keep
+// clear of its operators.
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector) {
   std::vector<CString> r;
@@ -61,8 +62,6 @@ std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
   }
   return r;
 }
-
-namespace {
 
 void Llenar(const std::vector<CString>& simbolos, CStringList* lista) {
   for (const CString& s : simbolos) lista->AddTail(s);
@@ -152,44 +151,65 @@ std::string ValidarDibujo(const std::string& ruta) {
              : "";
 }
 
-void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  CLectorExpresion lector(Alfabeto(o.alfabeto, "--alfabeto", true));
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector) {
+  return Alfabeto(textos, que, paraElLector);
+}
+
+std::unique_ptr<PTreeToken> LeerExpresion(
+    const std::string& texto, const std::vector<CString>& alfabeto) {
+  CLectorExpresion lector(alfabeto);
   CErrorLectura error;
-  std::unique_ptr<PTreeToken> arbol(lector.Leer(o.expresion, &error));
+  std::unique_ptr<PTreeToken> arbol(lector.Leer(texto, &error));
   if (!arbol)
     throw CErrorCli{kSalidaUso,
                     "expresión mal formada, en el carácter " +
                         std::to_string(error.columna + 1) + ": " +
                         error.mensaje,
-                    CLectorExpresion::Senalar(o.expresion, error.columna)};
-  int n = o.desde;
-  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
-  if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
-  a->Generar();
+                    CLectorExpresion::Senalar(texto, error.columna)};
+  return arbol;
+}
+
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta) {
+  return LeerAutomata(ruta, nullptr);
+}
+
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar) {
   // Both outputs are made before either is put in place, and put in place
   // together.
-  if (!o.guardar.empty() && !o.dibujo.empty() &&
-      MismoArchivo(o.guardar, o.dibujo))
+  if (!guardar.empty() && !dibujar.empty() && MismoArchivo(guardar, dibujar))
     throw CErrorCli{kSalidaUso,
                     "--guardar y -o nombran el mismo archivo «" +
-                        Utf8Saneado(o.dibujo) + "»",
+                        Utf8Saneado(dibujar) + "»",
                     ""};
   Escribiendo([&] {
     std::unique_ptr<CEscrituraSegura> guardado, dibujo;
     std::vector<CEscrituraSegura*> salidas;
-    if (!o.guardar.empty()) {
-      guardado.reset(new CEscrituraSegura(CString(o.guardar)));
+    if (!guardar.empty()) {
+      guardado.reset(new CEscrituraSegura(CString(guardar)));
       a->Grabar(guardado.get());
       salidas.push_back(guardado.get());
     }
-    if (!o.dibujo.empty()) {
-      const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
-      dibujo.reset(new CEscrituraSegura(CString(o.dibujo)));
+    if (!dibujar.empty()) {
+      const std::string bytes = DibujoDeAutomata(a, dibujar);
+      dibujo.reset(new CEscrituraSegura(CString(dibujar)));
       dibujo->Agregar(bytes);
       salidas.push_back(dibujo.get());
     }
     CEscrituraSegura::ConfirmarJuntas(salidas);
   });
+}
+
+void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
+  std::unique_ptr<PTreeToken> arbol =
+      LeerExpresion(o.expresion, Alfabeto(o.alfabeto, "--alfabeto", true));
+  int n = o.desde;
+  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+  if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
+  a->Generar();
+  GuardarYDibujar(a.get(), o.guardar, o.dibujo);
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written.

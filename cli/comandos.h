@@ -10,6 +10,8 @@
 #include "cli/comun.h"
 
 class CFuenteSubmodulos;
+class CVisualAF;
+class PTreeToken;
 
 // What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
 // with --json, one JSON object.
@@ -72,13 +74,22 @@ struct COpcionesDefinicion {
 };
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
 
-// Pieces the Python module shares.
-
+// Pieces the commands share. Each raises CErrorCli on failure.
 // The symbols of an alphabet given by the user, as Windows-1252: each one
-// non-empty and given once. Symbols for the expression reader must also keep
-// clear of its operators. Raises a usage error naming `que`.
-std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
-                              const std::string& que, bool paraElLector);
+// non-empty, given once and, paraElLector, usable by the expression reader.
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector);
+// The tree of a typed expression (a usage error, with a caret, when it does
+// not read).
+std::unique_ptr<PTreeToken> LeerExpresion(const std::string& texto,
+                                          const std::vector<CString>& alfabeto);
+// A saved finite automaton (.QX or machine file).
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta);
+// Saves the laid-out automaton's description and its drawing, where asked
+// (empty paths: no), both or neither.
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar);
 
 // The state names of a machine file, numbered as its definition numbers
 // them: finite and pushdown automata in the order of their state records,

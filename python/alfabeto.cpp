@@ -29,7 +29,7 @@ std::vector<CString> Simbolos(const std::vector<std::string>& textos) {
   if (textos.empty())
     throw CErrorPython{CErrorPython::kValor,
                        "alfabeto: no tiene ningún símbolo"};
-  return Alfabeto(textos, "alfabeto", false);
+  return AlfabetoDeUsuario(textos, "alfabeto", false);
 }
 
 Verificacion Verificar(const std::vector<std::string>& textos) {

@@ -18,8 +18,9 @@ std::unique_ptr<CExpresionPy> Crear(
     const std::string& texto,
     const std::optional<std::vector<std::string>>& alfabeto) {
   return std::unique_ptr<CExpresionPy>(EnBiblioteca([&] {
-    CLectorExpresion lector(alfabeto ? Alfabeto(*alfabeto, "alfabeto", true)
-                                     : std::vector<CString>());
+    CLectorExpresion lector(alfabeto
+                                ? AlfabetoDeUsuario(*alfabeto, "alfabeto", true)
+                                : std::vector<CString>());
     CErrorLectura error;
     PTreeToken* arbol = lector.Leer(texto, &error);
     if (!arbol) {

@@ -8,6 +8,7 @@
 
 #include "cli/comandos.h"
 #include "cli/comun.h"
+#include "cli/operaciones.h"
 #include "plataforma/escritura.h"
 #include "tramora.h"
 
@@ -56,7 +57,8 @@ CLI::App* Suborden(CLI::App* app, const std::string& nombre,
 
 const char kSubordenes[] =
     "automata, expresion, dibujar, verificar, simbolos, definicion, "
-    "ejecutar o motor";
+    "ejecutar, motor, determinizar, minimizar, comparar, operar, palabras "
+    "o tabla";
 
 // The text of s before the suffix, or "" when s does not end with it.
 std::string Antes(const std::string& s, const std::string& sufijo) {
@@ -235,9 +237,9 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer(
       "Cada suborden acepta --help, --version, --json y --traza.\n"
-      "Salida: 0 bien (o palabra aceptada), 1 problema con un archivo, 2 error "
-      "de uso o de sintaxis, 3 palabra rechazada, 4 indecidida (se alcanzó "
-      "un límite).");
+      "Salida: 0 bien (o palabra aceptada, o lenguajes iguales), 1 problema "
+      "con un archivo, 2 error de uso o de sintaxis, 3 palabra rechazada (o "
+      "lenguajes distintos), 4 indecidida (se alcanzó un límite).");
   COpcionesComunes comunes;
 
   COpcionesAutomata oa;
@@ -396,6 +398,13 @@ int main(int argc, char** argv) {
                &comunes);
   OpcionesDelMotor(motor, &om);
 
+  COrdenesOperaciones operaciones;
+  operaciones.Registrar(
+      {[&](const std::string& nombre, const std::string& descripcion) {
+         return Suborden(&app, nombre, descripcion, &comunes);
+       },
+       OpcionAlfabeto});
+
   for (CLI::App* s : {automata, dibujar})
     s->get_option("--dibujo")->check([](const std::string& ruta) {
       return ValidarDibujo(ruta);
@@ -435,6 +444,7 @@ int main(int argc, char** argv) {
     if (simbolos->parsed()) ComandoSimbolos(os, &salida);
     if (definicion->parsed()) ComandoDefinicion(of, &salida);
     if (ejecutar->parsed()) ComandoEjecutar(oj, &salida);
+    operaciones.Ejecutar(&salida);
     if (motor->parsed()) {
       ComandoMotor(om);
       return kSalidaBien;

@@ -14,6 +14,7 @@
 #include "expreg/formanormal.h"
 #include "expreg/generadorer.h"
 #include "expreg/ptreetoken.h"
+#include "plataforma/orden.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -87,35 +88,6 @@ struct CGrafoEntrada {
   }
 };
 
-// Whether name a sorts before b with runs of digits read as numbers ("e 2"
-// before "e 10").
-bool AntesPorNombre(const std::string& a, const std::string& b) {
-  size_t i = 0, j = 0;
-  auto digito = [](char c) { return c >= '0' && c <= '9'; };
-  while (i < a.size() && j < b.size()) {
-    if (digito(a[i]) && digito(b[j])) {
-      size_t fi = i, fj = j;
-      while (fi < a.size() && a[fi] == '0') ++fi;
-      while (fj < b.size() && b[fj] == '0') ++fj;
-      size_t ei = fi, ej = fj;
-      while (ei < a.size() && digito(a[ei])) ++ei;
-      while (ej < b.size() && digito(b[ej])) ++ej;
-      if (ei - fi != ej - fj) return ei - fi < ej - fj;
-      const int c = a.compare(fi, ei - fi, b, fj, ej - fj);
-      if (c != 0) return c < 0;
-      i = ei;
-      j = ej;
-      continue;
-    }
-    if (a[i] != b[j])
-      return static_cast<unsigned char>(a[i]) <
-             static_cast<unsigned char>(b[j]);
-    ++i;
-    ++j;
-  }
-  return a.size() - i < b.size() - j;
-}
-
 // The input's label tree, without caching one in the input (GetPTreeToken
 // would). A start node of a host's reader stands for its first child.
 int LeerEtiqueta(CFormaNormal* forma, CVisualTransicion* t) {
@@ -146,12 +118,14 @@ class CEliminacion {
   // exacto: in weight order, the weight is the growth of the text that
   // eliminating the state gives, found by building the new labels (for
   // small automata), instead of its estimate.
-  CEliminacion(const CProblema& p, bool nuevoFinal,
+  // The labels are nodes of forma, which the runs of one problem share.
+  CEliminacion(const CProblema& p, CFormaNormal* forma, bool nuevoFinal,
                GeneradorER::OrdenEliminacion orden, int exacto)
       : p_(p),
         orden_(orden),
         exacto_(exacto > 0),
-        semilla_(exacto > 1 ? exacto : 0) {
+        semilla_(exacto > 1 ? exacto : 0),
+        forma_(*forma) {
     const int n = static_cast<int>(p.g->estados.size()) + (nuevoFinal ? 1 : 0);
     salidas_.resize(n);
     entradas_.resize(n);
@@ -294,8 +268,9 @@ class CEliminacion {
 
   int Etiqueta(int x, int y) const {
     if (x == y) return lazo_[x];
-    auto it = salidas_[x].find(y);
-    return it == salidas_[x].end() ? CFormaNormal::kNada : it->second;
+    for (const auto& [destino, etiqueta] : salidas_[x])
+      if (destino == y) return etiqueta;
+    return CFormaNormal::kNada;
   }
 
   // Sets the label x to y, keeping the lengths up to date.
@@ -309,13 +284,30 @@ class CEliminacion {
     }
     largoSale_[x] += ahora - antes;
     largoEntra_[y] += ahora - antes;
-    if (etiqueta == CFormaNormal::kNada) {
-      salidas_[x].erase(y);
-      entradas_[y].erase(x);
-    } else {
-      salidas_[x][y] = etiqueta;
-      entradas_[y].insert(x);
+    // Few states meet most others, so the lists are searched; the order
+    // in them does not matter.
+    auto Quitar = [](auto* lista, size_t i) {
+      (*lista)[i] = lista->back();
+      lista->pop_back();
+    };
+    std::vector<std::pair<int, int>>& sale = salidas_[x];
+    size_t i = 0;
+    while (i < sale.size() && sale[i].first != y) ++i;
+    if (etiqueta != CFormaNormal::kNada) {
+      if (i < sale.size()) {
+        sale[i].second = etiqueta;
+      } else {
+        sale.push_back({y, etiqueta});
+        entradas_[y].push_back(x);
+      }
+      return;
     }
+    if (i == sale.size()) return;
+    Quitar(&sale, i);
+    std::vector<int>& entra = entradas_[y];
+    size_t j = 0;
+    while (entra[j] != x) ++j;
+    Quitar(&entra, j);
   }
 
   // The growth of the text that eliminating k causes: each of its entering
@@ -378,14 +370,14 @@ class CEliminacion {
   const GeneradorER::OrdenEliminacion orden_;
   const bool exacto_;
   unsigned long long semilla_ = 0;
-  CFormaNormal forma_;
+  CFormaNormal& forma_;
   int final_;
   int ultimo_ = -1;
   long long total_ = 0;
   std::vector<int> lista_;  // list order: the states in order
   size_t siguiente_ = 0;
-  std::vector<std::unordered_map<int, int>> salidas_;  // without loops
-  std::vector<std::unordered_set<int>> entradas_;      // without loops
+  std::vector<std::vector<std::pair<int, int>>> salidas_;  // without loops
+  std::vector<std::vector<int>> entradas_;                 // without loops
   std::vector<int> lazo_;
   std::vector<long long> largoSale_, largoEntra_;
   std::vector<char> vivo_;
@@ -413,13 +405,14 @@ struct CPlan {
 // Returns the finished run whose expression is shortest (the first among
 // equals), with its plan's index; null when every run was dropped.
 std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
+                                           CFormaNormal* forma,
                                            const std::vector<CPlan>& planes,
                                            const CString& formato,
                                            size_t* indice) {
   std::vector<std::unique_ptr<CEliminacion>> corridas;
   for (const CPlan& plan : planes) {
     corridas.emplace_back(
-        new CEliminacion(p, plan.nuevoFinal, plan.orden, plan.exacto));
+        new CEliminacion(p, forma, plan.nuevoFinal, plan.orden, plan.exacto));
     if (corridas.back()->Excedida()) corridas.back().reset();
   }
   for (;;) {
@@ -508,8 +501,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
     p.rango[porOrden[r]] = static_cast<int>(r);
   // The first state of each name.
   std::unordered_map<std::string, int> porNombre;
-  for (size_t x = g.estados.size(); x-- > 0;)
-    porNombre[g.estados[x]->nombre.Std()] = static_cast<int>(x);
+  if (!opciones.estados.empty())
+    for (size_t x = g.estados.size(); x-- > 0;)
+      porNombre[g.estados[x]->nombre.Std()] = static_cast<int>(x);
   bool finalNombrado = false;
   for (const CString& nombre : opciones.estados) {
     auto it = porNombre.find(nombre.Std());
@@ -522,6 +516,10 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   // a new final state gathers them.
   std::vector<CPlan> planes;
   const bool directo = p.finales.size() == 1 && !finalNombrado;
+  // A new final state only repeats a single final one that nothing leaves.
+  bool salidas = false;
+  if (directo)
+    for (int y : g.sucesores[p.finales[0]]) salidas = salidas || p.vivos[y];
   std::vector<OrdenEliminacion> ordenes;
   if (!opciones.estados.empty()) {
     ordenes = {ORDEN_LISTA};
@@ -535,7 +533,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   for (char v : p.vivos) vivos += v;
   const bool pequeno = vivos <= kEstadosExacto;
   for (bool nuevoFinal : {false, true}) {
-    if (nuevoFinal ? directo && !opciones.estados.empty() : !directo) continue;
+    if (nuevoFinal ? directo && (!opciones.estados.empty() || !salidas)
+                   : !directo)
+      continue;
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
       if (o == ORDEN_PESO && pequeno)
@@ -544,19 +544,19 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
     }
   }
 
-  // The runs share one memory budget.
+  // The runs share their labels and one memory budget.
   const bool maximoSinTope = maximo > (1LL << 56);
   p.memoria = maximoSinTope ? std::numeric_limits<long long>::max()
-                            : (16 * maximo + 1024 * g.tamano + (8 << 20)) /
-                                  static_cast<long long>(planes.size());
+                            : 16 * maximo + 1024 * g.tamano + (8 << 20);
+  CFormaNormal forma;
   size_t indice = 0;
   std::unique_ptr<CEliminacion> corrida =
-      MejorCorrida(p, planes, formato, &indice);
+      MejorCorrida(p, &forma, planes, formato, &indice);
   if (!corrida) return 0;
   CFormaNormal::Escritura escritura{opciones.vacia, opciones.separador};
   if (opciones.paso) {
     // The chosen run once more, now shown step by step.
-    corrida.reset(new CEliminacion(p, planes[indice].nuevoFinal,
+    corrida.reset(new CEliminacion(p, &forma, planes[indice].nuevoFinal,
                                    planes[indice].orden,
                                    planes[indice].exacto));
     const CString nombreFinal = NombreDeFinal(g);

@@ -217,7 +217,8 @@ const CString& CMotor::Texto(int simbolo) const {
 
 void CMotor::Recorrer(
     const CEjecucion& e, const std::vector<int>* palabra,
-    const std::function<void(const CConfiguracion&, int)>& visitar) {
+    const std::function<void(const CConfiguracion&, int)>& visitar,
+    long long ventana) {
   const CMaquinaMotor& m = *maquina_;
   if (!impl_) {
     CString error;
@@ -236,18 +237,15 @@ void CMotor::Recorrer(
     return;
   }
   if (m.tipo == kMaquinaPila) {
-    std::vector<int> pila;  // top last
-    if (m.topePila != kSimboloVacio) pila.push_back(m.topePila);
-    k.pila.assign(pila.rbegin(), pila.rend());
+    if (m.topePila != kSimboloVacio) k.pila.push_back(m.topePila);
     visitar(k, -1);
     for (size_t i = 0; i < e.pasos.size(); ++i) {
       const CReglaMotor& g = m.reglas[e.pasos[i].transicion];
       if (g.entrada != kSimboloVacio) ++k.posicion;
-      if (g.tope != kSimboloVacio && !pila.empty()) pila.pop_back();
+      if (g.tope != kSimboloVacio && !k.pila.empty()) k.pila.pop_back();
       for (size_t j = g.apilar.size(); j-- > 0;)
-        if (g.apilar[j] != kSimboloVacio) pila.push_back(g.apilar[j]);
+        if (g.apilar[j] != kSimboloVacio) k.pila.push_back(g.apilar[j]);
       k.estado = g.destino;
-      k.pila.assign(pila.rbegin(), pila.rend());
       visitar(k, static_cast<int>(i));
     }
     return;
@@ -257,7 +255,8 @@ void CMotor::Recorrer(
   auto Fotos = [&] {
     k.cintas.clear();
     for (size_t i = 0; i < cintas.size(); ++i)
-      k.cintas.push_back(motor::Fotografia(cintas[i], m.cintas[i].nombre));
+      k.cintas.push_back(
+          motor::Fotografia(cintas[i], m.cintas[i].nombre, ventana));
   };
   Fotos();
   visitar(k, -1);

@@ -299,14 +299,13 @@ class CEjecutor {
     return r;
   }
 
-  // The stack, top first: at most kVentana symbols, then how many more.
-  std::string Pila(const std::vector<int>& pila) const {
-    if (pila.empty()) return "€";
-    std::string r;
-    size_t i = pila.size();
-    for (size_t n = 0; i > 0 && n < kVentana; ++n)
-      r += (r.empty() ? "" : " ") + AUtf8(maquina_.Texto(pila[--i]));
-    if (i > 0) r += " … (+" + std::to_string(i) + ")";
+  // The stack, top first: the symbols the window holds, then how many
+  // more.
+  std::string Pila(const CConfiguracion& k) const {
+    if (k.altura == 0) return "€";
+    std::string r = Simbolos(k.pila, 0, k.pila.size(), false);
+    if (k.altura > k.pila.size())
+      r += " … (+" + std::to_string(k.altura - k.pila.size()) + ")";
     return r;
   }
 
@@ -382,13 +381,12 @@ class CEjecutor {
               j.Con("posicion", CJson::Numero(k.posicion));
             }
             if (maquina_.tipo == kMaquinaPila) {
-              t += "   pila: " + Pila(k.pila);
+              t += "   pila: " + Pila(k);
               std::vector<std::string> p;
-              for (size_t i = k.pila.size(); i > 0 && p.size() < kVentana; --i)
-                p.push_back(AUtf8(maquina_.Texto(k.pila[i - 1])));
+              for (int x : k.pila) p.push_back(AUtf8(maquina_.Texto(x)));
               j.Con("pila", CJson::ListaTextos(p))
                   .Con("altura",
-                       CJson::Numero(static_cast<long long>(k.pila.size())));
+                       CJson::Numero(static_cast<long long>(k.altura)));
             }
             if (maquina_.tipo == kMaquinaTuring) {
               CJson cintas = CJson::Lista();

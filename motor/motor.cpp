@@ -237,16 +237,24 @@ void CMotor::Recorrer(
     return;
   }
   if (m.tipo == kMaquinaPila) {
-    if (m.topePila != kSimboloVacio) k.pila.push_back(m.topePila);
-    visitar(k, -1);
+    std::vector<int> pila;  // top last
+    auto Mostrar = [&](int paso) {
+      size_t n = pila.size();
+      if (ventana >= 0) n = std::min(n, static_cast<size_t>(ventana));
+      k.pila.assign(pila.rbegin(), pila.rbegin() + static_cast<long>(n));
+      k.altura = pila.size();
+      visitar(k, paso);
+    };
+    if (m.topePila != kSimboloVacio) pila.push_back(m.topePila);
+    Mostrar(-1);
     for (size_t i = 0; i < e.pasos.size(); ++i) {
       const CReglaMotor& g = m.reglas[e.pasos[i].transicion];
       if (g.entrada != kSimboloVacio) ++k.posicion;
-      if (g.tope != kSimboloVacio && !k.pila.empty()) k.pila.pop_back();
+      if (g.tope != kSimboloVacio && !pila.empty()) pila.pop_back();
       for (size_t j = g.apilar.size(); j-- > 0;)
-        if (g.apilar[j] != kSimboloVacio) k.pila.push_back(g.apilar[j]);
+        if (g.apilar[j] != kSimboloVacio) pila.push_back(g.apilar[j]);
       k.estado = g.destino;
-      visitar(k, static_cast<int>(i));
+      Mostrar(static_cast<int>(i));
     }
     return;
   }

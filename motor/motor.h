@@ -71,7 +71,8 @@ struct TRAMORA_API CEjecucion {
 struct TRAMORA_API CConfiguracion {
   int estado = -1;
   int posicion = 0;       // finite, pushdown: the input head
-  std::vector<int> pila;  // bottom first: the top is the last
+  std::vector<int> pila;  // top first (with a window, only its top)
+  size_t altura = 0;      // the stack's height
   std::vector<CCintaFinal> cintas;
 };
 
@@ -122,10 +123,10 @@ class TRAMORA_API CMotor {
   CEjecucion Ejecutar(const std::vector<int>* palabra = nullptr);
 
   // Visits the configurations of a run Ejecutar reported, the initial one
-  // first, with the step that led to each (-1 for the initial one). One
-  // configuration is updated in place from step to step, so a visit costs
-  // what the step changed; with ventana >= 0 the tapes hold only the cells
-  // within ventana of their heads.
+  // first, with the step that led to each (-1 for the initial one). With
+  // ventana >= 0 a configuration holds only the tape cells within ventana
+  // of their heads and the ventana top symbols of the stack, so that a visit
+  // costs the window, not the tapes or the stack.
   void Recorrer(
       const CEjecucion& ejecucion, const std::vector<int>* palabra,
       const std::function<void(const CConfiguracion&, int paso)>& visitar,

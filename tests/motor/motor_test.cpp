@@ -210,8 +210,7 @@ TEST(Motor, ReportedRunsAreShortestAndReplayed) {
   w = Simbolos(&p.maquina, "ab");
   p.motor->Recorrer(e, &w, [&](const CConfiguracion& k, int) {
     std::string s;
-    for (auto x = k.pila.rbegin(); x != k.pila.rend(); ++x)
-      s += p.maquina.Texto(*x).Std();
+    for (int x : k.pila) s += p.maquina.Texto(x).Std();
     pilas.push_back(std::to_string(k.estado) + ":" + s);
   });
   EXPECT_EQ(pilas, (std::vector<std::string>{"0:Z", "0:AZ", "1:Z", "2:Z"}));

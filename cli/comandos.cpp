@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
 #include "alfabeto/udalfabeto.h"
+#include "cli/avisos.h"
 #include "cli/lector.h"
 #include "cli/servicios.h"
 #include "tramora.h"
@@ -95,20 +97,76 @@ auto Leyendo(F llamada) -> decltype(llamada()) {
   }
 }
 
-// A saved finite automaton; raises a file problem when it cannot be read or
-// is not a finite automaton.
-std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta,
-                                        int* dispuesto) {
+// Checks the lines of a file the command reads: each warning goes out as it
+// is found; with --estricto any warning refuses the file.
+CRevision Revisar(const std::string& ruta, const CStringList& lineas,
+                  CSalida* salida) {
+  std::vector<std::string> texto;
+  for (const CString& l : lineas) texto.push_back(l.Std());
+  CRevision r = RevisarLineas(texto);
+  for (const CAviso& a : r.avisos) salida->Aviso(TextoDeAviso(ruta, a));
+  if (salida->estricto && !r.avisos.empty())
+    throw CErrorCli{kSalidaArchivo,
+                    "«" + Utf8Saneado(ruta) + "» tiene " +
+                        std::to_string(r.avisos.size()) +
+                        (r.avisos.size() == 1 ? " aviso" : " avisos") +
+                        " y --estricto no lo lee",
+                    ""};
+  return r;
+}
+
+// A saved finite automaton, checked; raises a file problem when it cannot
+// be read or is not a finite automaton.
+std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta, int* dispuesto,
+                                        CSalida* salida,
+                                        CRevision* revision = nullptr) {
   ExigirArchivo(ruta);
-  CVisualAF* a =
-      Leyendo([&] { return LeerAutomataFinito(CString(ruta), dispuesto); });
+  CStringList lineas;
+  Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
+  std::unique_ptr<CVisualAF> a(LeerAutomataFinito(&lineas, dispuesto));
   if (!a)
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(ruta) +
                         "» no es un autómata finito (su primera línea no dice "
                         "«Tipo: Finito»)",
                     ""};
-  return std::unique_ptr<CVisualAF>(a);
+  CRevision r = Revisar(ruta, lineas, salida);
+  if (revision) *revision = std::move(r);
+  return a;
+}
+
+// A translator's labels drawn as input/output ("0/1"; "€" for a move that
+// reads or writes nothing). The visual automaton holds one state per state
+// record, in file order, and one transition per pair of states.
+void EtiquetasDeTraductor(CVisualAF* a, const CRevision& r) {
+  std::vector<CVisualEstado*> estados;
+  for (void* e : *a->GetEstados())
+    estados.push_back(static_cast<CVisualEstado*>(e));
+  if (estados.size() != r.idsEstados.size()) return;
+  std::map<int, CString> nombres;
+  for (size_t k = 0; k < estados.size(); ++k)
+    nombres.emplace(r.idsEstados[k], estados[k]->nombre);
+  std::map<CVisualTransicion*, std::vector<CString>> etiquetas;
+  for (const CRegistroTransicion& t : r.transiciones) {
+    auto o = nombres.find(t.idOrigen), d = nombres.find(t.idDestino);
+    if (o == nombres.end() || d == nombres.end()) continue;
+    CVisualTransicion* v = a->GetTransicion(o->second, d->second);
+    if (!v) continue;
+    CString salida;
+    for (const CString& s : t.salidas) salida += s;
+    if (salida.IsEmpty()) salida = "\x80";
+    bool lee = false;
+    for (const CString& e : t.entradas) {
+      if (e == "\x80") continue;
+      etiquetas[v].push_back(e + "/" + salida);
+      lee = true;
+    }
+    if (!lee) etiquetas[v].push_back(CString("\x80/") + salida);
+  }
+  for (auto& [v, textos] : etiquetas) {
+    v->etiquetas.RemoveAll();
+    for (const CString& e : textos) v->etiquetas.AddTail(e);
+  }
 }
 
 // Works in another folder while it lives (nothing when the folder is empty
@@ -178,6 +236,11 @@ CJson TextoONulo(const std::string& s) {
 
 }  // namespace
 
+void CSalida::Aviso(const std::string& s) {
+  std::fprintf(stderr, "tramora: aviso: %s\n", s.c_str());
+  avisos.push_back(s);
+}
+
 std::string ValidarDibujo(const std::string& ruta) {
   return FormatoDeDibujo(ruta) == kDibujoDesconocido
              ? "el dibujo debe terminar en .svg, .png o .pdf"
@@ -230,7 +293,13 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
 }
 
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
-  std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, nullptr);
+  CRevision revision;
+  std::unique_ptr<CVisualAF> a =
+      LeerAutomata(o.archivo, nullptr, salida, &revision);
+  if (revision.traductor)
+    salida->Aviso("«" + Utf8Saneado(o.archivo) +
+                  "» es un traductor: la expresión describe solo las "
+                  "palabras que lee, no lo que escribe");
   CString formato = o.formato == "suma" ? kFormatoSuma : kFormatoProducto;
   CString e;
   if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, &e))
@@ -239,18 +308,21 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
                         std::to_string(o.maximo) +
                         " bytes; --maximo permite una más larga",
                     ""};
-  if (e.IsEmpty() && !salida->json)
-    std::fprintf(stderr, "tramora: aviso: el lenguaje es vacío\n");
+  if (e.IsEmpty()) salida->Aviso("el lenguaje es vacío");
   salida->Linea(AUtf8(e));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("formato", CJson::Texto(AUtf8(formato)))
       .Con("expresion", CJson::Texto(AUtf8(e)))
-      .Con("lenguaje_vacio", CJson::Booleano(e.IsEmpty()));
+      .Con("lenguaje_vacio", CJson::Booleano(e.IsEmpty()))
+      .Con("traductor", CJson::Booleano(revision.traductor));
 }
 
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
   int dispuesto = 0;
-  std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, &dispuesto);
+  CRevision revision;
+  std::unique_ptr<CVisualAF> a =
+      LeerAutomata(o.archivo, &dispuesto, salida, &revision);
+  if (revision.traductor) EtiquetasDeTraductor(a.get(), revision);
   const bool disponer = o.disponer || !dispuesto;
   if (disponer) a->Generar();
   CArchivoNuevo archivo(o.dibujo);
@@ -352,6 +424,7 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   // copy without them.
   CStringList lineas;
   Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
+  Revisar(o.archivo, lineas, salida);
   std::unique_ptr<CCopiaTemporal> copia;
   if (QuitarLineasVisuales(&lineas) > 0) {
     std::string bytes;

@@ -9,12 +9,17 @@
 #include "cli/comun.h"
 
 // What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
-// with --json, one JSON object.
+// with --json, one JSON object, and the exit code it ends with. Warnings go
+// to standard error as they come and into the JSON object's "avisos".
 struct CSalida {
   bool json = false;
+  bool estricto = false;  // --estricto: a warning about a file is an error
+  int codigo = kSalidaBien;
   std::string texto;
   CJson datos = CJson::Objeto();
+  std::vector<std::string> avisos;
   void Linea(const std::string& s) { texto += s + "\n"; }
+  void Aviso(const std::string& s);
 };
 
 struct COpcionesAutomata {

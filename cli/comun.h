@@ -19,6 +19,7 @@
 constexpr int kSalidaBien = 0;
 constexpr int kSalidaArchivo = 1;  // an input or output file problem
 constexpr int kSalidaUso = 2;      // a usage or syntax error
+constexpr int kSalidaNo = 3;       // a definite "no" (no cut, ...)
 
 // Ends the running command. mensaje is one line; detalle, when not empty,
 // follows it on lines of its own (the expression and its caret).

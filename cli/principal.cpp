@@ -15,6 +15,7 @@ namespace {
 struct COpcionesComunes {
   bool json = false;
   bool traza = false;
+  bool estricto = false;
 };
 
 std::string Version() { return std::string("tramora ") + VersionTramora(); }
@@ -262,6 +263,11 @@ int main(int argc, char** argv) {
                        "Escribe los bytes exactos (Windows-1252), sin "
                        "convertir");
 
+  // The commands that read a machine or saved-automaton file.
+  for (CLI::App* s : {expresion, dibujar, definicion})
+    s->add_flag("--estricto", comunes.estricto,
+                "Rechaza el archivo (salida 1) si su lectura tiene que "
+                "suponer algo: una línea que falta, un número mal escrito...");
   for (CLI::App* s : {automata, dibujar})
     s->get_option("--dibujo")->check([](const std::string& ruta) {
       return ValidarDibujo(ruta);
@@ -296,6 +302,7 @@ int main(int argc, char** argv) {
 
   CSalida salida;
   salida.json = comunes.json;
+  salida.estricto = comunes.estricto;
   try {
     if (automata->parsed()) ComandoAutomata(oa, &salida);
     if (expresion->parsed()) ComandoExpresion(oe, &salida);
@@ -316,10 +323,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tramora: memoria agotada\n");
     return kSalidaArchivo;
   }
+  if (salida.json)
+    salida.datos.Con("avisos", CJson::ListaTextos(salida.avisos));
   bool bien = Escribir(salida.json ? salida.datos.Serializar() : salida.texto);
   if (std::fflush(stdout) != 0 || !bien) {
     std::fprintf(stderr, "tramora: no se pudo escribir la salida\n");
     return kSalidaArchivo;
   }
-  return kSalidaBien;
+  return salida.codigo;
 }

@@ -14,6 +14,8 @@
 #include "alfabeto/udalfabeto.h"
 #include "cli/avisos.h"
 #include "cli/lector.h"
+#include "cli/notacion.h"
+#include "cli/resumen.h"
 #include "cli/servicios.h"
 #include "tramora.h"
 #include "visualaf/lectura.h"
@@ -38,6 +40,32 @@ void ExigirArchivo(const std::string& ruta) {
     throw CErrorCli{kSalidaArchivo,
                     "no se puede leer " + nombre + ": " + std::strerror(errno),
                     ""};
+}
+
+// The symbols of --alfabeto: every value given is one list, its symbols
+// separated by commas; an empty symbol (two commas together, or one at an
+// end) is refused.
+std::vector<std::string> SimbolosDeListas(
+    const std::vector<std::string>& listas) {
+  std::vector<std::string> r;
+  for (const std::string& lista : listas) {
+    size_t inicio = 0, n = 0;
+    for (;;) {
+      const size_t coma = lista.find(',', inicio);
+      const std::string s = lista.substr(inicio, coma - inicio);
+      ++n;
+      if (s.empty())
+        throw CErrorCli{kSalidaUso,
+                        "--alfabeto: el símbolo " + std::to_string(n) +
+                            " de «" + Utf8Saneado(lista) +
+                            "» está vacío (¿sobra una coma?)",
+                        ""};
+      r.push_back(s);
+      if (coma == std::string::npos) break;
+      inicio = coma + 1;
+    }
+  }
+  return r;
 }
 
 // The symbols of an alphabet given by the user, as Windows-1252: each one
@@ -78,9 +106,14 @@ std::string Corte(const std::vector<CString>& simbolos) {
   return r;
 }
 
+// A symbol that holds a comma, a blank or a brace is quoted, so that the
+// set shows where each symbol ends.
 std::string Conjunto(const std::vector<CString>& simbolos) {
   std::string r;
-  for (const CString& s : simbolos) r += (r.empty() ? "" : ", ") + AUtf8(s);
+  for (const CString& s : simbolos) {
+    const bool citar = s.FindOneOf(", \t{}\xAB\xBB") >= 0;
+    r += (r.empty() ? "" : ", ") + (citar ? "«" + AUtf8(s) + "»" : AUtf8(s));
+  }
   return "{" + r + "}";
 }
 
@@ -248,7 +281,11 @@ std::string ValidarDibujo(const std::string& ruta) {
 }
 
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  CLectorExpresion lector(Alfabeto(o.alfabeto, "--alfabeto", true));
+  std::vector<CString> alfabeto =
+      Alfabeto(SimbolosDeListas(o.alfabeto), "--alfabeto", true);
+  for (const std::string& a : AvisosDeNotacion(o.expresion, alfabeto))
+    salida->Aviso(a);
+  CLectorExpresion lector(alfabeto);
   CErrorLectura error;
   std::unique_ptr<PTreeToken> arbol(lector.Leer(o.expresion, &error));
   if (!arbol)
@@ -276,20 +313,26 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   if (dibujo) dibujo->Confirmar();
 
   // The description can run to millions of lines: it is kept once, in the
-  // form that will be written.
+  // form that will be written, and only when asked for.
   const CStringList& lineas = *a->GetResultado();
-  if (!salida->json) {
+  if (!salida->json && o.descripcion) {
     for (const CString& l : lineas) salida->Linea(AUtf8(l));
+  } else if (!salida->json) {
+    salida->Linea("Expresión: " + AUtf8(arbol->ToString()));
+    for (const std::string& l : ResumenDeAutomata(a.get())) salida->Linea(l);
+    salida->Linea("");
+    for (const std::string& l : TablaDeTransiciones(a.get())) salida->Linea(l);
   }
+  if (!salida->json) return;
   salida->datos.Con("expresion", CJson::Texto(AUtf8(arbol->ToString())))
-      .Con("estados", CJson::Numero(a->GetEstados()->GetCount()))
-      .Con("transiciones", CJson::Numero(a->GetTransiciones()->GetCount()))
+      .Con("estados", EstadosJson(a.get()))
+      .Con("transiciones", TransicionesJson(a.get()))
+      .Con("alfabeto", CJson::ListaTextos(SimbolosDeAutomata(a.get())))
       .Con("siguiente_estado", CJson::Numero(n))
-      .Con("alfabeto", CJson::ListaTextos(LineasUtf8(*a->GetAlfabeto())))
-      .Con("descripcion",
-           salida->json ? CJson::ListaTextos(LineasUtf8(lineas)) : CJson())
       .Con("dibujo", TextoONulo(o.dibujo))
       .Con("guardado", TextoONulo(o.guardar));
+  if (o.descripcion)
+    salida->datos.Con("descripcion", CJson::ListaTextos(LineasUtf8(lineas)));
 }
 
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
@@ -336,12 +379,18 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
 
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   std::vector<std::string> textos = o.simbolos;
+  if ((!o.archivo.empty()) + (!o.simbolos.empty()) + (!o.alfabeto.empty()) > 1)
+    throw CErrorCli{kSalidaUso,
+                    "dé los símbolos de una sola manera: como argumentos, con "
+                    "--alfabeto o con --archivo",
+                    ""};
+  for (const std::string& t : o.simbolos)
+    if (t.find(',') != std::string::npos)
+      salida->Aviso("«" + Utf8Saneado(t) +
+                    "» es un solo símbolo; varios se dan separados por "
+                    "blancos (verificar a b) o con --alfabeto a,b");
+  if (!o.alfabeto.empty()) textos = SimbolosDeListas(o.alfabeto);
   if (!o.archivo.empty()) {
-    if (!textos.empty())
-      throw CErrorCli{kSalidaUso,
-                      "dé los símbolos como argumentos o con --archivo, no de "
-                      "las dos maneras",
-                      ""};
     ExigirArchivo(o.archivo);
     std::string todo = LeerArchivoEntero(o.archivo);
     if (todo.compare(0, 3, "\xEF\xBB\xBF") == 0) todo.erase(0, 3);  // BOM
@@ -362,8 +411,8 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   }
   if (textos.empty())
     throw CErrorCli{kSalidaUso,
-                    "faltan los símbolos del alfabeto (como argumentos o con "
-                    "--archivo)",
+                    "faltan los símbolos del alfabeto (como argumentos, con "
+                    "--alfabeto o con --archivo)",
                     ""};
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
   CStringList lista;
@@ -386,30 +435,55 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
 }
 
 void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
-  std::vector<CString> simbolos = Alfabeto(o.alfabeto, "--alfabeto", false);
+  std::vector<CString> simbolos =
+      Alfabeto(SimbolosDeListas(o.alfabeto), "--alfabeto", false);
   CString palabra = AWindows1252(o.palabra, "la palabra");
+  if (palabra.IsEmpty())
+    throw CErrorCli{kSalidaUso, "la palabra está vacía", ""};
   CStringList lista, cortados;
   Llenar(simbolos, &lista);
   const bool voraz = UDAlfabeto::GetSimbolos(&lista, palabra, &cortados) != 0;
   CCortes cortes = BuscarCortes(palabra, simbolos);
   std::vector<CString> voraces = Elementos(cortados);
+  CJson sinCorte;
   if (voraz) {
     salida->Linea("Corte voraz: " + Corte(voraces));
   } else {
     salida->Linea("El corte voraz falla" + (voraces.empty()
                                                 ? std::string(" al empezar")
                                                 : " tras: " + Corte(voraces)));
-    salida->Linea(cortes.cantidad > 0
-                      ? "Hay otro corte: " + Corte(cortes.primero)
-                      : std::string("No hay ningún corte."));
+    if (cortes.cantidad > 0) {
+      salida->Linea("Hay otro corte: " + Corte(cortes.primero));
+    } else {
+      // No symbol fits where the longest prefix that cuts ends.
+      const int k = cortes.alcanzado;
+      const CString c = palabra.Mid(k, 1), resto = palabra.Mid(k);
+      bool empieza = false;
+      for (const CString& s : simbolos) empieza = empieza || s[0] == c[0];
+      salida->Linea(
+          "No hay ningún corte: " +
+          (empieza
+               ? "desde el carácter " + std::to_string(k + 1) + " («" +
+                     AUtf8(resto) + "») no encaja ningún símbolo del alfabeto"
+               : "«" + AUtf8(c) + "», el carácter " + std::to_string(k + 1) +
+                     ", no empieza ningún símbolo del alfabeto") +
+          ".");
+      sinCorte = CJson::Objeto()
+                     .Con("posicion", CJson::Numero(k + 1))
+                     .Con("caracter", CJson::Texto(AUtf8(c)))
+                     .Con("empieza_simbolo", CJson::Booleano(empieza));
+      salida->codigo = kSalidaNo;
+    }
   }
   salida->datos.Con("alfabeto", CJson::ListaTextos(Utf8(simbolos)))
       .Con("palabra", CJson::Texto(AUtf8(palabra)))
+      .Con("corta", CJson::Booleano(voraz || cortes.cantidad > 0))
       .Con("voraz_corta", CJson::Booleano(voraz))
       .Con("corte_voraz", CJson::ListaTextos(Utf8(voraces)))
       .Con("otro_corte", !voraz && cortes.cantidad > 0
                              ? CJson::ListaTextos(Utf8(cortes.primero))
-                             : CJson());
+                             : CJson())
+      .Con("sin_corte", sinCorte);
 }
 
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {

@@ -24,10 +24,11 @@ struct CSalida {
 
 struct COpcionesAutomata {
   std::string expresion;
-  std::vector<std::string> alfabeto;
+  std::vector<std::string> alfabeto;  // --alfabeto: lists S1,S2,...
   int desde = 0;
-  std::string dibujo;   // -o
-  std::string guardar;  // --guardar
+  std::string dibujo;        // -o
+  std::string guardar;       // --guardar
+  bool descripcion = false;  // the full description instead of the summary
 };
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida);
 
@@ -50,13 +51,14 @@ struct COpcionesDibujar {
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida);
 
 struct COpcionesVerificar {
-  std::vector<std::string> simbolos;
+  std::vector<std::string> simbolos;  // one symbol each
+  std::vector<std::string> alfabeto;  // --alfabeto: lists S1,S2,...
   std::string archivo;
 };
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida);
 
 struct COpcionesSimbolos {
-  std::vector<std::string> alfabeto;
+  std::vector<std::string> alfabeto;  // --alfabeto: lists S1,S2,...
   std::string palabra;
 };
 void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida);

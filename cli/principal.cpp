@@ -65,11 +65,11 @@ std::string Antes(const std::string& s, const std::string& sufijo) {
 }
 
 // --alfabeto S1,S2,...: one comma-separated list each time it is given, so
-// that it never takes the positional arguments after it.
-CLI::Option* OpcionAlfabeto(CLI::App* s, std::vector<std::string>* simbolos,
+// that it never takes the positional arguments after it. The commands split
+// the lists themselves, refusing empty symbols.
+CLI::Option* OpcionAlfabeto(CLI::App* s, std::vector<std::string>* listas,
                             const std::string& descripcion) {
-  return s->add_option("--alfabeto", *simbolos, descripcion)
-      ->delimiter(',')
+  return s->add_option("--alfabeto", *listas, descripcion)
       ->allow_extra_args(false)
       ->type_name("S1,S2,...");
 }
@@ -162,15 +162,15 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer(
       "Cada suborden acepta --help, --version, --json y --traza.\n"
-      "Salida: 0 bien, 1 problema con un archivo, 2 error de uso o de "
-      "sintaxis.");
+      "Salida: 0 bien o sí, 1 problema con un archivo, 2 error de uso o de "
+      "sintaxis, 3 un no (ningún corte), 4 sin decidir (un límite).");
   COpcionesComunes comunes;
 
   COpcionesAutomata oa;
   CLI::App* automata = Suborden(
       &app, "automata",
       "Construye el autómata finito de una expresión regular, lo dispone y "
-      "escribe su descripción",
+      "escribe un resumen y su tabla de transiciones",
       &comunes);
   automata->add_option("EXPR", oa.expresion, "La expresión regular")
       ->required()
@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
       ->add_option("--guardar", oa.guardar,
                    "Guarda la descripción del autómata (archivo .QX)")
       ->type_name("ARCHIVO.QX");
+  automata->add_flag("--descripcion", oa.descripcion,
+                     "Escribe la descripción completa (la del archivo .QX) "
+                     "en lugar del resumen");
 
   COpcionesExpresion oe;
   CLI::App* expresion = Suborden(
@@ -231,8 +234,11 @@ int main(int argc, char** argv) {
       "Dice si un alfabeto es unívocamente decodificable y, si no, da la "
       "palabra ambigua más corta con sus dos cortes",
       &comunes);
-  verificar->add_option("SIMBOLOS", ov.simbolos, "Los símbolos del alfabeto")
+  verificar
+      ->add_option("SIMBOLOS", ov.simbolos,
+                   "Los símbolos del alfabeto, uno por argumento")
       ->type_name("");
+  OpcionAlfabeto(verificar, &ov.alfabeto, "Símbolos separados por comas");
   verificar
       ->add_option("--archivo", ov.archivo,
                    "Lee los símbolos de un archivo UTF-8, uno por línea")

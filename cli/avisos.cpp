@@ -275,11 +275,12 @@ class CRevisor {
     Tomar(kDescripcionTransiciones,
           {kRegistroTransicion[0].etiqueta, kAlfabetoReconocido.etiqueta});
     Transiciones(pila, t, lTransiciones);
-    Tomar(kAlfabetoReconocido, {kAlfabetoTraducido.etiqueta});
+    // "": a symbol line, which carries no label.
+    Tomar(kAlfabetoReconocido, {kAlfabetoTraducido.etiqueta, ""});
     Contar(lAlfabeto, a,
            static_cast<int>(Hasta({kAlfabetoTraducido.etiqueta}).size()),
            {"símbolo en el alfabeto", "símbolos en el alfabeto"});
-    Tomar(kAlfabetoTraducido, {});
+    Tomar(kAlfabetoTraducido, {kAlfabetoDePila.etiqueta, ""});
     std::vector<size_t> traduccion =
         Hasta(pila ? CEtiquetas{kAlfabetoDePila.etiqueta} : CEtiquetas{});
     Contar(lTraduccion, b, static_cast<int>(traduccion.size()),
@@ -287,7 +288,7 @@ class CRevisor {
             "símbolos en el alfabeto de traducción"},
            pila ? 0 : BlancasAlFinal(traduccion));
     if (pila) {
-      Tomar(kAlfabetoDePila, {});
+      Tomar(kAlfabetoDePila, {""});
       std::vector<size_t> simbolos = Hasta({});
       Contar(lPila, s, static_cast<int>(simbolos.size()),
              {"símbolo en el alfabeto de la pila",
@@ -392,6 +393,14 @@ class CRevisor {
         const int m = Numero(kTraduccion, fin, &lTraduccion);
         for (size_t k : Hasta(fin))
           reg.salidas.push_back(CString(Recortado(l_[k])));
+        // Past the last record, lines beyond the count are the alphabet's
+        // when its heading is missing.
+        const size_t contadas = static_cast<size_t>(std::max(m, 0));
+        if (reg.salidas.size() > contadas &&
+            !EsUna(EtiquetasDe(kRegistroTransicion)) && !Es("posicion")) {
+          i_ -= reg.salidas.size() - contadas;
+          reg.salidas.resize(contadas);
+        }
         Contar(lTraduccion, m, static_cast<int>(reg.salidas.size()),
                {"traducción", "traducciones"});
         if (m > 0) r_.traductor = true;
@@ -448,11 +457,11 @@ class CRevisor {
     const int t = Numero(kTransiciones, {kAlfabeto.etiqueta}, &lTransiciones);
     const int a = Numero(kAlfabeto, {kCintas.etiqueta}, &lAlfabeto);
     const int cintas = Numero(kCintas, {kTituloEstados.etiqueta}, &lCintas);
-    Tomar(kTituloEstados, {kTituloCintas.etiqueta});
+    Tomar(kTituloEstados, {kTituloCintas.etiqueta, ""});
     Contar(lEstados, n,
            static_cast<int>(Hasta({kTituloCintas.etiqueta}).size()),
            {"línea de estado", "líneas de estados"});
-    Tomar(kTituloCintas, {kTituloTransiciones.etiqueta});
+    Tomar(kTituloCintas, {kTituloTransiciones.etiqueta, ""});
     Contar(lCintas, cintas,
            static_cast<int>(Hasta({kTituloTransiciones.etiqueta}).size()),
            {"cinta", "cintas"});
@@ -474,7 +483,7 @@ class CRevisor {
                    std::to_string(3L * std::max(cintas, 0) + 3) + " a " +
                    std::to_string(maximo));
     }
-    Tomar(kTituloAlfabeto, {kEstadoFinal.etiqueta});
+    Tomar(kTituloAlfabeto, {kEstadoFinal.etiqueta, ""});
     Contar(lAlfabeto, a,
            static_cast<int>(Hasta({kEstadoFinal.etiqueta}).size()),
            {"símbolo en el alfabeto", "símbolos en el alfabeto"});

@@ -7,22 +7,22 @@
 #ifndef TRAMORA_TRAMORA_H_
 #define TRAMORA_TRAMORA_H_
 
+#include "alfabeto/treechar.h"
+#include "alfabeto/udalfabeto.h"
+#include "expreg/generadorer.h"
+#include "expreg/ptreetoken.h"
+#include "expreg/token.h"
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/codificacion.h"
 #include "plataforma/dc.h"
 #include "plataforma/dialogo.h"
 #include "plataforma/exportar.h"
+#include "plataforma/geometria.h"
 #include "plataforma/listas.h"
 #include "plataforma/traza.h"
-#include "plataforma/geometria.h"
-#include "expreg/token.h"
-#include "expreg/ptreetoken.h"
-#include "expreg/generadorer.h"
-#include "visualaf/visualaf.h"
 #include "visualaf/lectura.h"
-#include "alfabeto/treechar.h"
-#include "alfabeto/udalfabeto.h"
+#include "visualaf/visualaf.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();
@@ -48,17 +48,12 @@ TRAMORA_API int RecuperarEstadosSubmodulos(CString texto, CString& primero,
 // Placeholder kept for hosts that call it: always 0.
 TRAMORA_API int SomeFunction(int);
 
-// The kind of machine a file holds, from the value of its first line:
-// 3 "Maquina de Turing", 2 "Pila", 1 "Finito", -1 anything else (exact,
-// case-sensitive). Raises CFileException* when the file cannot be opened.
-// Internal to the library (not exported).
-int TipoDeMaquina(CString nombreArchivo);
-
 // Loads the machine file and replaces the entries of destino (the caller's
 // list) by the machine's textual definition, in order. A file of no known
 // kind leaves destino untouched. File and archive errors are raised as the
 // class library raises them (CFileException*, CArchiveException*), with
 // destino untouched.
-TRAMORA_API void RecuperaDefinicion(CString nombreArchivo, CStringList* destino);
+TRAMORA_API void RecuperaDefinicion(CString nombreArchivo,
+                                    CStringList* destino);
 
 #endif  // TRAMORA_TRAMORA_H_

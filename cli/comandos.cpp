@@ -22,7 +22,6 @@
 
 namespace {
 
-const char kFormatoSuma[] = "S*U(T+VS*U)*";
 const char kFormatoProducto[] = "S*U(T*(VS*U)*)*";
 
 // Raises a file problem unless the path names a readable regular file.
@@ -343,7 +342,8 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
     salida->Aviso("«" + Utf8Saneado(o.archivo) +
                   "» es un traductor: la expresión describe solo las "
                   "palabras que lee, no lo que escribe");
-  CString formato = o.formato == "suma" ? kFormatoSuma : kFormatoProducto;
+  CString formato =
+      o.formato == "suma" ? GeneradorER::kFormatoSuma : kFormatoProducto;
   CString e;
   if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, &e))
     throw CErrorCli{kSalidaArchivo,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "alfabeto/udalfabeto.h"
 #include "expreg/ptreetoken.h"
 #include "expreg/token.h"
 #include "plataforma/codificacion.h"
@@ -228,64 +229,14 @@ Arbol CerrarExpresion(CMarco* m) {
 
 CCortes BuscarCortes(const CString& palabra,
                      const std::vector<CString>& alfabeto) {
-  const int n = palabra.GetLength();
-  const std::string& p = palabra.Std();
-  // desde[i]: the cuts of palabra[i..], counted up to 2.
-  std::vector<int> desde(static_cast<size_t>(n) + 1, 0);
-  desde[static_cast<size_t>(n)] = 1;
-  auto Encaja = [&](const CString& s, int i) {
-    return !s.IsEmpty() && i + s.GetLength() <= n &&
-           p.compare(static_cast<size_t>(i), s.Std().size(), s.Std()) == 0;
-  };
-  for (int i = n - 1; i >= 0; --i) {
-    int c = 0;
-    for (const CString& s : alfabeto)
-      if (Encaja(s, i)) c += desde[static_cast<size_t>(i + s.GetLength())];
-    desde[static_cast<size_t>(i)] = std::min(c, 2);
-  }
   CCortes r;
-  r.cantidad = n == 0 ? 0 : desde[0];
-  if (r.cantidad == 0) {
-    // The longest prefix that cuts: forward reachability.
-    std::vector<bool> llega(static_cast<size_t>(n) + 1, false);
-    llega[0] = true;
-    for (int i = 0; i < n; ++i) {
-      if (!llega[static_cast<size_t>(i)]) continue;
-      r.alcanzado = i;
-      for (const CString& s : alfabeto)
-        if (Encaja(s, i)) llega[static_cast<size_t>(i + s.GetLength())] = true;
-    }
-    return r;
-  }
-  // The first cut takes, at each point, the first symbol that can go on.
-  auto Siguiente = [&](int i, const CString* evitar) -> const CString* {
-    for (const CString& s : alfabeto)
-      if (Encaja(s, i) && desde[static_cast<size_t>(i + s.GetLength())] > 0 &&
-          &s != evitar)
-        return &s;
-    return nullptr;
-  };
-  bool separado = false;
-  for (int i = 0; i < n;) {
-    const CString* s = Siguiente(i, nullptr);
-    r.primero.push_back(*s);
-    if (r.cantidad > 1 && !separado) {
-      // The two cuts part here unless two cuts follow the first symbol.
-      if (desde[static_cast<size_t>(i + s->GetLength())] > 1) {
-        r.segundo.push_back(*s);
-      } else {
-        const CString* otro = Siguiente(i, s);
-        r.segundo.push_back(*otro);
-        for (int j = i + otro->GetLength(); j < n;) {
-          const CString* t = Siguiente(j, nullptr);
-          r.segundo.push_back(*t);
-          j += t->GetLength();
-        }
-        separado = true;
-      }
-    }
-    i += s->GetLength();
-  }
+  if (palabra.IsEmpty()) return r;
+  CStringList simbolos, primero, segundo;
+  for (const CString& s : alfabeto) simbolos.AddTail(s);
+  r.cantidad = CCortesAlfabeto::BuscarCortes(&simbolos, palabra, &primero,
+                                             &segundo, &r.alcanzado);
+  r.primero.assign(primero.begin(), primero.end());
+  r.segundo.assign(segundo.begin(), segundo.end());
   return r;
 }
 

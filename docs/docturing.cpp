@@ -5,8 +5,8 @@
 
 #include "docs/cinta.h"
 #include "plataforma/codificacion.h"
+#include "plataforma/texto.h"
 #include "procesadores/procesadorturing.h"
-#include "tramora.h"
 
 int CIndiceNombres::Buscar(const CString& nombre) const {
   if (ranuras_.empty()) return -1;
@@ -221,7 +221,7 @@ void CDocTuring::Recolectar(std::vector<CString>& nombres) {
 
 int CDocTuring::DividirReferencia(const CString& texto, CString& primero,
                                   CString& segundo, CString& tercero) {
-  return RecuperarEstadosSubmodulos(texto, primero, segundo, tercero);
+  return SepararTresCampos(texto, primero, segundo, tercero);
 }
 
 const CDocTuring::Numeracion& CDocTuring::Estados() {

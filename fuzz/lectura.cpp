@@ -3,6 +3,8 @@
 // leniently or refused; a readable one must lay out, draw and describe
 // itself, and small ones must give back an expression. Never a crash, a hang
 // or a leak.
+#include "visualaf/lectura.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +13,6 @@
 #include "expreg/generadorer.h"
 #include "plataforma/dc.h"
 #include "plataforma/traza.h"
-#include "visualaf/lectura.h"
 #include "visualaf/visualaf.h"
 
 namespace {

@@ -2,22 +2,19 @@
 #include "cli/avisos.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "cli/comun.h"
+#include "plataforma/texto.h"
 
 namespace {
 
-bool EsBlanco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 std::string Recortado(const std::string& s) {
-  size_t i = 0, f = s.size();
-  while (i < f && EsBlanco(s[i])) ++i;
-  while (f > i && EsBlanco(s[f - 1])) --f;
-  return s.substr(i, f - i);
+  CString r(s);
+  return r.Trim().Std();
 }
 
 // A label compared loosely: ASCII letters in lower case, the Spanish
@@ -32,7 +29,7 @@ std::string Normal(const std::string& s) {
   for (char c : Recortado(s)) {
     unsigned char b = static_cast<unsigned char>(c);
     auto a = kSinAcento.find(b);
-    if (EsBlanco(c)) {
+    if (c == ' ' || (c >= '\t' && c <= '\r')) {
       if (r.empty() || r.back() != ' ') r += ' ';
     } else if (a != kSinAcento.end()) {
       r += a->second;
@@ -43,35 +40,29 @@ std::string Normal(const std::string& s) {
   return r;
 }
 
-// The label of a line: the text before its first colon, normalised; ""
-// when it has none.
+// The label of a line, normalised; "" when it has no colon.
 std::string EtiquetaDe(const std::string& linea) {
-  size_t dos = linea.find(':');
-  return dos == std::string::npos ? std::string()
-                                  : Normal(linea.substr(0, dos));
+  return Normal(EtiquetaDeLinea(CString(linea)).Std());
 }
 
 // What the loaders take from a value line.
 std::string ValorDe(const std::string& linea) {
-  size_t dos = linea.find(':');
-  return Recortado(dos == std::string::npos ? linea : linea.substr(dos + 1));
+  return ValorDeLinea(CString(linea)).Std();
 }
 
-// The number the loaders read from a value (leading digits, 0 without
-// any); *entero tells whether the whole value is a number of int range.
+// The number the loaders read from a value; *entero tells whether the whole
+// value is that number (digits after an optional sign, within int range).
 int NumeroDe(const std::string& v, bool* entero) {
-  size_t i = 0;
-  while (i < v.size() && EsBlanco(v[i])) ++i;
-  bool negativo = false;
-  if (i < v.size() && (v[i] == '+' || v[i] == '-')) negativo = v[i++] == '-';
-  const size_t inicio = i;
-  long long n = 0;
-  for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
-    if (n <= INT_MAX) n = n * 10 + (v[i] - '0');
-  if (negativo) n = -n;
-  *entero = i > inicio && i == v.size() && n >= INT_MIN && n <= INT_MAX;
-  return static_cast<int>(
-      std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, n)));
+  int usados;
+  const int n = EnteroDeTexto(CString(v), &usados);
+  const size_t signo = !v.empty() && (v[0] == '+' || v[0] == '-') ? 1 : 0;
+  const size_t cifras = v.find_first_not_of('0', signo);
+  // Not clamped: at most ten significant digits, and the same value back.
+  *entero = usados == static_cast<int>(v.size()) &&
+            (cifras == std::string::npos ||
+             (v.size() - cifras <= 10 &&
+              std::stoll(v.substr(cifras)) == std::llabs(n)));
+  return n;
 }
 
 // A line the layout expects: its label (normalised) and how it is shown.

@@ -138,6 +138,8 @@ TEST_F(Avisos, CadaSuposicionSeNombraConSuLinea) {
        "Estados: 3\xC2\xBB pero hay 2 estados: la lectura lee 3"},
       {"par_de_aes.finito", "Estados: 2", "Estados: dos", 2,
        "no lleva un n\xC3\xBAmero entero: se lee como 0"},
+      {"par_de_aes.finito", "Estados: 2", "Estados: 99999999999", 2,
+       "no lleva un n\xC3\xBAmero entero: se lee como 2147483647"},
       {"par_de_aes.finito", "Id.Origen: 1", "Id.Origen: 1x", 28,
        "no lleva un n\xC3\xBAmero entero: se lee como 1"},
       {"par_de_aes.finito", "Inicial: Si", "Inicial: si", 10,

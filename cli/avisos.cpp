@@ -469,8 +469,9 @@ class CRevisor {
       if (campos < 3L * std::max(cintas, 0) + 3 || campos > maximo)
         Avisar(static_cast<long>(k),
                "la transición tiene " + std::to_string(campos) +
-                   " campos y con " + std::to_string(cintas) +
-                   " cintas lleva de " +
+                   (campos == 1 ? " campo" : " campos") + " y con " +
+                   std::to_string(cintas) +
+                   (cintas == 1 ? " cinta" : " cintas") + " lleva de " +
                    std::to_string(3L * std::max(cintas, 0) + 3) + " a " +
                    std::to_string(maximo));
     }

@@ -136,7 +136,18 @@ CRevision Revisar(const std::string& ruta, const CStringList& lineas,
   std::vector<std::string> texto;
   for (const CString& l : lineas) texto.push_back(l.Std());
   CRevision r = RevisarLineas(texto);
-  for (const CAviso& a : r.avisos) salida->Aviso(TextoDeAviso(ruta, a));
+  // A file of garbage could give a warning a line: standard error gets the
+  // first ones, the JSON result all of them.
+  const size_t kMostrados = 20;
+  for (size_t k = 0; k < r.avisos.size(); ++k) {
+    if (k < kMostrados)
+      salida->Aviso(TextoDeAviso(ruta, r.avisos[k]));
+    else
+      salida->avisos.push_back(TextoDeAviso(ruta, r.avisos[k]));
+  }
+  if (r.avisos.size() > kMostrados)
+    std::fprintf(stderr, "tramora: aviso: «%s»: %zu avisos más\n",
+                 Utf8Saneado(ruta).c_str(), r.avisos.size() - kMostrados);
   if (salida->estricto && !r.avisos.empty())
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(ruta) + "» tiene " +

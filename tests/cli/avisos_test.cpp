@@ -224,6 +224,35 @@ TEST_F(Avisos, UnaLineaBorradaDaUnAviso) {
   }
 }
 
+// A file of garbage: standard error gets the first warnings and a count,
+// the JSON result every one.
+TEST_F(Avisos, MuchosAvisosSeCuentan) {
+  std::string turing =
+      "Tipo: Maquina de Turing\nEstados: 0\nTransiciones: 30\n"
+      "Tama\xF1o alfabeto: 0\nCantidad de cintas: 1\nEstados:\nCintas:\n"
+      "T\nTransiciones:\nN\xFAmero\tEstado\n";
+  for (int i = 0; i < 30; ++i) turing += "x\n";
+  turing +=
+      "Alfabeto:\nEstado final: q\nSubm\xF3"
+      "dulos:\nCantidad: 0\n";
+  const std::string archivo = carpeta_.Escribir("basura.turing", turing);
+  CResultado r = Tramora({"definicion", archivo});
+  EXPECT_EQ(r.codigo, 0);
+  size_t lineas = 0;
+  for (char c : r.errores) lineas += c == '\n';
+  EXPECT_EQ(lineas, 21u) << r.errores;
+  EXPECT_NE(r.errores.find("\xC2\xBB: 10 avisos m\xC3\xA1s\n"),
+            std::string::npos)
+      << r.errores;
+  CResultado j = Tramora({"definicion", archivo, "--json"});
+  const std::string json = carpeta_.Escribir("r.json", j.salida);
+  EXPECT_EQ(Sistema("python3 -c 'import json,sys; "
+                    "assert len(json.load(open(sys.argv[1]))[\"avisos\"]) == "
+                    "30' '" +
+                    json + "'"),
+            0);
+}
+
 // A translator: expresion says that the outputs are left out, the drawing
 // shows input/output labels.
 TEST_F(Avisos, TraductorMedioManejado) {

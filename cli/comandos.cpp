@@ -468,7 +468,9 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
     } else {
       // No symbol fits where the longest prefix that cuts ends.
       const int k = cortes.alcanzado;
-      const CString c = palabra.Mid(k, 1), resto = palabra.Mid(k);
+      const CString c = palabra.Mid(k, 1);
+      CString resto = palabra.Mid(k, 30);
+      if (resto.GetLength() < palabra.GetLength() - k) resto += "\x85";
       bool empieza = false;
       for (const CString& s : simbolos) empieza = empieza || s[0] == c[0];
       salida->Linea(

@@ -152,10 +152,11 @@ class CRevisor {
   void Avisar(long indice, const std::string& texto) {
     r_.avisos.push_back({static_cast<int>(indice) + 1, texto});
   }
-  // A line as the warnings quote it.
+  // A line as the warnings quote it: trimmed, and cut after 60 bytes.
   std::string Cita(long indice) const {
-    return "«" + AUtf8(CString(Recortado(l_[static_cast<size_t>(indice)]))) +
-           "»";
+    std::string l = Recortado(l_[static_cast<size_t>(indice)]);
+    if (l.size() > 60) l = l.substr(0, 60) + "\x85";
+    return "«" + AUtf8(CString(l)) + "»";
   }
 
   // The line labelled c is expected here: the index of the line taken for

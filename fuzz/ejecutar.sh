@@ -52,8 +52,12 @@ correr() {
 
 correr definicion "$segundos" \
   "$(corpus definicion tests/fixtures/docs/* tests/fixtures/turing/* fuzz/semillas/*)" \
-  -dict=fuzz/maquinas.dict
+
 correr lectura $((segundos / 2)) \
   "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_*)"
 correr expresion $((segundos / 2)) \
   "$(corpus expresion lineas:ejemplos/expresiones.txt)"
+# Files of tens of kilobytes: counts and records far from the header.
+correr avisos $((segundos / 2)) \
+  "$(corpus avisos ejemplos/*.QX ejemplos/*.finito ejemplos/*.pila ejemplos/*.turing)" \
+  -dict=fuzz/maquinas.dict -max_len=65536

@@ -123,6 +123,43 @@ const CCampo kEstadoFinal{"estado final", "Estado final: …"};
 const CCampo kSubmodulos{"submodulos", "Submódulos:"};
 const CCampo kCantidad{"cantidad", "Cantidad: N"};
 
+// Whether a label is one the layouts use, so that a line carrying it is
+// some other line of the file and not the expected one under another label
+// (labels are free text to the loaders).
+bool EsConocida(const std::string& etiqueta) {
+  static const std::set<std::string> kConocidas = [] {
+    std::set<std::string> r;
+    for (const CCampo* c : {&kTipo,
+                            &kEstados,
+                            &kTransiciones,
+                            &kTraductor,
+                            &kAlfabeto,
+                            &kAlfabetoTraduccion,
+                            &kAlfabetoPila,
+                            &kInicialPila,
+                            &kDescripcionEstados,
+                            &kDescripcionTransiciones,
+                            &kTraduccion,
+                            &kAlfabetoReconocido,
+                            &kAlfabetoTraducido,
+                            &kAlfabetoDePila,
+                            &kCintas,
+                            &kTituloCintas,
+                            &kTituloAlfabeto,
+                            &kEstadoFinal,
+                            &kSubmodulos,
+                            &kCantidad})
+      r.insert(c->etiqueta);
+    for (const auto* v : {&kRegistroEstado, &kRegistroTransicion,
+                          &kVisualTransicion, &kCurvaTransicion})
+      for (const CCampo& c : *v) r.insert(c.etiqueta);
+    return r;
+  }();
+  return kConocidas.count(etiqueta) > 0 ||
+         etiqueta.compare(0, 9, "etiqueta ") == 0 ||
+         etiqueta.compare(0, 6, "regla ") == 0;
+}
+
 class CRevisor {
  public:
   explicit CRevisor(const std::vector<std::string>& lineas) : l_(lineas) {}
@@ -161,7 +198,8 @@ class CRevisor {
 
   // The line labelled c is expected here: the index of the line taken for
   // it, or -1 when it is missing. It is missing when the file ends or the
-  // line here is one that may follow it; any other line is taken for it.
+  // line here is one that may follow it; any other line is taken for it,
+  // with a warning when its label belongs to another line of the layout.
   long Tomar(const CCampo& c, const CEtiquetas& siguientes) {
     if (Es(c.etiqueta)) return static_cast<long>(i_++);
     const std::string falta = std::string("falta la línea «") + c.muestra + "»";
@@ -174,9 +212,10 @@ class CRevisor {
              falta + ": la lectura toma cada línea siguiente por la anterior");
       return -1;
     }
-    Avisar(static_cast<long>(i_),
-           std::string("se esperaba «") + c.muestra + "» y la línea dice " +
-               Cita(static_cast<long>(i_)) + ": la lectura la toma por esa");
+    if (EsConocida(EtiquetaDe(l_[i_])))
+      Avisar(static_cast<long>(i_),
+             std::string("se esperaba «") + c.muestra + "» y la línea dice " +
+                 Cita(static_cast<long>(i_)) + ": la lectura la toma por esa");
     return static_cast<long>(i_++);
   }
 

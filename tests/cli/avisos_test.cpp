@@ -59,6 +59,15 @@ TEST_F(Avisos, ArchivosDelSimuladorYDeGrabarNoAvisan) {
     ASSERT_EQ(Tramora(orden).codigo, 0) << a[0];
     archivos.push_back(qx);
   }
+  // Labels are free text to the loaders: other wordings read the same.
+  std::string otras = LeerArchivo(Ejemplo("par_de_aes.finito"));
+  for (const auto& [antes, despues] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"Estados: 2", "N\xFAmero de estados: 2"},
+           {"\tInicial: Si", "\tEs inicial: Si"},
+           {"Descripci\xF3n de estados:", "Los estados:"}})
+    otras.replace(otras.find(antes), antes.size(), despues);
+  archivos.push_back(carpeta_.Escribir("otras.finito", otras));
   for (const std::string& archivo : archivos) {
     for (std::vector<std::string> orden :
          Lectores(archivo, carpeta_.Archivo("d.svg"))) {
@@ -155,8 +164,8 @@ TEST_F(Avisos, CadaSuposicionSeNombraConSuLinea) {
       {"complemento.finito", "Traduccion: 1", "Traduccion: 2", 20,
        "pero hay 1 traducci\xC3\xB3n"},
       // A saved automaton's visual lines, and the other machine kinds.
-      {"termina_en_abb.QX", "\t\tConector origen", "\t\tConector", 101,
-       "se esperaba \xC2\xAB"
+      {"termina_en_abb.QX", "\t\tConector origen: (265, 70)", "", 101,
+       "falta la l\xC3\xADnea \xC2\xAB"
        "Conector origen: (x, y)\xC2\xBB"},
       {"anbn.pila", "Regla 0: b A DESAPILAR / 0", "Regla 0: b A DESAPILAR", 39,
        "no tiene las partes que pide"},

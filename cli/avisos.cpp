@@ -185,7 +185,6 @@ class CRevisor {
     return !Fin() &&
            std::find(es.begin(), es.end(), EtiquetaDe(l_[i_])) != es.end();
   }
-  int Linea() const { return static_cast<int>(i_) + 1; }
   void Avisar(long indice, const std::string& texto) {
     r_.avisos.push_back({static_cast<int>(indice) + 1, texto});
   }
@@ -257,9 +256,9 @@ class CRevisor {
     return v == "Si";
   }
 
-  // A count against what the file holds. Past the last section, blank
-  // lines at the end of the file may be counted or not.
-  // que: what is counted, in the singular and the plural.
+  // A count against what the file holds; que names what is counted, in the
+  // singular and the plural. Past the last section, blank lines at the end
+  // of the file may be counted or not.
   void Contar(long indice, int dicho, int hay,
               const std::pair<const char*, const char*>& que,
               int enBlanco = 0) {

@@ -9,7 +9,7 @@
 // the labels instead, finds the records the file really holds and compares
 // them with what the header and the counts announce; after a missing line it
 // takes up the following lines where they really are, so that each fault is
-// named once.
+// named once. Time and memory are linear in the text.
 #ifndef TRAMORA_CLI_AVISOS_H_
 #define TRAMORA_CLI_AVISOS_H_
 

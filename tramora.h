@@ -56,4 +56,11 @@ TRAMORA_API int SomeFunction(int);
 TRAMORA_API void RecuperaDefinicion(CString nombreArchivo,
                                     CStringList* destino);
 
+// The same for a machine file's text already in memory (Windows-1252 bytes);
+// nombre names it in error messages. Submodule paths are read as
+// RecuperaDefinicion reads them, from the current folder.
+TRAMORA_API void RecuperaDefinicionDeTexto(const CString& texto,
+                                           const CString& nombre,
+                                           CStringList* destino);
+
 #endif  // TRAMORA_TRAMORA_H_

@@ -162,11 +162,15 @@ bool EsConocida(const std::string& etiqueta) {
 
 class CRevisor {
  public:
-  explicit CRevisor(const std::vector<std::string>& lineas) : l_(lineas) {}
+  CRevisor(const CStringList& lineas, bool registros)
+      : lineas_(lineas),
+        cantidad_(static_cast<size_t>(lineas.GetCount())),
+        cursor_(lineas.GetHeadPosition()),
+        registros_(registros) {}
 
   CRevision Revisar() {
-    if (l_.empty()) return r_;
-    const std::string tipo = ValorDe(l_[0]);
+    if (cantidad_ == 0) return r_;
+    const std::string tipo = ValorDe(L(0));
     if (tipo == "Finito") Automata(false);
     if (tipo == "Pila") Automata(true);
     if (tipo == "Maquina de Turing") Turing();
@@ -177,20 +181,20 @@ class CRevisor {
   }
 
  private:
-  bool Fin() const { return i_ >= l_.size(); }
+  bool Fin() const { return i_ >= cantidad_; }
   bool Es(const std::string& e) const {
-    return !Fin() && EtiquetaDe(l_[i_]) == e;
+    return !Fin() && EtiquetaDe(L(i_)) == e;
   }
   bool EsUna(const CEtiquetas& es) const {
     return !Fin() &&
-           std::find(es.begin(), es.end(), EtiquetaDe(l_[i_])) != es.end();
+           std::find(es.begin(), es.end(), EtiquetaDe(L(i_))) != es.end();
   }
   void Avisar(long indice, const std::string& texto) {
     r_.avisos.push_back({static_cast<int>(indice) + 1, texto});
   }
   // A line as the warnings quote it: trimmed, and cut after 60 bytes.
   std::string Cita(long indice) const {
-    std::string l = Recortado(l_[static_cast<size_t>(indice)]);
+    std::string l = Recortado(L(static_cast<size_t>(indice)));
     if (l.size() > 60) l = l.substr(0, 60) + "\x85";
     return "«" + AUtf8(CString(l)) + "»";
   }
@@ -211,7 +215,7 @@ class CRevisor {
              falta + ": la lectura toma cada línea siguiente por la anterior");
       return -1;
     }
-    if (EsConocida(EtiquetaDe(l_[i_])))
+    if (EsConocida(EtiquetaDe(L(i_))))
       Avisar(static_cast<long>(i_),
              std::string("se esperaba «") + c.muestra + "» y la línea dice " +
                  Cita(static_cast<long>(i_)) + ": la lectura la toma por esa");
@@ -237,7 +241,7 @@ class CRevisor {
   int NumeroEn(long indice) {
     if (indice < 0) return 0;
     bool entero;
-    int n = NumeroDe(ValorDe(l_[static_cast<size_t>(indice)]), &entero);
+    int n = NumeroDe(ValorDe(L(static_cast<size_t>(indice))), &entero);
     if (!entero)
       Avisar(indice, Cita(indice) + " no lleva un número entero: se lee como " +
                          std::to_string(n));
@@ -250,7 +254,7 @@ class CRevisor {
 
   bool BanderaEn(long indice) {
     if (indice < 0) return false;
-    const std::string v = ValorDe(l_[static_cast<size_t>(indice)]);
+    const std::string v = ValorDe(L(static_cast<size_t>(indice)));
     if (v != "Si" && v != "No")
       Avisar(indice, Cita(indice) + " no dice Si ni No: se lee como No");
     return v == "Si";
@@ -269,17 +273,35 @@ class CRevisor {
                        std::to_string(std::max(dicho, 0)));
   }
 
+  // Consecutive lines [inicio, fin), walked by index.
+  struct CTramo {
+    size_t inicio, fin;
+    struct Iterador {
+      size_t k;
+      size_t operator*() const { return k; }
+      Iterador& operator++() {
+        ++k;
+        return *this;
+      }
+      bool operator!=(const Iterador& o) const { return k != o.k; }
+    };
+    Iterador begin() const { return {inicio}; }
+    Iterador end() const { return {fin}; }
+    size_t size() const { return fin - inicio; }
+    size_t operator[](size_t j) const { return inicio + j; }
+  };
+
   // The lines from here up to one labelled in fin (or the end of the file).
-  std::vector<size_t> Hasta(const CEtiquetas& fin) {
-    std::vector<size_t> r;
-    while (!Fin() && (fin.empty() || !EsUna(fin))) r.push_back(i_++);
-    return r;
+  CTramo Hasta(const CEtiquetas& fin) {
+    const size_t inicio = i_;
+    while (!Fin() && (fin.empty() || !EsUna(fin))) ++i_;
+    return {inicio, i_};
   }
   // How many of those lines at the end of the file are blank.
-  int BlancasAlFinal(const std::vector<size_t>& lineas) const {
+  int BlancasAlFinal(const CTramo& lineas) const {
     int n = 0;
-    for (auto k = lineas.rbegin(); k != lineas.rend(); ++k, ++n)
-      if (!Recortado(l_[*k]).empty()) break;
+    for (size_t k = lineas.fin; k > lineas.inicio; --k, ++n)
+      if (!Recortado(L(k - 1)).empty()) break;
     return n;
   }
 
@@ -311,7 +333,7 @@ class CRevisor {
            static_cast<int>(Hasta({kAlfabetoTraducido.etiqueta}).size()),
            {"símbolo en el alfabeto", "símbolos en el alfabeto"});
     Tomar(kAlfabetoTraducido, {kAlfabetoDePila.etiqueta, ""});
-    std::vector<size_t> traduccion =
+    const CTramo traduccion =
         Hasta(pila ? CEtiquetas{kAlfabetoDePila.etiqueta} : CEtiquetas{});
     Contar(lTraduccion, b, static_cast<int>(traduccion.size()),
            {"símbolo en el alfabeto de traducción",
@@ -319,7 +341,7 @@ class CRevisor {
            pila ? 0 : BlancasAlFinal(traduccion));
     if (pila) {
       Tomar(kAlfabetoDePila, {""});
-      std::vector<size_t> simbolos = Hasta({});
+      const CTramo simbolos = Hasta({});
       Contar(lPila, s, static_cast<int>(simbolos.size()),
              {"símbolo en el alfabeto de la pila",
               "símbolos en el alfabeto de la pila"},
@@ -334,7 +356,6 @@ class CRevisor {
   }
 
   void Estados(int n, long lEstados) {
-    std::map<int, long> ids;
     std::map<std::string, long> nombres;
     int cantidad = 0;
     while (EsUna(EtiquetasDe(kRegistroEstado))) {
@@ -343,8 +364,8 @@ class CRevisor {
       ++cantidad;
       const int id = NumeroEn(v[0]);
       if (v[0] >= 0) {
-        r_.idsEstados.push_back(id);
-        auto [otro, nuevo] = ids.emplace(id, v[0]);
+        if (registros_) r_.idsEstados.push_back(id);
+        auto [otro, nuevo] = estados_.emplace(id, v[0]);
         if (!nuevo)
           Avisar(v[0], "el Id " + std::to_string(id) +
                            " ya es del estado de la línea " +
@@ -352,7 +373,7 @@ class CRevisor {
                            ": las transiciones van a aquel");
       }
       if (v[1] >= 0) {
-        const std::string nombre = ValorDe(l_[static_cast<size_t>(v[1])]);
+        const std::string nombre = ValorDe(L(static_cast<size_t>(v[1])));
         if (nombre.empty()) {
           Avisar(v[1], "el estado no tiene nombre: se le da «q" +
                            std::to_string(id) + "»");
@@ -369,7 +390,6 @@ class CRevisor {
       BanderaEn(v[3]);
     }
     Contar(lEstados, n, cantidad, {"estado", "estados"});
-    estados_.insert(r_.idsEstados.begin(), r_.idsEstados.end());
   }
 
   void IdDeEstado(long indice, int id) {
@@ -382,7 +402,7 @@ class CRevisor {
   // automaton, "Regla k: …".
   bool EsLineaDeEtiqueta(bool pila) const {
     if (Fin()) return false;
-    const std::string e = EtiquetaDe(l_[i_]);
+    const std::string e = EtiquetaDe(L(i_));
     const std::string prefijo = pila ? "regla" : "etiqueta";
     return e.compare(0, prefijo.size(), prefijo) == 0 && e != "etiquetas";
   }
@@ -411,9 +431,10 @@ class CRevisor {
       const int c = NumeroEn(v[3]);
       int etiquetas = 0;
       for (; EsLineaDeEtiqueta(pila); ++etiquetas, ++i_) {
-        const std::string valor = ValorDe(l_[i_]);
+        const std::string valor = ValorDe(L(i_));
         if (pila) Regla(static_cast<long>(i_));
-        if (!pila && !valor.empty()) reg.entradas.push_back(CString(valor));
+        if (!pila && !valor.empty() && registros_)
+          reg.entradas.push_back(CString(valor));
       }
       Contar(v[3], c, etiquetas,
              pila ? std::make_pair("regla", "reglas")
@@ -421,17 +442,19 @@ class CRevisor {
       if (!pila) {
         long lTraduccion;
         const int m = Numero(kTraduccion, fin, &lTraduccion);
-        for (size_t k : Hasta(fin))
-          reg.salidas.push_back(CString(Recortado(l_[k])));
+        CTramo salidas = Hasta(fin);
         // Past the last record, lines beyond the count are the alphabet's
         // when its heading is missing.
         const size_t contadas = static_cast<size_t>(std::max(m, 0));
-        if (reg.salidas.size() > contadas &&
+        if (salidas.size() > contadas &&
             !EsUna(EtiquetasDe(kRegistroTransicion)) && !Es("posicion")) {
-          i_ -= reg.salidas.size() - contadas;
-          reg.salidas.resize(contadas);
+          salidas.fin = salidas.inicio + contadas;
+          i_ = salidas.fin;
         }
-        Contar(lTraduccion, m, static_cast<int>(reg.salidas.size()),
+        if (registros_)
+          for (size_t k : salidas)
+            reg.salidas.push_back(CString(Recortado(L(k))));
+        Contar(lTraduccion, m, static_cast<int>(salidas.size()),
                {"traducción", "traducciones"});
         if (m > 0) r_.traductor = true;
       }
@@ -442,7 +465,7 @@ class CRevisor {
         if (w.back() >= 0 && BanderaEn(w.back()) == false)
           Registro(kCurvaTransicion, {fin[0], fin[1]});
       }
-      r_.transiciones.push_back(reg);
+      if (registros_) r_.transiciones.push_back(std::move(reg));
     }
     Contar(lTransiciones, t, cantidad, {"transición", "transiciones"});
   }
@@ -450,7 +473,7 @@ class CRevisor {
   // A pushdown rule: input, top, action word, [push count and symbols],
   // separator, output count and symbols.
   void Regla(long indice) {
-    const std::string v = ValorDe(l_[static_cast<size_t>(indice)]);
+    const std::string v = ValorDe(L(static_cast<size_t>(indice)));
     std::vector<std::string> p;
     for (size_t i = 0; i < v.size();) {
       if (v[i] == ' ' || v[i] == '\t') {
@@ -497,14 +520,14 @@ class CRevisor {
            {"cinta", "cintas"});
     Tomar(kTituloTransiciones, {});
     if (!Fin() && !Es(kTituloAlfabeto.etiqueta)) ++i_;  // column headings
-    std::vector<size_t> filas = Hasta({kTituloAlfabeto.etiqueta});
+    const CTramo filas = Hasta({kTituloAlfabeto.etiqueta});
     Contar(lTransiciones, t, static_cast<int>(filas.size()),
            {"transición", "transiciones"});
     const long maximo = 5L * std::max(cintas, 0) + 4;
     for (size_t k : filas) {
       long campos =
-          1 + static_cast<long>(std::count(l_[k].begin(), l_[k].end(), '\t'));
-      if (!l_[k].empty() && l_[k].back() == '\t') --campos;
+          1 + static_cast<long>(std::count(L(k).begin(), L(k).end(), '\t'));
+      if (!L(k).empty() && L(k).back() == '\t') --campos;
       if (campos < 3L * std::max(cintas, 0) + 3 || campos > maximo)
         Avisar(static_cast<long>(k),
                "la transición tiene " + std::to_string(campos) +
@@ -521,26 +544,49 @@ class CRevisor {
     Tomar(kEstadoFinal, {kSubmodulos.etiqueta});
     Tomar(kSubmodulos, {kCantidad.etiqueta});
     const int k = Numero(kCantidad, {}, &lCantidad);
-    std::vector<size_t> submodulos = Hasta({});
+    const CTramo submodulos = Hasta({});
     Contar(lCantidad, k, static_cast<int>(submodulos.size()),
            {"submódulo", "submódulos"}, BlancasAlFinal(submodulos));
     for (size_t j = 0; j < submodulos.size() && static_cast<int>(j) < k; ++j)
-      if (l_[submodulos[j]].find('\t') == std::string::npos)
+      if (L(submodulos[j]).find('\t') == std::string::npos)
         Avisar(static_cast<long>(submodulos[j]),
                "el submódulo " + Cita(static_cast<long>(submodulos[j])) +
                    " no separa su nombre de su archivo con un tabulador");
   }
 
-  const std::vector<std::string>& l_;
+  // Line k (from 0). The lines are walked, not indexed: a cursor follows the
+  // reading, and the header's lines are reached from the head, so that the
+  // walk stays linear in the text.
+  const std::string& L(size_t k) const {
+    if (k < kCabecera && (cursorK_ > k + kCabecera)) {
+      POSITION p = lineas_.GetHeadPosition();
+      for (size_t j = 0; j < k; ++j) lineas_.GetNext(p);
+      return lineas_.GetAt(p).Std();
+    }
+    for (; cursorK_ < k; ++cursorK_) lineas_.GetNext(cursor_);
+    for (; cursorK_ > k; --cursorK_) lineas_.GetPrev(cursor_);
+    return lineas_.GetAt(cursor_).Std();
+  }
+  static constexpr size_t kCabecera = 16;
+
+  const CStringList& lineas_;  // held by the caller
+  const size_t cantidad_;
+  mutable POSITION cursor_;  // line cursorK_
+  mutable size_t cursorK_ = 0;
   size_t i_ = 0;
   CRevision r_;
-  std::set<int> estados_;
+  const bool registros_;         // whether ids and transitions are kept in r_
+  std::map<int, long> estados_;  // state id -> index of its first line
 };
 
 }  // namespace
 
-CRevision RevisarLineas(const std::vector<std::string>& lineas) {
-  return CRevisor(lineas).Revisar();
+CRevision RevisarLineas(const CStringList& lineas, bool registros) {
+  if (lineas.IsEmpty()) return CRevision();
+  const std::string tipo = ValorDe(lineas.GetHead().Std());
+  if (tipo != "Finito" && tipo != "Pila" && tipo != "Maquina de Turing")
+    return CRevision();
+  return CRevisor(lineas, registros).Revisar();
 }
 
 std::string TextoDeAviso(const std::string& ruta, const CAviso& aviso) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "plataforma/cadena.h"
+#include "plataforma/listas.h"
 
 struct CAviso {
   int linea;          // from 1; one past the last line for the file's end
@@ -35,13 +36,16 @@ struct CRevision {
   std::vector<CAviso> avisos;  // in line order
   // Finite automata: "Es traductor: Si", or some transition writes output.
   bool traductor = false;
-  std::vector<int> idsEstados;  // the state records' ids, in file order
+  // Only when asked for: the state records' ids and the transition records,
+  // in file order.
+  std::vector<int> idsEstados;
   std::vector<CRegistroTransicion> transiciones;
 };
 
-// The check of a file's lines (Windows-1252, line ends removed). A file of
-// no known machine type gets no warnings.
-CRevision RevisarLineas(const std::vector<std::string>& lineas);
+// The check of a file's lines (Windows-1252, line ends removed); registros
+// asks for the ids and transitions too. A file of no known machine type gets
+// no warnings.
+CRevision RevisarLineas(const CStringList& lineas, bool registros = false);
 
 // A warning as the host prints it: "«ruta», línea N: texto".
 std::string TextoDeAviso(const std::string& ruta, const CAviso& aviso);

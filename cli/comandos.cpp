@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,6 +18,8 @@
 #include "cli/notacion.h"
 #include "cli/resumen.h"
 #include "cli/servicios.h"
+#include "plataforma/escritura.h"
+#include "plataforma/texto.h"
 #include "tramora.h"
 #include "visualaf/lectura.h"
 
@@ -73,16 +76,20 @@ std::vector<std::string> SimbolosDeListas(
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector) {
   std::vector<CString> r;
-  std::set<CString> vistos;
+  r.reserve(textos.size());
+  // The symbols are compared where they are kept: a long symbol is held
+  // once.
+  auto menor = [](const CString* a, const CString* b) { return *a < *b; };
+  std::set<const CString*, decltype(menor)> vistos(menor);
   for (const std::string& t : textos) {
-    CString s = AWindows1252(t, que);
+    r.push_back(AWindows1252(t, que));
+    const CString& s = r.back();
     std::string mal = paraElLector  ? CLectorExpresion::ValidarSimbolo(s)
                       : s.IsEmpty() ? "un símbolo del alfabeto está vacío"
                                     : "";
-    if (mal.empty() && !vistos.insert(s).second)
+    if (mal.empty() && !vistos.insert(&s).second)
       mal = "el símbolo «" + t + "» está repetido";
     if (!mal.empty()) throw CErrorCli{kSalidaUso, que + ": " + mal, ""};
-    r.push_back(s);
   }
   return r;
 }
@@ -132,10 +139,8 @@ auto Leyendo(F llamada) -> decltype(llamada()) {
 // Checks the lines of a file the command reads: each warning goes out as it
 // is found; with --estricto any warning refuses the file.
 CRevision Revisar(const std::string& ruta, const CStringList& lineas,
-                  CSalida* salida) {
-  std::vector<std::string> texto;
-  for (const CString& l : lineas) texto.push_back(l.Std());
-  CRevision r = RevisarLineas(texto);
+                  CSalida* salida, bool registros = false) {
+  CRevision r = RevisarLineas(lineas, registros);
   // A file of garbage could give a warning a line: standard error gets the
   // first ones, the JSON result all of them.
   const size_t kMostrados = 20;
@@ -158,14 +163,21 @@ CRevision Revisar(const std::string& ruta, const CStringList& lineas,
   return r;
 }
 
-// A saved finite automaton, checked; raises a file problem when it cannot
-// be read or is not a finite automaton.
+// A saved finite automaton, checked (*revision, when given, gets the check,
+// with the records when asked for); raises a file problem when it cannot be
+// read or is not a finite automaton.
 std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta, int* dispuesto,
                                         CSalida* salida,
-                                        CRevision* revision = nullptr) {
+                                        CRevision* revision = nullptr,
+                                        bool registros = false) {
   ExigirArchivo(ruta);
   CStringList lineas;
   Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
+  // The check comes first, while only the lines are held.
+  if (!lineas.IsEmpty() && ValorDeLinea(lineas.GetHead()) == "Finito") {
+    CRevision r = Revisar(ruta, lineas, salida, registros);
+    if (revision) *revision = std::move(r);
+  }
   std::unique_ptr<CVisualAF> a(LeerAutomataFinito(&lineas, dispuesto));
   if (!a)
     throw CErrorCli{kSalidaArchivo,
@@ -173,8 +185,6 @@ std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta, int* dispuesto,
                         "» no es un autómata finito (su primera línea no dice "
                         "«Tipo: Finito»)",
                     ""};
-  CRevision r = Revisar(ruta, lineas, salida);
-  if (revision) *revision = std::move(r);
   return a;
 }
 
@@ -235,44 +245,6 @@ class CEnCarpeta {
   char* anterior_ = nullptr;
 };
 
-// A private file in the temporary folder holding the bytes, removed with
-// the object.
-class CCopiaTemporal {
- public:
-  explicit CCopiaTemporal(const std::string& bytes) {
-    const char* carpeta = std::getenv("TMPDIR");
-    std::string plantilla =
-        std::string(carpeta && *carpeta ? carpeta : "/tmp") + "/tramora-XXXXXX";
-    std::vector<char> buffer(plantilla.begin(), plantilla.end());
-    buffer.push_back('\0');
-    int fd = mkstemp(buffer.data());
-    bool bien = fd >= 0;
-    if (bien) ruta_ = buffer.data();
-    for (size_t hecho = 0; bien && hecho < bytes.size();) {
-      ssize_t n = write(fd, bytes.data() + hecho, bytes.size() - hecho);
-      bien = n > 0;
-      if (bien) hecho += static_cast<size_t>(n);
-    }
-    if (fd >= 0 && close(fd) != 0) bien = false;
-    if (!bien) {
-      const std::string por_que = std::strerror(errno);
-      if (!ruta_.empty()) std::remove(ruta_.c_str());
-      throw CErrorCli{kSalidaArchivo,
-                      "no se puede escribir una copia temporal: " + por_que,
-                      ""};
-    }
-  }
-  ~CCopiaTemporal() {
-    if (!ruta_.empty()) std::remove(ruta_.c_str());
-  }
-  CCopiaTemporal(const CCopiaTemporal&) = delete;
-  CCopiaTemporal& operator=(const CCopiaTemporal&) = delete;
-  const std::string& Ruta() const { return ruta_; }
-
- private:
-  std::string ruta_;
-};
-
 CJson TextoONulo(const std::string& s) {
   return s.empty() ? CJson() : CJson::Texto(Utf8Saneado(s));
 }
@@ -308,19 +280,30 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
   a->Generar();
-  // Both outputs are made before either is put in place.
-  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
-  if (!o.guardar.empty()) {
-    guardado.reset(new CArchivoNuevo(o.guardar));
-    guardado->Escribir(
-        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
-  }
-  if (!o.dibujo.empty()) {
-    dibujo.reset(new CArchivoNuevo(o.dibujo));
-    dibujo->Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  }
-  if (guardado) guardado->Confirmar();
-  if (dibujo) dibujo->Confirmar();
+  // Both outputs are made before either is put in place, and put in place
+  // together.
+  if (!o.guardar.empty() && !o.dibujo.empty() &&
+      MismoArchivo(o.guardar, o.dibujo))
+    throw CErrorCli{kSalidaUso,
+                    "--guardar y -o nombran el mismo archivo «" +
+                        Utf8Saneado(o.dibujo) + "»",
+                    ""};
+  Escribiendo([&] {
+    std::unique_ptr<CEscrituraSegura> guardado, dibujo;
+    std::vector<CEscrituraSegura*> salidas;
+    if (!o.guardar.empty()) {
+      guardado.reset(new CEscrituraSegura(CString(o.guardar)));
+      a->Grabar(guardado.get());
+      salidas.push_back(guardado.get());
+    }
+    if (!o.dibujo.empty()) {
+      const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
+      dibujo.reset(new CEscrituraSegura(CString(o.dibujo)));
+      dibujo->Agregar(bytes);
+      salidas.push_back(dibujo.get());
+    }
+    CEscrituraSegura::ConfirmarJuntas(salidas);
+  });
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written, and only when asked for.
@@ -345,7 +328,50 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
     salida->datos.Con("descripcion", CJson::ListaTextos(LineasUtf8(lineas)));
 }
 
+namespace {
+
+// An expression for the user: the library's empty-word mark as "ε" in UTF-8
+// (the reader takes both), kept as the byte "€" in Windows-1252.
+std::string TextoDeExpresion(const CString& e, bool crudo) {
+  if (crudo) return e.Std();
+  std::string r;
+  int inicio = 0;
+  for (int i = 0; i <= e.GetLength(); ++i)
+    if (i == e.GetLength() || e[i] == '\x80') {
+      r += AUtf8(e.Mid(inicio, i - inicio));
+      if (i < e.GetLength()) r += "\xCE\xB5";
+      inicio = i + 1;
+    }
+  return r;
+}
+
+// The names of --orden, checked against the automaton's states.
+std::vector<CString> OrdenDeEliminacion(const std::vector<std::string>& nombres,
+                                        CVisualAF* a) {
+  std::vector<CString> r;
+  std::set<CString> vistos;
+  for (const std::string& n : nombres) {
+    const CString nombre = AWindows1252(n, "--orden");
+    CVisualEstado* e = a->GetEstado(nombre);
+    std::string mal;
+    if (!e) {
+      mal = "no hay ningún estado «" + n + "»";
+    } else if (e == a->GetEstadoInicial()) {
+      mal = "el estado inicial «" + n + "» no se elimina";
+    } else if (!vistos.insert(nombre).second) {
+      mal = "el estado «" + n + "» está repetido";
+    }
+    if (!mal.empty()) throw CErrorCli{kSalidaUso, "--orden: " + mal, ""};
+    r.push_back(nombre);
+  }
+  return r;
+}
+
+}  // namespace
+
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
+  const std::vector<CString> sigma =
+      Alfabeto(SimbolosDeListas(o.alfabeto), "--alfabeto", true);
   CRevision revision;
   std::unique_ptr<CVisualAF> a =
       LeerAutomata(o.archivo, nullptr, salida, &revision);
@@ -355,33 +381,128 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
                   "palabras que lee, no lo que escribe");
   CString formato =
       o.formato == "suma" ? GeneradorER::kFormatoSuma : kFormatoProducto;
+  GeneradorER::Opciones opciones;
+  opciones.vacia = "\x80";
+  opciones.estados = OrdenDeEliminacion(o.orden, a.get());
+
+  // The steps: a table of labels per step and, in a folder, their drawings.
+  // Each drawing is written before the next step; none is left half-written.
+  CJson pasos = CJson::Lista();
+  std::vector<std::string> dibujos;
+  if (!o.pasosDibujo.empty()) {
+    struct stat info;
+    if (stat(o.pasosDibujo.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      throw CErrorCli{kSalidaArchivo,
+                      "--pasos-dibujo: «" + Utf8Saneado(o.pasosDibujo) +
+                          "» no es una carpeta",
+                      ""};
+  }
+  std::string tabla;
+  int numero = 0;
+  if (o.pasos || !o.pasosDibujo.empty())
+    opciones.paso = [&](const CString& eliminado, CVisualAF* g) {
+      const std::string titulo =
+          "Paso " + std::to_string(numero) + ": " +
+          (numero == 0 ? std::string("el autómata generalizado")
+                       : "se elimina " + TextoDeExpresion(eliminado, o.crudo));
+      CJson transiciones = CJson::Lista();
+      std::string lineas;
+      for (void* t : *g->GetTransiciones()) {
+        CVisualTransicion* x = static_cast<CVisualTransicion*>(t);
+        const std::string origen =
+            TextoDeExpresion(g->GetEstado(x->idOrigen)->nombre, o.crudo);
+        const std::string destino =
+            TextoDeExpresion(g->GetEstado(x->idDestino)->nombre, o.crudo);
+        const std::string etiqueta =
+            TextoDeExpresion(x->etiquetas.GetHead(), o.crudo);
+        lineas += "  " + origen + " -> " + destino + ": " + etiqueta + "\n";
+        transiciones.Agregar(CJson::Objeto()
+                                 .Con("origen", CJson::Texto(origen))
+                                 .Con("destino", CJson::Texto(destino))
+                                 .Con("etiqueta", CJson::Texto(etiqueta)));
+      }
+      if (o.pasos) {
+        tabla += titulo + "\n" + lineas;
+        pasos.Agregar(CJson::Objeto()
+                          .Con("eliminado", numero == 0
+                                                ? CJson()
+                                                : CJson::Texto(TextoDeExpresion(
+                                                      eliminado, false)))
+                          .Con("transiciones", std::move(transiciones)));
+      }
+      if (!o.pasosDibujo.empty()) {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
+        const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
+        g->Generar();
+        const std::string bytes = DibujoDeAutomata(g, ruta);
+        Escribiendo([&] { CEscrituraSegura::Escribir(CString(ruta), bytes); });
+        dibujos.push_back(Utf8Saneado(ruta));
+      }
+      ++numero;
+    };
+
+  // With an alphabet the symbols are written together where the text still
+  // cuts into them one way only, else apart.
   CString e;
-  if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, &e))
-    throw CErrorCli{kSalidaArchivo,
-                    "la expresión de este autómata pasa de " +
-                        std::to_string(o.maximo) +
-                        " bytes; --maximo permite una más larga",
-                    ""};
+  auto Calcular = [&] {
+    numero = 0;
+    tabla.clear();
+    pasos = CJson::Lista();
+    dibujos.clear();
+    if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, opciones, &e))
+      throw CErrorCli{kSalidaIndeciso,
+                      "la expresión de este autómata pasa de " +
+                          std::to_string(o.maximo) +
+                          " bytes; --maximo permite una más larga",
+                      ""};
+  };
+  auto SeLee = [&](std::string* error) {
+    if (e.IsEmpty()) return true;
+    CLectorExpresion lector(sigma);
+    CErrorLectura fallo;
+    std::unique_ptr<PTreeToken> arbol(
+        lector.Leer(TextoDeExpresion(e, false), &fallo));
+    if (!arbol) *error = fallo.mensaje;
+    return arbol != nullptr;
+  };
+  Calcular();
+  if (!sigma.empty()) {
+    std::string error;
+    if (!SeLee(&error)) {
+      opciones.separador = " ";
+      Calcular();
+      if (!SeLee(&error))
+        throw CErrorCli{
+            kSalidaUso,
+            "la expresión no se puede escribir con este alfabeto: " + error,
+            ""};
+    }
+  }
   if (e.IsEmpty()) salida->Aviso("el lenguaje es vacío");
-  salida->Linea(AUtf8(e));
+  const std::string texto = TextoDeExpresion(e, o.crudo);
+  salida->texto += tabla;
+  salida->Linea(texto);
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("formato", CJson::Texto(AUtf8(formato)))
-      .Con("expresion", CJson::Texto(AUtf8(e)))
+      .Con("expresion", CJson::Texto(TextoDeExpresion(e, false)))
       .Con("lenguaje_vacio", CJson::Booleano(e.IsEmpty()))
       .Con("traductor", CJson::Booleano(revision.traductor));
+  if (o.pasos) salida->datos.Con("pasos", std::move(pasos));
+  if (!o.pasosDibujo.empty())
+    salida->datos.Con("dibujos", CJson::ListaTextos(dibujos));
 }
 
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
   int dispuesto = 0;
   CRevision revision;
   std::unique_ptr<CVisualAF> a =
-      LeerAutomata(o.archivo, &dispuesto, salida, &revision);
+      LeerAutomata(o.archivo, &dispuesto, salida, &revision, true);
   if (revision.traductor) EtiquetasDeTraductor(a.get(), revision);
   const bool disponer = o.disponer || !dispuesto;
   if (disponer) a->Generar();
-  CArchivoNuevo archivo(o.dibujo);
-  archivo.Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  archivo.Confirmar();
+  const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
+  Escribiendo([&] { CEscrituraSegura::Escribir(CString(o.dibujo), bytes); });
   salida->Linea("Dibujo: " + Utf8Saneado(o.dibujo));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("dibujo", CJson::Texto(Utf8Saneado(o.dibujo)))
@@ -411,9 +532,10 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
       if (fin == std::string::npos) fin = todo.size();
       std::string linea = todo.substr(inicio, fin - inicio);
       if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-      if (!linea.empty()) textos.push_back(linea);
+      if (!linea.empty()) textos.push_back(std::move(linea));
       inicio = fin + 1;
     }
+    std::string().swap(todo);
     if (textos.empty())
       throw CErrorCli{kSalidaArchivo,
                       "«" + Utf8Saneado(o.archivo) +
@@ -426,6 +548,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
                     "--alfabeto o con --archivo)",
                     ""};
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
+  std::vector<std::string>().swap(textos);
   CStringList lista;
   Llenar(simbolos, &lista);
   const bool ud = UDAlfabeto::Verificar(&lista) != 0;
@@ -507,22 +630,25 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   const std::string ruta = absoluta ? absoluta : o.archivo;
   std::free(absoluta);
   // A saved automaton (.QX) goes on after each transition record with visual
-  // lines that the machine-file loader does not expect: it is read from a
-  // copy without them.
+  // lines that the machine-file loader does not expect: it is read without
+  // them.
   CStringList lineas;
   Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
   Revisar(o.archivo, lineas, salida);
-  std::unique_ptr<CCopiaTemporal> copia;
-  if (QuitarLineasVisuales(&lineas) > 0) {
-    std::string bytes;
-    for (const CString& l : lineas) bytes += l.Std() + "\n";
-    copia.reset(new CCopiaTemporal(bytes));
-  }
+  const bool visual = QuitarLineasVisuales(&lineas) > 0;
+  std::string texto;
+  if (visual)
+    for (const CString& l : lineas) texto += l.Std() + "\n";
+  lineas.RemoveAll();
   CStringList definicion;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
-      RecuperaDefinicion(CString(copia ? copia->Ruta() : ruta), &definicion);
+      if (visual)
+        RecuperaDefinicionDeTexto(CString(std::move(texto)), CString(ruta),
+                                  &definicion);
+      else
+        RecuperaDefinicion(CString(ruta), &definicion);
     });
   }
   if (definicion.IsEmpty())

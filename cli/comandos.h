@@ -40,6 +40,12 @@ struct COpcionesExpresion {
   std::string archivo;
   std::string formato = "suma";
   long long maximo = kMaximoExpresion;
+  std::vector<std::string> alfabeto;  // symbols the text must read back in
+  std::vector<std::string> orden;     // states to eliminate first, in order
+  bool pasos = false;                 // show the automaton after each step
+  std::string pasosDibujo;            // folder for one drawing per step
+  std::string pasosFormato = "svg";   // their format: svg, png or pdf
+  bool crudo = false;  // Windows-1252 bytes, "€" as the empty word
 };
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);
 

@@ -1,12 +1,14 @@
 // tramora: the command-line host of the library. Parses the subcommands,
 // runs one and turns its result or its failure into output and an exit code.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "cli/comandos.h"
 #include "cli/comun.h"
+#include "plataforma/escritura.h"
 #include "tramora.h"
 
 namespace {
@@ -139,6 +141,12 @@ std::string Formato(const std::string& v) {
                                         : "«" + v + "» no es suma ni producto";
 }
 
+std::string FormatoDeDibujos(const std::string& v) {
+  return v == "svg" || v == "png" || v == "pdf"
+             ? ""
+             : "«" + v + "» no es svg, png ni pdf";
+}
+
 // An error message as one printable line of UTF-8.
 std::string UnaLinea(const std::string& mensaje) {
   std::string r = Utf8Saneado(mensaje);
@@ -147,13 +155,36 @@ std::string UnaLinea(const std::string& mensaje) {
   return r;
 }
 
-bool Escribir(const std::string& s) {
-  return std::fwrite(s.data(), 1, s.size(), stdout) == s.size();
+// Writes the command's output and ends: a standard output that cannot take
+// it all (a full disk, a closed pipe) is a file problem.
+int Terminar(const std::string& s) {
+  bool bien = std::fwrite(s.data(), 1, s.size(), stdout) == s.size();
+  if (std::fflush(stdout) != 0 || !bien) {
+    std::fprintf(stderr, "tramora: no se pudo escribir la salida\n");
+    return kSalidaArchivo;
+  }
+  return kSalidaBien;
+}
+
+// A termination signal removes the fresh files of unfinished writes, then
+// ends the process as the signal would have.
+void AlTerminar(int senal) {
+  CEscrituraSegura::QuitarTemporales();
+  std::signal(senal, SIG_DFL);
+  std::raise(senal);
+}
+
+void PrepararSenales() {
+  for (int senal : {SIGTERM, SIGINT, SIGHUP}) std::signal(senal, AlTerminar);
+  // Past a file-size limit a write fails (and is reported naming its file)
+  // instead of killing the process with a partial file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepararSenales();
   CLI::App app{
       "Herramientas de teoría de autómatas: expresiones regulares, "
       "autómatas finitos, alfabetos y definiciones de máquinas.",
@@ -214,6 +245,31 @@ int main(int argc, char** argv) {
                        std::to_string(kMaximoExpresion))
       ->check(Bytes)
       ->type_name("BYTES");
+  OpcionAlfabeto(expresion, &oe.alfabeto,
+                 "Símbolos de la expresión, separados por comas: se escriben "
+                 "de modo que se lean de vuelta con este alfabeto");
+  expresion
+      ->add_option("--orden", oe.orden,
+                   "Estados que se eliminan primero, en este orden, "
+                   "separados por comas")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("E1,E2,...");
+  expresion->add_flag("--pasos", oe.pasos,
+                      "Muestra el autómata generalizado tras cada eliminación");
+  expresion
+      ->add_option("--pasos-dibujo", oe.pasosDibujo,
+                   "Carpeta donde dibujar el autómata de cada paso "
+                   "(paso-00.svg, paso-01.svg, ...)")
+      ->type_name("CARPETA");
+  expresion
+      ->add_option("--pasos-formato", oe.pasosFormato,
+                   "Formato de esos dibujos: svg (por omisión), png o pdf")
+      ->check(FormatoDeDibujos)
+      ->type_name("svg|png|pdf");
+  expresion->add_flag("--crudo", oe.crudo,
+                      "Escribe los bytes exactos (Windows-1252, € como "
+                      "palabra vacía), sin convertir");
 
   COpcionesDibujar od;
   CLI::App* dibujar =
@@ -282,14 +338,11 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    Escribir(app.help());
-    return kSalidaBien;
+    return Terminar(app.help());
   } catch (const CLI::CallForAllHelp&) {
-    Escribir(app.help("", CLI::AppFormatMode::All));
-    return kSalidaBien;
+    return Terminar(app.help("", CLI::AppFormatMode::All));
   } catch (const CLI::CallForVersion& e) {
-    Escribir(std::string(e.what()) + "\n");
-    return kSalidaBien;
+    return Terminar(std::string(e.what()) + "\n");
   } catch (const CLI::ParseError& e) {
     const CLI::App* suborden = nullptr;
     for (const CLI::App* s : app.get_subcommands()) suborden = s;
@@ -331,10 +384,7 @@ int main(int argc, char** argv) {
   }
   if (salida.json)
     salida.datos.Con("avisos", CJson::ListaTextos(salida.avisos));
-  bool bien = Escribir(salida.json ? salida.datos.Serializar() : salida.texto);
-  if (std::fflush(stdout) != 0 || !bien) {
-    std::fprintf(stderr, "tramora: no se pudo escribir la salida\n");
-    return kSalidaArchivo;
-  }
-  return salida.codigo;
+  const int escrita =
+      Terminar(salida.json ? salida.datos.Serializar() : salida.texto);
+  return escrita != kSalidaBien ? escrita : salida.codigo;
 }

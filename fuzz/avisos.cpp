@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   // Lines as the file reader cuts them: at "\n", one "\r" before it dropped.
-  std::vector<std::string> lineas;
+  CStringList lineas;
   std::string linea;
   for (size_t i = 0; i < n; ++i) {
     const char c = static_cast<char>(datos[i]);
@@ -21,14 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
       continue;
     }
     if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-    lineas.push_back(linea);
+    lineas.AddTail(CString(linea));
     linea.clear();
   }
-  if (!linea.empty()) lineas.push_back(linea);
+  if (!linea.empty()) lineas.AddTail(CString(linea));
   const CRevision r = RevisarLineas(lineas);
   for (const CAviso& a : r.avisos)
-    if (a.linea < 1 || a.linea > static_cast<int>(lineas.size()) + 1 ||
-        a.texto.empty())
+    if (a.linea < 1 || a.linea > lineas.GetCount() + 1 || a.texto.empty())
       std::abort();
   return 0;
 }

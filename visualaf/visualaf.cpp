@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "expreg/ptreetoken.h"
+#include "expreg/recorrido.h"
 #include "plataforma/cambios.h"
 #include "visualaf/medidas.h"
 
@@ -464,36 +465,6 @@ namespace {
 std::array<CPoint*, 5> Anclas(CVisualTransicion* t) {
   return {&t->bezierDestino, &t->bezierOrigen, &t->conectorDestino,
           &t->conectorOrigen, &t->posicionDescriptor};
-}
-
-// Every node of the tree, by an explicit walk.
-std::unordered_set<PTreeToken*> Nodos(PTreeToken* raiz) {
-  std::unordered_set<PTreeToken*> nodos;
-  std::vector<PTreeToken*> pendientes{raiz};
-  while (!pendientes.empty()) {
-    PTreeToken* t = pendientes.back();
-    pendientes.pop_back();
-    if (!t || !nodos.insert(t).second) continue;
-    for (void* hijo : t->hijos)
-      pendientes.push_back(static_cast<PTreeToken*>(hijo));
-  }
-  return nodos;
-}
-
-// True when the two trees share a node.
-bool Comparten(PTreeToken* a, PTreeToken* b) {
-  if (!a || !b) return false;
-  std::unordered_set<PTreeToken*> deA = Nodos(a);
-  std::vector<PTreeToken*> pendientes{b};
-  while (!pendientes.empty()) {
-    PTreeToken* t = pendientes.back();
-    pendientes.pop_back();
-    if (!t) continue;
-    if (deA.count(t)) return true;
-    for (void* hijo : t->hijos)
-      pendientes.push_back(static_cast<PTreeToken*>(hijo));
-  }
-  return false;
 }
 
 }  // namespace

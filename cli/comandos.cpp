@@ -44,32 +44,6 @@ void ExigirArchivo(const std::string& ruta) {
                     ""};
 }
 
-// The symbols of --alfabeto: every value given is one list, its symbols
-// separated by commas; an empty symbol (two commas together, or one at an
-// end) is refused.
-std::vector<std::string> SimbolosDeListas(
-    const std::vector<std::string>& listas) {
-  std::vector<std::string> r;
-  for (const std::string& lista : listas) {
-    size_t inicio = 0, n = 0;
-    for (;;) {
-      const size_t coma = lista.find(',', inicio);
-      const std::string s = lista.substr(inicio, coma - inicio);
-      ++n;
-      if (s.empty())
-        throw CErrorCli{kSalidaUso,
-                        "--alfabeto: el símbolo " + std::to_string(n) +
-                            " de «" + Utf8Saneado(lista) +
-                            "» está vacío (¿sobra una coma?)",
-                        ""};
-      r.push_back(s);
-      if (coma == std::string::npos) break;
-      inicio = coma + 1;
-    }
-  }
-  return r;
-}
-
 // The symbols of an alphabet given by the user, as Windows-1252: each one
 // non-empty and given once. Symbols for the expression reader must also keep
 // clear of its operators.
@@ -263,8 +237,7 @@ std::string ValidarDibujo(const std::string& ruta) {
 }
 
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  std::vector<CString> alfabeto =
-      Alfabeto(SimbolosDeListas(o.alfabeto), "--alfabeto", true);
+  std::vector<CString> alfabeto = Alfabeto(o.alfabeto, "--alfabeto", true);
   for (const std::string& a : AvisosDeNotacion(o.expresion, alfabeto))
     salida->Aviso(a);
   CLectorExpresion lector(alfabeto);
@@ -370,8 +343,7 @@ std::vector<CString> OrdenDeEliminacion(const std::vector<std::string>& nombres,
 }  // namespace
 
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
-  const std::vector<CString> sigma =
-      Alfabeto(SimbolosDeListas(o.alfabeto), "--alfabeto", true);
+  const std::vector<CString> sigma = Alfabeto(o.alfabeto, "--alfabeto", true);
   CRevision revision;
   std::unique_ptr<CVisualAF> a =
       LeerAutomata(o.archivo, nullptr, salida, &revision);
@@ -521,7 +493,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
       salida->Aviso("«" + Utf8Saneado(t) +
                     "» es un solo símbolo; varios se dan separados por "
                     "blancos (verificar a b) o con --alfabeto a,b");
-  if (!o.alfabeto.empty()) textos = SimbolosDeListas(o.alfabeto);
+  if (!o.alfabeto.empty()) textos = o.alfabeto;
   if (!o.archivo.empty()) {
     ExigirArchivo(o.archivo);
     std::string todo = LeerArchivoEntero(o.archivo);
@@ -569,8 +541,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
 }
 
 void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
-  std::vector<CString> simbolos =
-      Alfabeto(SimbolosDeListas(o.alfabeto), "--alfabeto", false);
+  std::vector<CString> simbolos = Alfabeto(o.alfabeto, "--alfabeto", false);
   CString palabra = AWindows1252(o.palabra, "la palabra");
   if (palabra.IsEmpty())
     throw CErrorCli{kSalidaUso, "la palabra está vacía", ""};

@@ -24,7 +24,7 @@ struct CSalida {
 
 struct COpcionesAutomata {
   std::string expresion;
-  std::vector<std::string> alfabeto;  // --alfabeto: lists S1,S2,...
+  std::vector<std::string> alfabeto;  // --alfabeto, split
   int desde = 0;
   std::string dibujo;        // -o
   std::string guardar;       // --guardar
@@ -58,13 +58,13 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida);
 
 struct COpcionesVerificar {
   std::vector<std::string> simbolos;  // one symbol each
-  std::vector<std::string> alfabeto;  // --alfabeto: lists S1,S2,...
+  std::vector<std::string> alfabeto;  // --alfabeto, split
   std::string archivo;
 };
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida);
 
 struct COpcionesSimbolos {
-  std::vector<std::string> alfabeto;  // --alfabeto: lists S1,S2,...
+  std::vector<std::string> alfabeto;  // --alfabeto, split
   std::string palabra;
 };
 void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida);

@@ -67,11 +67,31 @@ std::string Antes(const std::string& s, const std::string& sufijo) {
 }
 
 // --alfabeto S1,S2,...: one comma-separated list each time it is given, so
-// that it never takes the positional arguments after it. The commands split
-// the lists themselves, refusing empty symbols.
-CLI::Option* OpcionAlfabeto(CLI::App* s, std::vector<std::string>* listas,
+// that it never takes the positional arguments after it; the lists of
+// several add up. An empty symbol (two commas together, one at an end, an
+// empty list) is refused here, for every command alike.
+CLI::Option* OpcionAlfabeto(CLI::App* s, std::vector<std::string>* simbolos,
                             const std::string& descripcion) {
-  return s->add_option("--alfabeto", *listas, descripcion)
+  auto Separar = [simbolos](const std::vector<std::string>& listas) {
+    simbolos->clear();
+    for (const std::string& lista : listas) {
+      size_t inicio = 0;
+      for (int n = 1;; ++n) {
+        const size_t coma = lista.find(',', inicio);
+        const std::string simbolo = lista.substr(inicio, coma - inicio);
+        if (simbolo.empty())
+          throw CLI::ValidationError(
+              "--alfabeto: el símbolo " + std::to_string(n) + " de «" +
+              Utf8Saneado(lista) + "» está vacío (¿sobra una coma?)");
+        simbolos->push_back(simbolo);
+        if (coma == std::string::npos) break;
+        inicio = coma + 1;
+      }
+    }
+  };
+  return s
+      ->add_option_function<std::vector<std::string>>("--alfabeto", Separar,
+                                                      descripcion)
       ->allow_extra_args(false)
       ->type_name("S1,S2,...");
 }

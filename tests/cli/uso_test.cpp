@@ -184,7 +184,9 @@ TEST_F(Uso, UnaFormaDeDarElAlfabeto) {
          std::vector<std::vector<std::string>>{
              {"simbolos", "--alfabeto", lista, "ab"},
              {"automata", "ab", "--alfabeto", lista},
-             {"verificar", "--alfabeto", lista}}) {
+             {"verificar", "--alfabeto", lista},
+             {"expresion", Ejemplo("par_de_aes.finito"), "--alfabeto",
+              lista}}) {
       CResultado r = Tramora(orden);
       EXPECT_EQ(r.codigo, 2) << orden[0];
       EXPECT_NE(

@@ -593,41 +593,47 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
       .Con("sin_corte", sinCorte);
 }
 
-void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
-  ExigirArchivo(o.archivo);
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta, CSalida* salida) {
+  ExigirArchivo(archivo);
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
-  char* absoluta = realpath(o.archivo.c_str(), nullptr);
-  const std::string ruta = absoluta ? absoluta : o.archivo;
-  std::free(absoluta);
+  char* real = realpath(archivo.c_str(), nullptr);
+  const std::string ruta = real ? real : archivo;
+  std::free(real);
+  if (absoluta) *absoluta = ruta;
   // A saved automaton (.QX) goes on after each transition record with visual
   // lines that the machine-file loader does not expect: it is read without
   // them.
   CStringList lineas;
   Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
-  Revisar(o.archivo, lineas, salida);
+  if (salida) Revisar(archivo, lineas, salida);
   const bool visual = QuitarLineasVisuales(&lineas) > 0;
   std::string texto;
   if (visual)
     for (const CString& l : lineas) texto += l.Std() + "\n";
   lineas.RemoveAll();
-  CStringList definicion;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
       if (visual)
         RecuperaDefinicionDeTexto(CString(std::move(texto)), CString(ruta),
-                                  &definicion);
+                                  definicion);
       else
-        RecuperaDefinicion(CString(ruta), &definicion);
+        RecuperaDefinicion(CString(ruta), definicion);
     });
   }
-  if (definicion.IsEmpty())
+  if (definicion->IsEmpty())
     throw CErrorCli{kSalidaArchivo,
-                    "«" + Utf8Saneado(o.archivo) +
+                    "«" + Utf8Saneado(archivo) +
                         "» no es una máquina conocida (su primera línea no "
                         "dice Finito, Pila ni Maquina de Turing)",
                     ""};
+}
+
+void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
+  CStringList definicion;
+  DefinicionDeArchivo(o.archivo, &definicion, nullptr, salida);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
   // boundaries stay visible. --crudo keeps the Windows-1252 bytes.

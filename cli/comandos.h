@@ -13,8 +13,8 @@
 // to standard error as they come and into the JSON object's "avisos".
 struct CSalida {
   bool json = false;
-  bool estricto = false;  // --estricto: a warning about a file is an error
-  int codigo = kSalidaBien;
+  bool estricto = false;     // --estricto: a warning about a file is an error
+  int codigo = kSalidaBien;  // the exit code of a command that succeeded
   std::string texto;
   CJson datos = CJson::Objeto();
   std::vector<std::string> avisos;
@@ -74,6 +74,35 @@ struct COpcionesDefinicion {
   bool crudo = false;
 };
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
+
+// The textual definition of a machine file, read as `definicion` reads it;
+// *absoluta (when not null) receives the file's absolute path. With a
+// salida, the file is checked first and its warnings go there (--estricto
+// refuses it). Raises CErrorCli (file problem) when the file cannot be read
+// or holds no known machine.
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta, CSalida* salida = nullptr);
+
+struct COpcionesEjecutar {
+  std::string archivo;
+  std::vector<std::string> palabras;
+  std::string archivoPalabras;  // --palabras, "-" for standard input
+  bool pasos = false;
+  std::string aceptar = "final";
+  long long limitePasos = 10000000;
+  long long limiteMemoria = 1024;  // MiB
+  int limiteAnidamiento = 64;
+};
+void ComandoEjecutar(const COpcionesEjecutar& o, CSalida* salida);
+
+struct COpcionesMotor {
+  std::string aceptar = "final";
+  long long limitePasos = 10000000;
+  long long limiteMemoria = 1024;  // MiB
+  int limiteAnidamiento = 64;
+};
+// Serves the execution exchange on standard input and output.
+void ComandoMotor(const COpcionesMotor& o);
 
 // "" when the drawing's extension is one the host can write (.svg, .png,
 // .pdf, in any letter case), else why not.

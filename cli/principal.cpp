@@ -56,7 +56,8 @@ CLI::App* Suborden(CLI::App* app, const std::string& nombre,
 }
 
 const char kSubordenes[] =
-    "automata, expresion, dibujar, verificar, simbolos o definicion";
+    "automata, expresion, dibujar, verificar, simbolos, definicion, "
+    "ejecutar o motor";
 
 // The text of s before the suffix, or "" when s does not end with it.
 std::string Antes(const std::string& s, const std::string& sufijo) {
@@ -156,6 +157,44 @@ std::string Bytes(const std::string& v) {
              : "«" + v + "» no es un número de bytes de 1 a 999999999999999";
 }
 
+std::string Aceptar(const std::string& v) {
+  return v == "final" || v == "pila-vacia"
+             ? ""
+             : "«" + v + "» no es final ni pila-vacia";
+}
+
+std::string Positivo(const std::string& v) {
+  return Digitos(v, 15) && std::stoll(v) >= 1
+             ? ""
+             : "«" + v + "» no es un número de 1 a 999999999999999";
+}
+
+// The engine's options, shared by ejecutar and motor.
+template <typename O>
+void OpcionesDelMotor(CLI::App* s, O* o) {
+  s->add_option("--aceptar", o->aceptar,
+                "Autómatas de pila: por estado final (omisión) o por pila "
+                "vacía")
+      ->check(Aceptar)
+      ->type_name("final|pila-vacia");
+  s->add_option("--limite-pasos", o->limitePasos,
+                "Pasos como mucho, submódulos incluidos; por omisión 10^7")
+      ->check(Positivo)
+      ->type_name("N");
+  s->add_option("--limite-memoria", o->limiteMemoria,
+                "Memoria de las configuraciones, en MiB; por omisión 1024")
+      ->check(Positivo)
+      ->type_name("MIB");
+  s->add_option("--limite-anidamiento", o->limiteAnidamiento,
+                "Llamadas a submódulos abiertas a la vez; por omisión 64")
+      ->check([](const std::string& v) {
+        return Digitos(v, 4) && std::stoi(v) >= 1
+                   ? std::string()
+                   : "«" + v + "» no es un número de 1 a 9999";
+      })
+      ->type_name("N");
+}
+
 std::string Formato(const std::string& v) {
   return v == "suma" || v == "producto" ? ""
                                         : "«" + v + "» no es suma ni producto";
@@ -213,8 +252,9 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer(
       "Cada suborden acepta --help, --version, --json y --traza.\n"
-      "Salida: 0 bien o sí, 1 problema con un archivo, 2 error de uso o de "
-      "sintaxis, 3 un no (ningún corte), 4 sin decidir (un límite).");
+      "Salida: 0 bien o sí (palabra aceptada), 1 problema con un archivo, 2 "
+      "error de uso o de sintaxis, 3 un no (palabra rechazada, ningún corte), "
+      "4 sin decidir (se alcanzó un límite).");
   COpcionesComunes comunes;
 
   COpcionesAutomata oa;
@@ -345,11 +385,46 @@ int main(int argc, char** argv) {
                        "Escribe los bytes exactos (Windows-1252), sin "
                        "convertir");
 
+  COpcionesEjecutar oj;
+  CLI::App* ejecutar = Suborden(
+      &app, "ejecutar",
+      "Ejecuta una máquina guardada (autómata finito, de pila o máquina de "
+      "Turing) sobre palabras; sin palabras, sobre su propia cinta. Con "
+      "--json da el veredicto, la salida y las cintas, y con --pasos "
+      "también el recorrido",
+      &comunes);
+  ejecutar->add_option("ARCHIVO", oj.archivo, "Archivo de la máquina")
+      ->required()
+      ->type_name("");
+  ejecutar
+      ->add_option("PALABRA", oj.palabras,
+                   "Palabras, cortadas en los símbolos del alfabeto de "
+                   "la máquina; «€» o «» es la palabra vacía")
+      ->type_name("");
+  ejecutar
+      ->add_option("--palabras", oj.archivoPalabras,
+                   "Lee una palabra por línea de un archivo (- para la "
+                   "entrada estándar)")
+      ->type_name("ARCHIVO");
+  ejecutar->add_flag("--pasos", oj.pasos,
+                     "Muestra cada configuración del recorrido informado");
+  OpcionesDelMotor(ejecutar, &oj);
+
+  COpcionesMotor om;
+  CLI::App* motor =
+      Suborden(&app, "motor",
+               "Atiende el intercambio de ejecución en la entrada y la salida "
+               "estándar: recibe definiciones con EJECUTAR_MAQUINA y responde "
+               "RESULTADO_EJECUCION",
+               &comunes);
+  OpcionesDelMotor(motor, &om);
+
   // The commands that read a machine or saved-automaton file.
-  for (CLI::App* s : {expresion, dibujar, definicion})
+  for (CLI::App* s : {expresion, dibujar, definicion, ejecutar})
     s->add_flag("--estricto", comunes.estricto,
                 "Rechaza el archivo (salida 1) si su lectura tiene que "
                 "suponer algo: una línea que falta, un número mal escrito...");
+
   for (CLI::App* s : {automata, dibujar})
     s->get_option("--dibujo")->check([](const std::string& ruta) {
       return ValidarDibujo(ruta);
@@ -389,6 +464,11 @@ int main(int argc, char** argv) {
     if (verificar->parsed()) ComandoVerificar(ov, &salida);
     if (simbolos->parsed()) ComandoSimbolos(os, &salida);
     if (definicion->parsed()) ComandoDefinicion(of, &salida);
+    if (ejecutar->parsed()) ComandoEjecutar(oj, &salida);
+    if (motor->parsed()) {
+      ComandoMotor(om);
+      return kSalidaBien;
+    }
   } catch (const CErrorCli& e) {
     std::fprintf(stderr, "tramora: %s\n", UnaLinea(e.mensaje).c_str());
     if (!e.detalle.empty()) std::fprintf(stderr, "%s\n", e.detalle.c_str());
@@ -404,7 +484,8 @@ int main(int argc, char** argv) {
   }
   if (salida.json)
     salida.datos.Con("avisos", CJson::ListaTextos(salida.avisos));
-  const int escrita =
+  // A command that ran reports its own exit code (a rejected word is 3).
+  const int codigo =
       Terminar(salida.json ? salida.datos.Serializar() : salida.texto);
-  return escrita != kSalidaBien ? escrita : salida.codigo;
+  return codigo == kSalidaBien ? salida.codigo : codigo;
 }

@@ -146,9 +146,11 @@ class CEliminacion {
   // exacto: in weight order, the weight is the growth of the text that
   // eliminating the state gives, found by building the new labels (for
   // small automata), instead of its estimate.
-  CEliminacion(const CProblema& p, bool nuevoFinal,
+  // The labels are nodes of forma, which the runs of one problem share.
+  CEliminacion(const CProblema& p, CFormaNormal* forma, bool nuevoFinal,
                GeneradorER::OrdenEliminacion orden, int exacto)
       : p_(p),
+        forma_(*forma),
         orden_(orden),
         exacto_(exacto > 0),
         semilla_(exacto > 1 ? exacto : 0) {
@@ -294,8 +296,9 @@ class CEliminacion {
 
   int Etiqueta(int x, int y) const {
     if (x == y) return lazo_[x];
-    auto it = salidas_[x].find(y);
-    return it == salidas_[x].end() ? CFormaNormal::kNada : it->second;
+    for (const auto& [destino, etiqueta] : salidas_[x])
+      if (destino == y) return etiqueta;
+    return CFormaNormal::kNada;
   }
 
   // Sets the label x to y, keeping the lengths up to date.
@@ -309,13 +312,30 @@ class CEliminacion {
     }
     largoSale_[x] += ahora - antes;
     largoEntra_[y] += ahora - antes;
-    if (etiqueta == CFormaNormal::kNada) {
-      salidas_[x].erase(y);
-      entradas_[y].erase(x);
-    } else {
-      salidas_[x][y] = etiqueta;
-      entradas_[y].insert(x);
+    // Few states meet most others, so the lists are searched; the order
+    // in them does not matter.
+    auto Quitar = [](auto* lista, size_t i) {
+      (*lista)[i] = lista->back();
+      lista->pop_back();
+    };
+    std::vector<std::pair<int, int>>& sale = salidas_[x];
+    size_t i = 0;
+    while (i < sale.size() && sale[i].first != y) ++i;
+    if (etiqueta != CFormaNormal::kNada) {
+      if (i < sale.size()) {
+        sale[i].second = etiqueta;
+      } else {
+        sale.push_back({y, etiqueta});
+        entradas_[y].push_back(x);
+      }
+      return;
     }
+    if (i == sale.size()) return;
+    Quitar(&sale, i);
+    std::vector<int>& entra = entradas_[y];
+    size_t j = 0;
+    while (entra[j] != x) ++j;
+    Quitar(&entra, j);
   }
 
   // The growth of the text that eliminating k causes: each of its entering
@@ -378,14 +398,14 @@ class CEliminacion {
   const GeneradorER::OrdenEliminacion orden_;
   const bool exacto_;
   unsigned long long semilla_ = 0;
-  CFormaNormal forma_;
+  CFormaNormal& forma_;
   int final_;
   int ultimo_ = -1;
   long long total_ = 0;
   std::vector<int> lista_;  // list order: the states in order
   size_t siguiente_ = 0;
-  std::vector<std::unordered_map<int, int>> salidas_;  // without loops
-  std::vector<std::unordered_set<int>> entradas_;      // without loops
+  std::vector<std::vector<std::pair<int, int>>> salidas_;  // without loops
+  std::vector<std::vector<int>> entradas_;                 // without loops
   std::vector<int> lazo_;
   std::vector<long long> largoSale_, largoEntra_;
   std::vector<char> vivo_;
@@ -413,13 +433,14 @@ struct CPlan {
 // Returns the finished run whose expression is shortest (the first among
 // equals), with its plan's index; null when every run was dropped.
 std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
+                                           CFormaNormal* forma,
                                            const std::vector<CPlan>& planes,
                                            const CString& formato,
                                            size_t* indice) {
   std::vector<std::unique_ptr<CEliminacion>> corridas;
   for (const CPlan& plan : planes) {
     corridas.emplace_back(
-        new CEliminacion(p, plan.nuevoFinal, plan.orden, plan.exacto));
+        new CEliminacion(p, forma, plan.nuevoFinal, plan.orden, plan.exacto));
     if (corridas.back()->Excedida()) corridas.back().reset();
   }
   for (;;) {
@@ -508,8 +529,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
     p.rango[porOrden[r]] = static_cast<int>(r);
   // The first state of each name.
   std::unordered_map<std::string, int> porNombre;
-  for (size_t x = g.estados.size(); x-- > 0;)
-    porNombre[g.estados[x]->nombre.Std()] = static_cast<int>(x);
+  if (!opciones.estados.empty())
+    for (size_t x = g.estados.size(); x-- > 0;)
+      porNombre[g.estados[x]->nombre.Std()] = static_cast<int>(x);
   bool finalNombrado = false;
   for (const CString& nombre : opciones.estados) {
     auto it = porNombre.find(nombre.Std());
@@ -522,6 +544,10 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   // a new final state gathers them.
   std::vector<CPlan> planes;
   const bool directo = p.finales.size() == 1 && !finalNombrado;
+  // A new final state only repeats a single final one that nothing leaves.
+  bool salidas = false;
+  if (directo)
+    for (int y : g.sucesores[p.finales[0]]) salidas = salidas || p.vivos[y];
   std::vector<OrdenEliminacion> ordenes;
   if (!opciones.estados.empty()) {
     ordenes = {ORDEN_LISTA};
@@ -535,7 +561,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   for (char v : p.vivos) vivos += v;
   const bool pequeno = vivos <= kEstadosExacto;
   for (bool nuevoFinal : {false, true}) {
-    if (nuevoFinal ? directo && !opciones.estados.empty() : !directo) continue;
+    if (nuevoFinal ? directo && (!opciones.estados.empty() || !salidas)
+                   : !directo)
+      continue;
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
       if (o == ORDEN_PESO && pequeno)
@@ -544,19 +572,19 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
     }
   }
 
-  // The runs share one memory budget.
+  // The runs share their labels and one memory budget.
   const bool maximoSinTope = maximo > (1LL << 56);
   p.memoria = maximoSinTope ? std::numeric_limits<long long>::max()
-                            : (16 * maximo + 1024 * g.tamano + (8 << 20)) /
-                                  static_cast<long long>(planes.size());
+                            : 16 * maximo + 1024 * g.tamano + (8 << 20);
+  CFormaNormal forma;
   size_t indice = 0;
   std::unique_ptr<CEliminacion> corrida =
-      MejorCorrida(p, planes, formato, &indice);
+      MejorCorrida(p, &forma, planes, formato, &indice);
   if (!corrida) return 0;
   CFormaNormal::Escritura escritura{opciones.vacia, opciones.separador};
   if (opciones.paso) {
     // The chosen run once more, now shown step by step.
-    corrida.reset(new CEliminacion(p, planes[indice].nuevoFinal,
+    corrida.reset(new CEliminacion(p, &forma, planes[indice].nuevoFinal,
                                    planes[indice].orden,
                                    planes[indice].exacto));
     const CString nombreFinal = NombreDeFinal(g);

@@ -10,8 +10,10 @@
 
 namespace {
 
-const long long kTope = 1LL << 62;  // lengths saturate here
-const int kSinRango = 1 << 30;      // the empty word's rank
+const long long kTope = 1LL << 62;     // lengths saturate here
+const int kSinRango = 1 << 30;         // the empty word's rank
+const size_t kPocas = 16;              // alternatives a long sum simplifies
+const size_t kFactoresPlanos = 64;  // factors a long product lists
 
 long long Sumar(long long a, long long b) { return std::min(kTope, a + b); }
 
@@ -26,14 +28,81 @@ bool Agregar(std::string* texto, const std::string& s, long long maximo) {
 
 CFormaNormal::CFormaNormal() { Hacer(kVacia, {}); }
 
+namespace {
+
+const unsigned long long kPrimo = (1ULL << 61) - 1;
+
+unsigned long long PorModulo(unsigned long long a, unsigned long long b) {
+  const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+  unsigned long long x = static_cast<unsigned long long>(r & kPrimo) +
+                         static_cast<unsigned long long>(r >> 61);
+  return x >= kPrimo ? x - kPrimo : x;
+}
+
+unsigned long long Potencia(unsigned long long b, long long e) {
+  unsigned long long r = 1;
+  for (; e > 0; e >>= 1, b = PorModulo(b, b))
+    if (e & 1) r = PorModulo(r, b);
+  return r;
+}
+
+unsigned long long Mezclar(unsigned long long x) {
+  x += 0x9E3779B97F4A7C15ULL;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+  return (x ^ (x >> 31)) % kPrimo;
+}
+
+const unsigned long long kBase1 = 0x1F3D5B79A2C4E681ULL % kPrimo;
+const unsigned long long kBase2 = 0x0A7C3E9D5B1F2468ULL % kPrimo;
+
+}  // namespace
+
+CFormaNormal::Secuencia CFormaNormal::DeFactor(int x) const {
+  if (ClaseDe(x) == kProducto) return nodos_[x].secuencia;
+  const unsigned long long u = static_cast<unsigned long long>(x);
+  return {Mezclar(2 * u), Mezclar(2 * u + 1), 1};
+}
+
+CFormaNormal::Secuencia CFormaNormal::Unir(const Secuencia& a,
+                                           const Secuencia& b) {
+  Secuencia r;
+  r.h1 = (PorModulo(a.h1, Potencia(kBase1, b.n)) + b.h1) % kPrimo;
+  r.h2 = (PorModulo(a.h2, Potencia(kBase2, b.n)) + b.h2) % kPrimo;
+  r.n = a.n + b.n;
+  return r;
+}
+
 int CFormaNormal::Hacer(Clase c, std::vector<int> hijos, int simbolo) {
-  std::string clave(1, static_cast<char>(c));
-  clave.append(reinterpret_cast<const char*>(&simbolo), sizeof simbolo);
-  for (int h : hijos) clave.append(reinterpret_cast<const char*>(&h), sizeof h);
-  auto [it, nuevo] =
-      indice_.emplace(std::move(clave), static_cast<int>(nodos_.size()));
-  if (!nuevo) return it->second;
-  Nodo n{c, false, false, false, simbolo, kSinRango, 0, std::move(hijos)};
+  // Products are known by the run of factors they read as, other nodes by
+  // their operands.
+  Secuencia secuencia;
+  unsigned long long clave;
+  if (c == kProducto) {
+    for (int h : hijos) secuencia = Unir(secuencia, DeFactor(h));
+    clave = secuencia.h1 ^ (secuencia.h2 << 3) ^ 0x5555;
+  } else {
+    clave = Mezclar(static_cast<unsigned long long>(c) * 1000003 +
+                    static_cast<unsigned long long>(simbolo + 1));
+    for (int h : hijos)
+      clave = Mezclar(clave * 31 + static_cast<unsigned long long>(h));
+  }
+  auto rango = indice_.equal_range(clave);
+  for (auto it = rango.first; it != rango.second; ++it) {
+    const Nodo& m = nodos_[it->second];
+    if (m.clase != c) continue;
+    const bool igual =
+        c == kProducto
+            ? m.secuencia.h1 == secuencia.h1 &&
+                  m.secuencia.h2 == secuencia.h2 &&
+                  m.secuencia.n == secuencia.n
+            : m.simbolo == simbolo && m.hijos == hijos;
+    if (igual) return it->second;
+  }
+  const int id = static_cast<int>(nodos_.size());
+  indice_.emplace(clave, id);
+  Nodo n{c,         false, false,     false,           simbolo,
+         kSinRango, 0,     secuencia, std::move(hijos)};
   if (c == kSimbolo) n.rango = rango_;
   // A product ranks by its first factor, as it reads.
   if (c == kProducto) {
@@ -76,10 +145,9 @@ int CFormaNormal::Hacer(Clase c, std::vector<int> hijos, int simbolo) {
       break;
     }
   }
-  bytes_ += static_cast<long long>(sizeof(Nodo) + 4 * n.hijos.size() +
-                                   it->first.size() + 64);
+  bytes_ += static_cast<long long>(sizeof(Nodo) + 4 * n.hijos.size() + 48);
   nodos_.push_back(std::move(n));
-  return it->second;
+  return id;
 }
 
 bool CFormaNormal::Multiple(int x) const {
@@ -106,6 +174,7 @@ int CFormaNormal::Producto(int a, int b) { return ProductoDe({a, b}); }
 // levels deep, and only into short texts.
 bool CFormaNormal::DentroDeEstrella(int z, int y, int profundidad) const {
   if (z == y || ClaseDe(z) == kVacia) return true;
+  if (ClaseDe(z) == kEstrella && Hijos(z)[0] == y) return true;
   if (ClaseDe(y) == kSuma) {
     const std::vector<int>& h = Hijos(y);
     if (std::find(h.begin(), h.end(), z) != h.end()) return true;
@@ -139,9 +208,11 @@ int CFormaNormal::EstrellaDeMasUno(int y) const {
     if (ClaseDe(estrella) != kEstrella) return false;
     const int x = Hijos(estrella)[0];
     if (hasta - desde == 1) return *desde == x;
-    return ClaseDe(x) == kProducto &&
-           Hijos(x).size() == size_t(hasta - desde) &&
-           std::equal(desde, hasta, Hijos(x).begin());
+    if (ClaseDe(x) != kProducto) return false;
+    Secuencia resto;
+    for (auto i = desde; i != hasta; ++i) resto = Unir(resto, DeFactor(*i));
+    const Secuencia& s = nodos_[x].secuencia;
+    return resto.h1 == s.h1 && resto.h2 == s.h2 && resto.n == s.n;
   };
   if (igual(h.back(), h.begin(), h.end() - 1)) return h.back();
   if (igual(h.front(), h.begin() + 1, h.end())) return h.front();
@@ -150,9 +221,18 @@ int CFormaNormal::EstrellaDeMasUno(int y) const {
 
 int CFormaNormal::ProductoDe(const std::vector<int>& factores) {
   std::vector<int> plano;
+  // A long product is kept whole; its first and last factors still absorb
+  // their neighbours.
+  auto Ultimo = [this](int x) {
+    return ClaseDe(x) == kProducto ? Hijos(x).back() : x;
+  };
+  auto Primero = [this](int x) {
+    return ClaseDe(x) == kProducto ? Hijos(x).front() : x;
+  };
   auto Agregar = [&](int f) {
-    if (!plano.empty() && Absorbido(f, plano.back())) return;
-    while (!plano.empty() && Absorbido(plano.back(), f)) plano.pop_back();
+    if (!plano.empty() && Absorbido(f, Ultimo(plano.back()))) return;
+    while (!plano.empty() && Absorbido(plano.back(), Primero(f)))
+      plano.pop_back();
     plano.push_back(f);
   };
   for (int f : factores) {
@@ -168,11 +248,24 @@ int CFormaNormal::ProductoDe(const std::vector<int>& factores) {
   return Hacer(kProducto, std::move(plano));
 }
 
-// The factors of x as a product (x alone unless it is one).
+// The factors of x as a product (x alone unless it is one), nested products
+// opened as long as the list stays within kFactoresPlanos.
 std::vector<int> CFormaNormal::Factores(int x) const {
-  if (ClaseDe(x) == kProducto) return Hijos(x);
   if (ClaseDe(x) == kVacia) return {};
-  return {x};
+  if (ClaseDe(x) != kProducto) return {x};
+  std::vector<int> r;
+  std::vector<int> pila(Hijos(x).rbegin(), Hijos(x).rend());
+  while (!pila.empty()) {
+    const int y = pila.back();
+    pila.pop_back();
+    if (ClaseDe(y) == kProducto &&
+        r.size() + pila.size() + Hijos(y).size() <= kFactoresPlanos) {
+      pila.insert(pila.end(), Hijos(y).rbegin(), Hijos(y).rend());
+    } else {
+      r.push_back(y);
+    }
+  }
+  return r;
 }
 
 // Takes a factor that several alternatives begin with (or end with, when
@@ -261,7 +354,7 @@ int CFormaNormal::SumaDe(std::vector<int> dadas) {
   // A factor common to alternatives that are sums themselves goes out before
   // the sums are taken apart: y + x x* y is x* y.
   Aplanar(dadas);
-  if (plano.size() > 1 && largo <= kLargoPlano) {
+  if (plano.size() > 1 && (largo <= kLargoPlano || dadas.size() <= kPocas)) {
     std::vector<int> dadasSinRepetir;
     std::unordered_set<int> vistas;
     for (int a : dadas)
@@ -273,7 +366,9 @@ int CFormaNormal::SumaDe(std::vector<int> dadas) {
   if (plano.empty()) return kNada;
   if (plano.size() == 1) return plano[0];
 
-  if (largo <= kLargoPlano) {
+  // Long sums get the same identities as long as they look at few
+  // alternatives (DentroDeEstrella looks only at the top of a long text).
+  if (largo <= kLargoPlano || plano.size() <= kPocas) {
     bool anulable = false;
     for (int a : plano) anulable = anulable || Anulable(a);
     if (anulable) {
@@ -332,10 +427,13 @@ int CFormaNormal::Estrella(int x, bool desarmar) {
   const int e = EstrellaDeMasUno(x);  // (x x*)* is x*
   if (e >= 0) return e;
   if (!Plano(x)) {
-    // Only the top level: the empty word out of a sum.
-    if (ClaseDe(x) == kSuma && Hijos(x).back() == Vacia()) {
-      std::vector<int> h = Hijos(x);
-      h.pop_back();
+    // Only the top level: the empty word and the stars out of a sum.
+    if (ClaseDe(x) == kSuma) {
+      std::vector<int> h;
+      for (int a : Hijos(x)) {
+        if (ClaseDe(a) == kVacia) continue;
+        h.push_back(ClaseDe(a) == kEstrella ? Hijos(a)[0] : a);
+      }
       x = SumaDe(h);
       if (ClaseDe(x) == kEstrella) return x;
     }

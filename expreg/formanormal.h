@@ -55,8 +55,9 @@ class CFormaNormal {
   CFormaNormal& operator=(const CFormaNormal&) = delete;
 
   // The rank given to the symbols made from now on; a product's rank is its
-  // first factor's, another node's the least of its operands', and a sum lists its alternatives by rank (the
-  // empty word last), so that they come in the order of the input.
+  // first factor's, another node's the least of its operands', and a sum lists
+  // its alternatives by rank (the empty word last), so that they come in the
+  // order of the input.
   void Rango(int r) { rango_ = r; }
 
   int Vacia() const { return 0; }
@@ -84,6 +85,16 @@ class CFormaNormal {
 
  private:
   enum Clase : unsigned char { kVacia, kSimbolo, kSuma, kProducto, kEstrella };
+  // A run of factors by two polynomial hashes modulo 2^61 - 1 and its
+  // length: products that read as the same factors, however nested, have the
+  // same run and are made as one node (the first one made).
+  struct Secuencia {
+    unsigned long long h1 = 0, h2 = 0;
+    long long n = 0;
+  };
+  Secuencia DeFactor(int x) const;
+  static Secuencia Unir(const Secuencia& a, const Secuencia& b);
+
   struct Nodo {
     Clase clase;
     bool anulable;  // the empty word is in its language
@@ -92,6 +103,7 @@ class CFormaNormal {
     int simbolo;    // kSimbolo: index into simbolos_
     int rango;
     long long largo;
+    Secuencia secuencia;     // the factors it reads as, however nested
     std::vector<int> hijos;  // kSuma, kProducto (two or more), kEstrella (1)
   };
 
@@ -112,7 +124,7 @@ class CFormaNormal {
   std::vector<Nodo> nodos_;
   std::vector<CString> simbolos_;
   std::unordered_map<std::string, int> indiceSimbolos_;
-  std::unordered_map<std::string, int> indice_;
+  std::unordered_multimap<unsigned long long, int> indice_;  // by content
   long long bytes_ = 0;
   int rango_ = 0;
 };

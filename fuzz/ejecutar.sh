@@ -57,6 +57,10 @@ python3 fuzz/semillas_grandes.py "$raiz/build/fuzz/corpus/definicion" \
 correr definicion "$segundos" \
   "$(corpus definicion tests/fixtures/docs/* tests/fixtures/turing/* fuzz/semillas/*)" \
   -dict=fuzz/maquinas.dict -max_len=262144
+python3 fuzz/semillas_motor.py "$raiz/build/fuzz/corpus/motor"
+correr motor "$segundos" \
+  "$(corpus motor fuzz/semillas/motor/*)" \
+  -dict=fuzz/motor.dict -max_len=262144
 correr lectura $((segundos / 2)) \
   "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_*)" \
   -max_len=262144

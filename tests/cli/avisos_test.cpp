@@ -77,6 +77,10 @@ TEST_F(Avisos, ArchivosDelSimuladorYDeGrabarNoAvisan) {
       EXPECT_EQ(r.codigo, 0) << r.errores;
       EXPECT_EQ(r.errores.find("l\xC3\xADnea"), std::string::npos) << r.errores;
     }
+    // The engine reads them too: a verdict, no warning.
+    CResultado r = Tramora({"ejecutar", archivo, "--estricto"}, "/");
+    EXPECT_TRUE(r.codigo == 0 || r.codigo == 3) << archivo << r.errores;
+    EXPECT_EQ(r.errores.find("l\xC3\xADnea"), std::string::npos) << r.errores;
   }
 }
 
@@ -174,7 +178,7 @@ TEST_F(Avisos, CadaSuposicionSeNombraConSuLinea) {
       {"copia.turing", "Cantidad de cintas: 2", "Cantidad de cintas: 3", 5,
        "pero hay 2 cintas"},
       {"copia.turing", "\nCopia\n", "\n", 5, "pero hay 1 cinta"},
-      {"copia.turing", "Rebobinar\trebobinar", "Rebobinar rebobinar", 25,
+      {"copia.turing", "Rebobinar\trebobinar", "Rebobinar rebobinar", 27,
        "no separa su nombre de su archivo con un tabulador"},
       {"copia.turing", "\tq0\n", "\tq0\tb\tb\tb\tb\tb\tb\tb\tb\tb\tb\tb\n", 15,
        "la transici\xC3\xB3n tiene 20 campos y con 2 cintas lleva de 9 a 14"},
@@ -221,6 +225,10 @@ TEST_F(Avisos, UnaLineaBorradaDaUnAviso) {
          i = r.errores.find(aviso, i + 1))
       ++avisos;
     EXPECT_EQ(avisos, 1u) << r.errores;
+    // The engine warns alike, and --estricto refuses the file.
+    CResultado x = Tramora({"ejecutar", archivo, "ab"});
+    EXPECT_NE(x.errores.find(aviso), std::string::npos) << x.errores;
+    EXPECT_EQ(Tramora({"ejecutar", archivo, "ab", "--estricto"}).codigo, 1);
     CResultado j = Tramora({"expresion", archivo, "--json"});
     const std::string json = carpeta_.Escribir("r.json", j.salida);
     EXPECT_EQ(

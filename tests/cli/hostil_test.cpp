@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -374,8 +375,11 @@ struct CArchivoHostil {
 // Every hostile machine file through every command that reads a file, and
 // its first line through the two that take text: no crash, no hang, the
 // exit code of its kind of problem, and memory within 64 MB + 16 times the
-// bytes of the files read. The memory of the test itself, which a child
-// starts with, is allowed on top.
+// bytes of the files read and written (a drawing of many states is rightly
+// many times larger than the file that lists them). The memory of the test
+// itself, which a child starts with, is allowed on top; under the address
+// sanitizer its cache of freed blocks is kept small, so that the peak is
+// that of live memory.
 TEST_F(Hostil, ArchivosHostiles) {
   const std::string c = carpeta_.Ruta() + "/";
   std::vector<CArchivoHostil> tabla;
@@ -487,8 +491,17 @@ TEST_F(Hostil, ArchivosHostiles) {
       SCOPED_TRACE(o.argumentos[0]);
       COpcionesRun opciones;
       opciones.carpeta = carpeta_.Ruta();
+      opciones.salida = c + "salida";
+      std::string asan = "quarantine_size_mb=16";
+      if (const char* antes = std::getenv("ASAN_OPTIONS"))
+        asan = std::string(antes) + ":" + asan;
+      opciones.entorno = {"ASAN_OPTIONS=" + asan};
+      fs::remove(c + "dibujo.svg");
       const long long propia = MemoriaPropiaKb();
       CMedida m = Medir(o.argumentos, opciones);
+      long long escritos = static_cast<long long>(fs::file_size(c + "salida"));
+      if (fs::exists(c + "dibujo.svg"))
+        escritos += static_cast<long long>(fs::file_size(c + "dibujo.svg"));
       EXPECT_FALSE(m.vencida);
       EXPECT_EQ(m.senal, 0);
       if (o.codigo >= 0)
@@ -500,7 +513,8 @@ TEST_F(Hostil, ArchivosHostiles) {
       if (m.codigo != 0 && m.codigo != 3) {
         EXPECT_EQ(m.errores.rfind("tramora: ", 0), 0u);
       }
-      EXPECT_LE(m.memoriaKb, propia + 64 * 1024 + 16 * leidos / 1024);
+      EXPECT_LE(m.memoriaKb,
+                propia + 64 * 1024 + 16 * (leidos + escritos) / 1024);
     }
   }
 }

@@ -1,14 +1,9 @@
-// The summary, the transition table and the JSON form of an automaton.
+// The summary of an automaton and its JSON form.
 #include "cli/resumen.h"
-
-#include <algorithm>
-#include <map>
 
 #include "visualaf/visualaf.h"
 
 namespace {
-
-const char kVacia[] = "\xCE\xB5";  // ε
 
 bool EsVacia(const CString& etiqueta) {
   return etiqueta.IsEmpty() || etiqueta == "\x80";
@@ -27,36 +22,17 @@ std::vector<CVisualTransicion*> Transiciones(CVisualAF* a) {
   return r;
 }
 
-// Names in natural order: "e 2" before "e 10".
-bool AntesNatural(const CString& x, const CString& y) {
-  auto Partes = [](const std::string& s) {
-    size_t i = s.size();
-    while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') --i;
-    const std::string cifras = s.substr(i);
-    return std::make_tuple(s.substr(0, i), cifras.size(), cifras);
-  };
-  return Partes(x.Std()) < Partes(y.Std());
-}
-
 std::string Lista(const std::vector<CString>& nombres) {
   std::string r;
   for (const CString& n : nombres) r += (r.empty() ? "" : ", ") + AUtf8(n);
   return r;
 }
 
-// Columns on a terminal: one per code point.
-size_t Ancho(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-// Sorted, without the empty word.
+// In the alphabet's order (the table's columns), without the empty word.
 std::vector<CString> Simbolos(CVisualAF* a) {
   std::vector<CString> r;
   for (const CString& s : *a->GetAlfabeto())
     if (!EsVacia(s)) r.push_back(s);
-  std::sort(r.begin(), r.end());
   return r;
 }
 
@@ -84,63 +60,6 @@ std::vector<std::string> ResumenDeAutomata(CVisualAF* a) {
               (iniciales.empty() ? "ninguno" : Lista(iniciales)),
           std::string("Finales: ") +
               (finales.empty() ? "ninguno" : Lista(finales))};
-}
-
-std::vector<std::string> TablaDeTransiciones(CVisualAF* a) {
-  std::vector<CVisualEstado*> estados = Estados(a);
-  std::stable_sort(estados.begin(), estados.end(),
-                   [](CVisualEstado* x, CVisualEstado* y) {
-                     return AntesNatural(x->nombre, y->nombre);
-                   });
-  std::vector<CString> columnas = Simbolos(a);
-  // destinos[origin id][column]: the names reached.
-  std::map<int, std::map<CString, std::vector<CString>>> destinos;
-  bool vacias = false;
-  for (CVisualTransicion* t : Transiciones(a)) {
-    CVisualEstado* d = a->GetEstado(t->idDestino);
-    if (!d) continue;
-    for (const CString& e : t->etiquetas) {
-      const CString clave = EsVacia(e) ? CString() : e;
-      vacias = vacias || clave.IsEmpty();
-      if (!clave.IsEmpty() &&
-          std::find(columnas.begin(), columnas.end(), clave) == columnas.end())
-        columnas.push_back(clave);
-      destinos[t->idOrigen][clave].push_back(d->nombre);
-    }
-  }
-  if (vacias) columnas.push_back(CString());
-
-  std::vector<std::vector<std::string>> filas;
-  std::vector<std::string> cabecera = {""};
-  for (const CString& c : columnas)
-    cabecera.push_back(c.IsEmpty() ? std::string(kVacia) : AUtf8(c));
-  filas.push_back(cabecera);
-  for (CVisualEstado* e : estados) {
-    std::vector<std::string> fila = {
-        std::string(e->esInicial ? "\xE2\x86\x92" : " ") +
-        (e->esFinal ? "*" : " ") + " " + AUtf8(e->nombre)};
-    for (const CString& c : columnas) {
-      std::vector<CString> v = destinos[e->id][c];
-      std::sort(v.begin(), v.end(), AntesNatural);
-      fila.push_back(v.empty() ? "-" : Lista(v));
-    }
-    filas.push_back(fila);
-  }
-  std::vector<size_t> anchos(cabecera.size(), 0);
-  for (const auto& f : filas)
-    for (size_t k = 0; k < f.size(); ++k)
-      anchos[k] = std::max(anchos[k], Ancho(f[k]));
-  std::vector<std::string> r;
-  for (const auto& f : filas) {
-    std::string linea;
-    for (size_t k = 0; k < f.size(); ++k) {
-      linea += f[k];
-      if (k + 1 < f.size())
-        linea += std::string(anchos[k] - Ancho(f[k]) + 2, ' ');
-    }
-    r.push_back(linea);
-  }
-  return r;
 }
 
 CJson EstadosJson(CVisualAF* a) {

@@ -225,10 +225,18 @@ TEST_F(Avisos, UnaLineaBorradaDaUnAviso) {
          i = r.errores.find(aviso, i + 1))
       ++avisos;
     EXPECT_EQ(avisos, 1u) << r.errores;
-    // The engine warns alike, and --estricto refuses the file.
-    CResultado x = Tramora({"ejecutar", archivo, "ab"});
-    EXPECT_NE(x.errores.find(aviso), std::string::npos) << x.errores;
-    EXPECT_EQ(Tramora({"ejecutar", archivo, "ab", "--estricto"}).codigo, 1);
+    // The engine and the operations warn alike, and --estricto refuses the
+    // file.
+    for (const std::vector<std::string>& orden :
+         std::vector<std::vector<std::string>>{{"ejecutar", archivo, "ab"},
+                                               {"tabla", archivo}}) {
+      SCOPED_TRACE(orden[0]);
+      CResultado x = Tramora(orden);
+      EXPECT_NE(x.errores.find(aviso), std::string::npos) << x.errores;
+      std::vector<std::string> estricta = orden;
+      estricta.push_back("--estricto");
+      EXPECT_EQ(Tramora(estricta).codigo, 1);
+    }
     CResultado j = Tramora({"expresion", archivo, "--json"});
     const std::string json = carpeta_.Escribir("r.json", j.salida);
     EXPECT_EQ(

@@ -84,6 +84,11 @@ TEST_F(Uso, PistasDeOtrasNotaciones) {
   // Several notations: one line for each kind.
   CResultado r = Tramora({"automata", "[a|b]?|c"});
   EXPECT_EQ(Lineas(r.errores).size(), 3u) << r.errores;
+  // The operations read expressions alike.
+  r = Tramora({"tabla", "-e", "(a|b)*"});
+  EXPECT_EQ(r.codigo, 0);
+  EXPECT_EQ(Lineas(r.errores).size(), 1u) << r.errores;
+  EXPECT_NE(r.errores.find("no la uni\xC3\xB3n"), std::string::npos);
 }
 
 // λ is the empty word, like ε and €.
@@ -228,21 +233,21 @@ TEST_F(Uso, SalidaCortaPorOmision) {
             "Expresi\xC3\xB3n: ab+b*\n"
             "Estados: 10\n"
             "Transiciones: 12\n"
-            "Alfabeto: {a, b}\n"
+            "Alfabeto: {b, a}\n"
             "Inicial: e 8\n"
             "Finales: e 9\n"
             "\n"
-            "        a    b    \xCE\xB5\n"
-            "   e 0  e 1  -    -\n"
-            "   e 1  -    -    e 2\n"
-            "   e 2  -    e 3  -\n"
-            "   e 3  -    -    e 9\n"
-            "   e 4  -    e 5  -\n"
-            "   e 5  -    -    e 4, e 7\n"
-            "   e 6  -    -    e 4, e 7\n"
-            "   e 7  -    -    e 9\n"
-            "\xE2\x86\x92  e 8  -    -    e 0, e 6\n"
-            " * e 9  -    -    -\n");
+            "       b      a      \xCE\xB5\n"
+            "  e 4  {e 5}  \xE2\x88\x85      \xE2\x88\x85\n"
+            "  e 5  \xE2\x88\x85      \xE2\x88\x85      {e 4, e 7}\n"
+            "  e 6  \xE2\x88\x85      \xE2\x88\x85      {e 4, e 7}\n"
+            "  e 7  \xE2\x88\x85      \xE2\x88\x85      {e 9}\n"
+            "  e 0  \xE2\x88\x85      {e 1}  \xE2\x88\x85\n"
+            "  e 1  \xE2\x88\x85      \xE2\x88\x85      {e 2}\n"
+            "  e 2  {e 3}  \xE2\x88\x85      \xE2\x88\x85\n"
+            "  e 3  \xE2\x88\x85      \xE2\x88\x85      {e 9}\n"
+            "\xE2\x86\x92 e 8  \xE2\x88\x85      \xE2\x88\x85      {e 6, e 0}\n"
+            "* e 9  \xE2\x88\x85      \xE2\x88\x85      \xE2\x88\x85\n");
   // Short even for a bigger automaton.
   CResultado grande = Tramora({"automata", "(a+b)*abb"});
   EXPECT_LT(Lineas(grande.salida).size(), 25u);

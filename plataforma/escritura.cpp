@@ -1,3 +1,5 @@
+// Files replaced only once complete. This file's external interface is
+// CEscrituraSegura, declared in plataforma/escritura.h (internal).
 #include "plataforma/escritura.h"
 
 #include <errno.h>

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "comun/generadores.h"
 #include "expreg/ptreetoken.h"
 #include "visualaf/visualaf.h"
 
@@ -54,51 +55,19 @@ PTreeToken* Construir(Forma forma, int hojas) {
       return nivel[0];
     }
     case kSumasIzq:
+      return prueba::Encadenar(prueba::kSumasIzq, hojas);
     case kSumasDer:
+      return prueba::Encadenar(prueba::kSumasDer, hojas);
     case kConcatIzq:
-    case kConcatDer: {
-      PTreeToken* t = Hoja(0);
-      for (int i = 1; i < hojas; ++i) {
-        switch (forma) {
-          case kSumasIzq:
-            t = P::BuildExpresion(t, Hoja(i));
-            break;
-          case kSumasDer:
-            t = P::BuildExpresion(Hoja(i), t);
-            break;
-          case kConcatIzq:
-            t = P::BuildToken(t, Hoja(i));
-            break;
-          default:
-            t = P::BuildToken(Hoja(i), t);
-            break;
-        }
-      }
-      return t;
-    }
+      return prueba::Encadenar(prueba::kConcatIzq, hojas);
+    case kConcatDer:
+      return prueba::Encadenar(prueba::kConcatDer, hojas);
     case kMezcla: {
-      // Leaves pushed in order; now and then the top is starred, and the two
-      // top trees are joined by a sum or a concatenation.
       std::mt19937 azar(12345);
-      std::uniform_int_distribution<int> dado(0, 9);
-      std::vector<PTreeToken*> pila;
-      for (int i = 0; i < hojas; ++i) {
-        pila.push_back(Hoja(i));
-        while (pila.size() > 1 && dado(azar) < 5) {
-          PTreeToken* b = pila.back();
-          pila.pop_back();
-          PTreeToken* a = pila.back();
-          pila.back() =
-              dado(azar) < 5 ? P::BuildExpresion(a, b) : P::BuildToken(a, b);
-          if (dado(azar) < 2) pila.back() = P::BuildUStart(pila.back());
-        }
-      }
-      while (pila.size() > 1) {
-        PTreeToken* b = pila.back();
-        pila.pop_back();
-        pila.back() = P::BuildToken(pila.back(), b);
-      }
-      return pila[0];
+      prueba::FormaAlAzar forma;
+      forma.vacio = false;
+      forma.juntar = 0.5;
+      return prueba::ExpresionAlAzar(&azar, hojas, forma);
     }
   }
   return nullptr;

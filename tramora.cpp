@@ -84,20 +84,16 @@ int SomeFunction(int) { return 0; }
 // ---------------------------------------------------------------------------
 // Machine files
 
-int TipoDeMaquina(CString nombreArchivo) {
-  CFile archivo(nombreArchivo, CFile::modeRead);
-  CArchive ar(&archivo, CArchive::load, 4096);
-  CString linea;
-  ar.ReadString(linea);
-  ar.Close();
+namespace {
+
+// The machine-type code of a file's first line.
+int TipoDeLinea(const CString& linea) {
   CString valor = ValorDeLinea(linea);
   if (valor == "Maquina de Turing") return 3;
   if (valor == "Pila") return 2;
   if (valor == "Finito") return 1;
   return -1;
 }
-
-namespace {
 
 // The document for a machine-type code; null for a code of no document.
 CDocAutomata* CrearDocumento(int tipo) {
@@ -113,15 +109,12 @@ CDocAutomata* CrearDocumento(int tipo) {
   }
 }
 
-}  // namespace
-
-void RecuperaDefinicion(CString nombreArchivo, CStringList* destino) {
-  if (!destino) return;
-  std::unique_ptr<CDocAutomata> documento(
-      CrearDocumento(TipoDeMaquina(nombreArchivo)));
+// Loads the file (from its start) into the document of the type code and
+// moves its definition into destino.
+void Recuperar(int tipo, CFile* archivo, CStringList* destino) {
+  std::unique_ptr<CDocAutomata> documento(CrearDocumento(tipo));
   if (!documento) return;
-  CFile archivo(nombreArchivo, CFile::modeRead);
-  CArchive ar(&archivo, CArchive::load, 4096);
+  CArchive ar(archivo, CArchive::load, 4096);
   CLectorLineas lector(&ar);
   documento->Cargar(lector);
   documento->GenerarDefinicion();
@@ -129,5 +122,35 @@ void RecuperaDefinicion(CString nombreArchivo, CStringList* destino) {
   destino->RemoveAll();
   while (!definicion.IsEmpty()) destino->AddHead(definicion.RemoveTail());
   ar.Close();
+}
+
+}  // namespace
+
+int TipoDeMaquina(CString nombreArchivo) {
+  CFile archivo(nombreArchivo, CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load, 4096);
+  CString linea;
+  ar.ReadString(linea);
+  ar.Close();
+  return TipoDeLinea(linea);
+}
+
+void RecuperaDefinicion(CString nombreArchivo, CStringList* destino) {
+  if (!destino) return;
+  const int tipo = TipoDeMaquina(nombreArchivo);
+  if (tipo < 0) return;
+  CFile archivo(nombreArchivo, CFile::modeRead);
+  Recuperar(tipo, &archivo, destino);
   archivo.Close();
+}
+
+void RecuperaDefinicionDeTexto(const CString& texto, const CString& nombre,
+                               CStringList* destino) {
+  if (!destino) return;
+  const int fin = texto.Find('\n');
+  CString primera = fin < 0 ? texto : texto.Left(fin);
+  if (!primera.IsEmpty() && primera[primera.GetLength() - 1] == '\r')
+    primera = primera.Left(primera.GetLength() - 1);
+  CArchivoEnMemoria archivo(texto.Std(), nombre);
+  Recuperar(TipoDeLinea(primera), &archivo, destino);
 }

@@ -12,6 +12,9 @@
 #include "expreg/generadorer.h"
 #include "expreg/ptreetoken.h"
 #include "expreg/token.h"
+#include "motor/definicion.h"
+#include "motor/intercambio.h"
+#include "motor/motor.h"
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/codificacion.h"
@@ -55,5 +58,12 @@ TRAMORA_API int SomeFunction(int);
 // destino untouched.
 TRAMORA_API void RecuperaDefinicion(CString nombreArchivo,
                                     CStringList* destino);
+
+// The same for a machine file's text already in memory (Windows-1252 bytes);
+// nombre names it in error messages. Submodule paths are read as
+// RecuperaDefinicion reads them, from the current folder.
+TRAMORA_API void RecuperaDefinicionDeTexto(const CString& texto,
+                                           const CString& nombre,
+                                           CStringList* destino);
 
 #endif  // TRAMORA_TRAMORA_H_

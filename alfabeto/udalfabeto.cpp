@@ -377,6 +377,28 @@ bool HaySufijoSimbolo(CGrafoSufijos& g) {
   return hallado;
 }
 
+// Whether no symbol is empty and none begins another (a prefix code, which
+// is uniquely decodable and has no dangling suffix), found by sorting: a
+// symbol that begins another sorts right before one that it begins. Checked
+// before any trie is built, so that the common case costs a pointer per
+// symbol however long the symbols are.
+bool EsCodigoPrefijo(CStringList* alfabeto) {
+  std::vector<const std::string*> orden;
+  if (alfabeto)
+    for (const CString& s : *alfabeto) {
+      if (s.IsEmpty()) return false;
+      orden.push_back(&s.Std());
+    }
+  std::sort(orden.begin(), orden.end(),
+            [](const std::string* a, const std::string* b) { return *a < *b; });
+  for (size_t i = 1; i < orden.size(); ++i) {
+    const std::string& a = *orden[i - 1];
+    const std::string& b = *orden[i];
+    if (a != b && b.compare(0, a.size(), a) == 0) return false;
+  }
+  return true;
+}
+
 void Agregar(CStringList* lista, const std::string& s) {
   if (lista) lista->AddTail(CString(s));
 }
@@ -386,6 +408,7 @@ void Agregar(CStringList* lista, const std::string& s) {
 // --- UDAlfabeto -------------------------------------------------------------
 
 int UDAlfabeto::Verificar(CStringList* alfabeto) {
+  if (EsCodigoPrefijo(alfabeto)) return 1;
   CTrieSimbolos t(alfabeto);
   // With the empty string as a symbol, every other symbol shorter than the
   // longest is a dangling suffix of itself.
@@ -543,6 +566,7 @@ int CCortesAlfabeto::BuscarCortes(CStringList* alfabeto, const CString& palabra,
 int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
                                           CString* palabra, CStringList* corte1,
                                           CStringList* corte2) {
+  if (EsCodigoPrefijo(alfabeto)) return 0;
   CTrieSimbolos t(alfabeto);
   const std::vector<std::string>& simbolos = t.Simbolos();
   if (simbolos.empty()) return 0;

@@ -12,6 +12,7 @@
 // with --json, one JSON object.
 struct CSalida {
   bool json = false;
+  int codigo = kSalidaBien;  // the exit code of a command that succeeded
   std::string texto;
   CJson datos = CJson::Objeto();
   void Linea(const std::string& s) { texto += s + "\n"; }
@@ -34,6 +35,12 @@ struct COpcionesExpresion {
   std::string archivo;
   std::string formato = "suma";
   long long maximo = kMaximoExpresion;
+  std::vector<std::string> alfabeto;  // symbols the text must read back in
+  std::vector<std::string> orden;     // states to eliminate first, in order
+  bool pasos = false;                 // show the automaton after each step
+  std::string pasosDibujo;            // folder for one drawing per step
+  std::string pasosFormato = "svg";   // their format: svg, png or pdf
+  bool crudo = false;  // Windows-1252 bytes, "€" as the empty word
 };
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);
 
@@ -61,6 +68,34 @@ struct COpcionesDefinicion {
   bool crudo = false;
 };
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
+
+// The textual definition of a machine file, read as `definicion` reads it;
+// *absoluta (when not null) receives the file's absolute path. Raises
+// CErrorCli (file problem) when the file cannot be read or holds no known
+// machine.
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta);
+
+struct COpcionesEjecutar {
+  std::string archivo;
+  std::vector<std::string> palabras;
+  std::string archivoPalabras;  // --palabras, "-" for standard input
+  bool pasos = false;
+  std::string aceptar = "final";
+  long long limitePasos = 10000000;
+  long long limiteMemoria = 1024;  // MiB
+  int limiteAnidamiento = 64;
+};
+void ComandoEjecutar(const COpcionesEjecutar& o, CSalida* salida);
+
+struct COpcionesMotor {
+  std::string aceptar = "final";
+  long long limitePasos = 10000000;
+  long long limiteMemoria = 1024;  // MiB
+  int limiteAnidamiento = 64;
+};
+// Serves the execution exchange on standard input and output.
+void ComandoMotor(const COpcionesMotor& o);
 
 // "" when the drawing's extension is one the host can write (.svg, .png,
 // .pdf, in any letter case), else why not.

@@ -63,43 +63,12 @@ struct CPieza {
 const int kEpsilon = 0x03B5;
 const int kEuro = 0x20AC;
 
-// Decodes one UTF-8 sequence at texto[i]; -1 when malformed. *largo is the
-// number of bytes taken (1 for a malformed byte).
-int Decodificar(const std::string& texto, size_t i, size_t* largo) {
-  unsigned char b = static_cast<unsigned char>(texto[i]);
-  *largo = 1;
-  if (b < 0x80) return b;
-  int codigo;
-  size_t n;
-  int minimo;
-  if ((b & 0xE0) == 0xC0) {
-    codigo = b & 0x1F, n = 2, minimo = 0x80;
-  } else if ((b & 0xF0) == 0xE0) {
-    codigo = b & 0x0F, n = 3, minimo = 0x800;
-  } else if ((b & 0xF8) == 0xF0) {
-    codigo = b & 0x07, n = 4, minimo = 0x10000;
-  } else {
-    return -1;
-  }
-  if (i + n > texto.size()) return -1;
-  for (size_t k = 1; k < n; ++k) {
-    unsigned char c = static_cast<unsigned char>(texto[i + k]);
-    if ((c & 0xC0) != 0x80) return -1;
-    codigo = (codigo << 6) | (c & 0x3F);
-  }
-  if (codigo < minimo || codigo > 0x10FFFF ||
-      (codigo >= 0xD800 && codigo <= 0xDFFF))
-    return -1;
-  *largo = n;
-  return codigo;
-}
-
 bool Clasificar(const std::string& texto, std::vector<CCaracter>* salida,
                 CErrorLectura* error) {
   int columna = 0;
   for (size_t i = 0; i < texto.size(); ++columna) {
     size_t largo;
-    int c = Decodificar(texto, i, &largo);
+    int c = DecodificarUtf8(texto, i, &largo);
     unsigned char b = static_cast<unsigned char>(texto[i]);
     i += largo;
     CCaracter x{CCaracter::kSimbolo, 0, columna};
@@ -322,7 +291,7 @@ std::string CLectorExpresion::Senalar(const std::string& texto, int columna) {
   int columnas = 0;
   for (size_t i = 0; i < texto.size(); ++columnas) {
     size_t largo;
-    int c = Decodificar(texto, i, &largo);
+    int c = DecodificarUtf8(texto, i, &largo);
     if (c == '\t')
       linea += ' ';
     else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))

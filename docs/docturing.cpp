@@ -171,15 +171,9 @@ void CDocTuring::AgregarCinta(const CString& nombre) {
   tabla.InsertarFila(3 * a + 4);
 }
 
-// A path named again shares the first reading: a file named by many lines
-// is read and held once.
 void CDocTuring::AgregarSubmodulo(const CString& nombre,
                                   const CString& archivo) {
-  auto& leida = lecturas[archivo];
-  CSubmodulo* s = leida ? new CSubmodulo(nombre, archivo, leida)
-                        : new CSubmodulo(nombre, archivo);
-  leida = s->GetLectura();
-  submodulos.AddTail(s);
+  submodulos.AddTail(new CSubmodulo(nombre, archivo, &lecturas));
 }
 
 void CDocTuring::RecolectarEstados(CStringList& lista) {

@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   CDCSvg svg(1000, 1000);
   a->Draw(&svg);
   (void)svg.Documento();
-  // State elimination may grow texts exponentially: small automata only.
-  if (a->GetEstados()->GetCount() <= 6 &&
-      a->GetTransiciones()->GetCount() <= 12) {
-    (void)GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*");
-  }
+  // State elimination may grow texts exponentially: the bounded driver
+  // bounds its memory too.
+  CString expresion;
+  (void)GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*", 1 << 16,
+                                          expresion);
   return 0;
 }

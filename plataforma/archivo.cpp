@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "plataforma/codificacion.h"
 
@@ -249,6 +250,32 @@ ULONGLONG CFile::GetPosition() const {
 CString CFile::GetFileName() const {
   int p = ruta_.ReverseFind('/');
   return p < 0 ? ruta_ : ruta_.Mid(p + 1);
+}
+
+CArchivoEnMemoria::CArchivoEnMemoria(std::string bytes, const CString& nombre)
+    : bytes_(std::move(bytes)) {
+  SetFilePath(nombre);
+}
+
+UINT CArchivoEnMemoria::Read(void* buffer, UINT cantidad) {
+  size_t n = std::min<size_t>(cantidad, bytes_.size() - posicion_);
+  std::memcpy(buffer, bytes_.data() + posicion_, n);
+  posicion_ += n;
+  return static_cast<UINT>(n);
+}
+
+void CArchivoEnMemoria::Write(const void*, UINT) {
+  throw new CFileException(CFileException::accessDenied, EBADF, GetFilePath());
+}
+
+ULONGLONG CArchivoEnMemoria::Seek(LONGLONG desplazamiento, UINT desde) {
+  LONGLONG base = desde == current ? static_cast<LONGLONG>(posicion_)
+                  : desde == end   ? static_cast<LONGLONG>(bytes_.size())
+                                   : 0;
+  LONGLONG p = base + desplazamiento;
+  if (p < 0) LanzarArchivo(EINVAL, GetFilePath());
+  posicion_ = std::min<size_t>(static_cast<size_t>(p), bytes_.size());
+  return posicion_;
 }
 
 // ---------------------------------------------------------------------------

@@ -109,18 +109,22 @@ void CVisualAF::Mostrar() {
 // only once every line was written.
 void CVisualAF::Grabar(CString ruta) {
   CEscrituraSegura escritura(ruta);
+  Grabar(&escritura);
+  escritura.Confirmar();
+}
+
+void CVisualAF::Grabar(CEscrituraSegura* escritura) {
   try {
-    CArchive ar(escritura.Archivo(), CArchive::store, 4096);
+    CArchive ar(escritura->Archivo(), CArchive::store, 4096);
     for (const CString& linea : resultado) {
       ar.WriteString(linea);
       ar.WriteString("\n");
     }
     ar.Close();
   } catch (CFileException* e) {
-    e->m_strFileName = ruta;
+    e->m_strFileName = escritura->Destino();
     throw;
   }
-  escritura.Confirmar();
 }
 
 CString CVisualAF::NombreArchivoDialogo(CString descripcion,

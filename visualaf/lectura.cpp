@@ -54,7 +54,8 @@ CVisualAF* Leer(CStringList* lineas, int* dispuesto,
   CVisualAF* a = new CVisualAF();
   std::map<int, CString> nombres;  // state id in the file -> name
   std::set<CString> usados;
-  r.Ignorar();  // states heading
+  std::map<int, int> libre;  // state id -> the next "q<id>_n" to try
+  r.Ignorar();               // states heading
   for (int k = 0; k < estados && r.QuedanLineas(); ++k) {
     int id = r.LeerNumero();
     CString nombre = r.LeerValor();
@@ -64,7 +65,9 @@ CVisualAF* Leer(CStringList* lineas, int* dispuesto,
     CPoint posicion;
     bool conPosicion = LeerPunto(r.LeerCruda(), &posicion);
     completo = completo && conPosicion;
-    for (int n = 0; nombre.IsEmpty() || usados.count(nombre); ++n) {
+    // Free names for one id are tried in order, each at most once over the
+    // whole file: many states of one id cost no more than as many names.
+    for (int& n = libre[id]; nombre.IsEmpty() || usados.count(nombre); ++n) {
       nombre.Format("q%d", id);
       if (n) nombre.AppendFormat("_%d", n);
     }

@@ -15,6 +15,7 @@
 #include "plataforma/listas.h"
 
 class CDC;
+class CEscrituraSegura;
 class PTreeToken;
 struct AccesoPruebasVisual;
 
@@ -176,6 +177,9 @@ class TRAMORA_API CVisualAF : public CObject {
   // CFileException* when the file cannot be written; the previous file of
   // that name is then left as it was.
   void Grabar(CString ruta);
+  // The same lines into a write that the caller confirms, with the other
+  // outputs of its job (CEscrituraSegura::ConfirmarJuntas).
+  void Grabar(CEscrituraSegura* escritura);
   // Asks the installed file chooser for a path (empty: none chosen) and
   // makes it end with the extension.
   static CString NombreArchivoDialogo(CString descripcion, CString extension);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/generadores.h"
 #include "oraculo.h"
 
 namespace {
@@ -87,27 +88,9 @@ TEST_F(FormaNormal, TextsByTheirWriting) {
 // Random trees of every size, short and long, read into the normal form:
 // the text still denotes the tree's language.
 PTreeToken* Arbol(std::mt19937* azar, int hojas) {
-  std::vector<PTreeToken*> pila;
-  for (int h = 0; h < hojas; ++h) {
-    const int x = std::uniform_int_distribution<int>(0, 9)(*azar);
-    pila.push_back(x == 0 ? new PTreeToken(new Token(VACIO, ""))
-                          : new PTreeToken(CString(x % 2 ? "a" : "b")));
-    while (pila.size() >= 2 && std::bernoulli_distribution(0.5)(*azar)) {
-      PTreeToken* b = pila.back();
-      pila.pop_back();
-      pila.back() = std::bernoulli_distribution(0.5)(*azar)
-                        ? PTreeToken::BuildToken(pila.back(), b)
-                        : PTreeToken::BuildExpresion(pila.back(), b);
-    }
-    if (std::bernoulli_distribution(0.2)(*azar))
-      pila.back() = PTreeToken::BuildUStart(pila.back());
-  }
-  while (pila.size() >= 2) {
-    PTreeToken* b = pila.back();
-    pila.pop_back();
-    pila.back() = PTreeToken::BuildToken(pila.back(), b);
-  }
-  return pila.back();
+  prueba::FormaAlAzar forma;
+  forma.juntar = 0.5;
+  return prueba::ExpresionAlAzar(azar, hojas, forma);
 }
 
 TEST_F(FormaNormal, TextsKeepTheLanguage) {

@@ -15,6 +15,7 @@
 #include "motor/definicion.h"
 #include "motor/intercambio.h"
 #include "motor/motor.h"
+#include "operaciones/operaciones.h"
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/codificacion.h"

@@ -16,6 +16,7 @@
 #include "alfabeto/udalfabeto.h"
 #include "cli/lector.h"
 #include "cli/servicios.h"
+#include "operaciones/operaciones.h"
 #include "plataforma/escritura.h"
 #include "tramora.h"
 #include "visualaf/lectura.h"
@@ -153,44 +154,65 @@ std::string ValidarDibujo(const std::string& ruta) {
              : "";
 }
 
-void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  CLectorExpresion lector(Alfabeto(o.alfabeto, "--alfabeto", true));
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector) {
+  return Alfabeto(textos, que, paraElLector);
+}
+
+std::unique_ptr<PTreeToken> LeerExpresion(
+    const std::string& texto, const std::vector<CString>& alfabeto) {
+  CLectorExpresion lector(alfabeto);
   CErrorLectura error;
-  std::unique_ptr<PTreeToken> arbol(lector.Leer(o.expresion, &error));
+  std::unique_ptr<PTreeToken> arbol(lector.Leer(texto, &error));
   if (!arbol)
     throw CErrorCli{kSalidaUso,
                     "expresión mal formada, en el carácter " +
                         std::to_string(error.columna + 1) + ": " +
                         error.mensaje,
-                    CLectorExpresion::Senalar(o.expresion, error.columna)};
-  int n = o.desde;
-  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
-  if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
-  a->Generar();
+                    CLectorExpresion::Senalar(texto, error.columna)};
+  return arbol;
+}
+
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta) {
+  return LeerAutomata(ruta, nullptr);
+}
+
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar) {
   // Both outputs are made before either is put in place, and put in place
   // together.
-  if (!o.guardar.empty() && !o.dibujo.empty() &&
-      MismoArchivo(o.guardar, o.dibujo))
+  if (!guardar.empty() && !dibujar.empty() && MismoArchivo(guardar, dibujar))
     throw CErrorCli{kSalidaUso,
                     "--guardar y -o nombran el mismo archivo «" +
-                        Utf8Saneado(o.dibujo) + "»",
+                        Utf8Saneado(dibujar) + "»",
                     ""};
   Escribiendo([&] {
     std::unique_ptr<CEscrituraSegura> guardado, dibujo;
     std::vector<CEscrituraSegura*> salidas;
-    if (!o.guardar.empty()) {
-      guardado.reset(new CEscrituraSegura(CString(o.guardar)));
+    if (!guardar.empty()) {
+      guardado.reset(new CEscrituraSegura(CString(guardar)));
       a->Grabar(guardado.get());
       salidas.push_back(guardado.get());
     }
-    if (!o.dibujo.empty()) {
-      const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
-      dibujo.reset(new CEscrituraSegura(CString(o.dibujo)));
+    if (!dibujar.empty()) {
+      const std::string bytes = DibujoDeAutomata(a, dibujar);
+      dibujo.reset(new CEscrituraSegura(CString(dibujar)));
       dibujo->Agregar(bytes);
       salidas.push_back(dibujo.get());
     }
     CEscrituraSegura::ConfirmarJuntas(salidas);
   });
+}
+
+void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
+  std::unique_ptr<PTreeToken> arbol =
+      LeerExpresion(o.expresion, Alfabeto(o.alfabeto, "--alfabeto", true));
+  int n = o.desde;
+  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+  if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
+  a->Generar();
+  GuardarYDibujar(a.get(), o.guardar, o.dibujo);
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written.
@@ -316,20 +338,44 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
       ++numero;
     };
 
+  // Without a fixed order or steps to show, the minimal automaton is tried
+  // too (it may take too many states to build: then it is not), and the
+  // shorter text wins.
+  std::unique_ptr<CVisualAF> minimo;
+  if (o.orden.empty() && !o.pasos && o.pasosDibujo.empty()) {
+    COpcionesAF om;
+    om.completo = 0;
+    om.limite =
+        4LL * (a->GetEstados()->GetCount() + a->GetTransiciones()->GetCount()) +
+        1000;
+    minimo.reset(OperacionesAF::Minimizar(a.get(), om));
+  }
   // With an alphabet the symbols are written together where the text still
   // cuts into them one way only, else apart.
   CString e;
+  std::vector<CVisualAF*> fuentes{a.get()};
+  if (minimo) fuentes.push_back(minimo.get());
   auto Calcular = [&] {
     numero = 0;
     tabla.clear();
     pasos = CJson::Lista();
     dibujos.clear();
-    if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, opciones, &e))
+    CVisualAF* elegida = nullptr;
+    for (CVisualAF* f : fuentes) {
+      CString x;
+      if (!ExpresionDelLenguaje(f, formato, o.maximo, opciones, &x)) continue;
+      if (!elegida || x.GetLength() < e.GetLength()) {
+        e = x;
+        elegida = f;
+      }
+    }
+    if (!elegida)
       throw CErrorCli{kSalidaIndeciso,
                       "la expresión de este autómata pasa de " +
                           std::to_string(o.maximo) +
                           " bytes; --maximo permite una más larga",
                       ""};
+    fuentes = {elegida};  // a second pass writes the same one apart
   };
   auto SeLee = [&](std::string* error) {
     if (e.IsEmpty()) return true;

@@ -3,10 +3,15 @@
 #ifndef TRAMORA_CLI_COMANDOS_H_
 #define TRAMORA_CLI_COMANDOS_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/comun.h"
+
+class CFuenteSubmodulos;
+class CVisualAF;
+class PTreeToken;
 
 // What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
 // with --json, one JSON object.
@@ -68,6 +73,33 @@ struct COpcionesDefinicion {
   bool crudo = false;
 };
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
+
+// Pieces the commands share. Each raises CErrorCli on failure.
+// The symbols of an alphabet given by the user, as Windows-1252: each one
+// non-empty, given once and, paraElLector, usable by the expression reader.
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector);
+// The tree of a typed expression (a usage error, with a caret, when it does
+// not read).
+std::unique_ptr<PTreeToken> LeerExpresion(const std::string& texto,
+                                          const std::vector<CString>& alfabeto);
+// A saved finite automaton (.QX or machine file).
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta);
+// Saves the laid-out automaton's description and its drawing, where asked
+// (empty paths: no), both or neither.
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar);
+
+// The state names of a machine file, numbered as its definition numbers
+// them: finite and pushdown automata in the order of their state records,
+// Turing machines the distinct current and next states of the transitions
+// in byte order. Empty when the file cannot be read.
+std::vector<CString> NombresDeEstados(const std::string& ruta);
+
+// Submodule files read as `definicion` reads machine files: a relative path
+// names a file beside the machine that calls it. Owned by the caller.
+std::unique_ptr<CFuenteSubmodulos> FuenteDeArchivos();
 
 // The textual definition of a machine file, read as `definicion` reads it;
 // *absoluta (when not null) receives the file's absolute path. Raises

@@ -9,6 +9,7 @@
 
 #include "cli/comandos.h"
 #include "cli/comun.h"
+#include "cli/operaciones.h"
 #include "plataforma/escritura.h"
 #include "tramora.h"
 
@@ -57,7 +58,8 @@ CLI::App* Suborden(CLI::App* app, const std::string& nombre,
 
 const char kSubordenes[] =
     "automata, expresion, dibujar, verificar, simbolos, definicion, "
-    "ejecutar o motor";
+    "ejecutar, motor, determinizar, minimizar, comparar, operar, palabras "
+    "o tabla";
 
 // The text of s before the suffix, or "" when s does not end with it.
 std::string Antes(const std::string& s, const std::string& sufijo) {
@@ -165,12 +167,16 @@ void OpcionesDelMotor(CLI::App* s, O* o) {
                 "Memoria de las configuraciones, en MiB; por omisión 1024")
       ->check(Positivo)
       ->type_name("MIB");
-  s->add_option("--limite-anidamiento", o->limiteAnidamiento,
-                "Llamadas a submódulos abiertas a la vez; por omisión 64")
+  s->add_option(
+       "--limite-anidamiento", o->limiteAnidamiento,
+       "Llamadas a submódulos abiertas a la vez (hasta 1000); por omisión "
+       "64")
       ->check([](const std::string& v) {
-        return Digitos(v, 4) && std::stoi(v) >= 1
+        return Digitos(v, 4) && std::stoi(v) >= 1 &&
+                       std::stoi(v) <= kAnidamientoMaximo
                    ? std::string()
-                   : "«" + v + "» no es un número de 1 a 9999";
+                   : "«" + v + "» no es un número de 1 a " +
+                         std::to_string(kAnidamientoMaximo);
       })
       ->type_name("N");
 }
@@ -232,9 +238,9 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer(
       "Cada suborden acepta --help, --version, --json y --traza.\n"
-      "Salida: 0 bien (o palabra aceptada), 1 problema con un archivo, 2 error "
-      "de uso o de sintaxis, 3 palabra rechazada, 4 indecidida (se alcanzó "
-      "un límite).");
+      "Salida: 0 bien (o palabra aceptada, o lenguajes iguales), 1 problema "
+      "con un archivo, 2 error de uso o de sintaxis, 3 palabra rechazada (o "
+      "lenguajes distintos), 4 indecidida (se alcanzó un límite).");
   COpcionesComunes comunes;
 
   COpcionesAutomata oa;
@@ -393,6 +399,13 @@ int main(int argc, char** argv) {
                &comunes);
   OpcionesDelMotor(motor, &om);
 
+  COrdenesOperaciones operaciones;
+  operaciones.Registrar(
+      {[&](const std::string& nombre, const std::string& descripcion) {
+         return Suborden(&app, nombre, descripcion, &comunes);
+       },
+       OpcionAlfabeto});
+
   for (CLI::App* s : {automata, dibujar})
     s->get_option("--dibujo")->check([](const std::string& ruta) {
       return ValidarDibujo(ruta);
@@ -432,6 +445,7 @@ int main(int argc, char** argv) {
     if (simbolos->parsed()) ComandoSimbolos(os, &salida);
     if (definicion->parsed()) ComandoDefinicion(of, &salida);
     if (ejecutar->parsed()) ComandoEjecutar(oj, &salida);
+    operaciones.Ejecutar(&salida);
     if (motor->parsed()) {
       ComandoMotor(om);
       return kSalidaBien;

@@ -14,6 +14,7 @@
 #include "expreg/formanormal.h"
 #include "expreg/generadorer.h"
 #include "expreg/ptreetoken.h"
+#include "plataforma/orden.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -87,35 +88,6 @@ struct CGrafoEntrada {
   }
 };
 
-// Whether name a sorts before b with runs of digits read as numbers ("e 2"
-// before "e 10").
-bool AntesPorNombre(const std::string& a, const std::string& b) {
-  size_t i = 0, j = 0;
-  auto digito = [](char c) { return c >= '0' && c <= '9'; };
-  while (i < a.size() && j < b.size()) {
-    if (digito(a[i]) && digito(b[j])) {
-      size_t fi = i, fj = j;
-      while (fi < a.size() && a[fi] == '0') ++fi;
-      while (fj < b.size() && b[fj] == '0') ++fj;
-      size_t ei = fi, ej = fj;
-      while (ei < a.size() && digito(a[ei])) ++ei;
-      while (ej < b.size() && digito(b[ej])) ++ej;
-      if (ei - fi != ej - fj) return ei - fi < ej - fj;
-      const int c = a.compare(fi, ei - fi, b, fj, ej - fj);
-      if (c != 0) return c < 0;
-      i = ei;
-      j = ej;
-      continue;
-    }
-    if (a[i] != b[j])
-      return static_cast<unsigned char>(a[i]) <
-             static_cast<unsigned char>(b[j]);
-    ++i;
-    ++j;
-  }
-  return a.size() - i < b.size() - j;
-}
-
 // The input's label tree, without caching one in the input (GetPTreeToken
 // would). A start node of a host's reader stands for its first child.
 int LeerEtiqueta(CFormaNormal* forma, CVisualTransicion* t) {
@@ -150,10 +122,10 @@ class CEliminacion {
   CEliminacion(const CProblema& p, CFormaNormal* forma, bool nuevoFinal,
                GeneradorER::OrdenEliminacion orden, int exacto)
       : p_(p),
-        forma_(*forma),
         orden_(orden),
         exacto_(exacto > 0),
-        semilla_(exacto > 1 ? exacto : 0) {
+        semilla_(exacto > 1 ? exacto : 0),
+        forma_(*forma) {
     const int n = static_cast<int>(p.g->estados.size()) + (nuevoFinal ? 1 : 0);
     salidas_.resize(n);
     entradas_.resize(n);

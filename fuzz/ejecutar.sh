@@ -4,7 +4,7 @@
 # with the machine files of the tests and fuzz/semillas, the saved automata
 # and the expressions of ejemplos/. Fails on a crash, a leak, a timeout or a
 # sanitizer report. Usage: fuzz/ejecutar.sh [seconds for the machine-file
-# target; the two others get half as long each]
+# target; the others get half as long each]
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 cd "$raiz"
@@ -66,3 +66,8 @@ correr lectura $((segundos / 2)) \
   -max_len=262144
 correr expresion $((segundos / 2)) \
   "$(corpus expresion lineas:ejemplos/expresiones.txt)" -max_len=131072
+# Operations on automata: saved automata and expressions, up to a few
+# thousand states (the target bounds every operation at 2000).
+correr operaciones $((segundos / 2)) \
+  "$(corpus operaciones ejemplos/*.QX ejemplos/*.finito lineas:ejemplos/expresiones.txt)" \
+  -max_len=16384

@@ -20,7 +20,7 @@ using oraculo::DefEstado;
 
 class Conductor : public oraculo::PruebaSinFugas {};
 
-const int kLargo = 6;
+const int kLargo = 8;
 const char* const kFormatos[] = {"S*U(T+VS*U)*", "producto"};
 const GeneradorER::OrdenEliminacion kOrdenes[] = {GeneradorER::ORDEN_MEJOR,
                                                   GeneradorER::ORDEN_PESO,

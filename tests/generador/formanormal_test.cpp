@@ -87,17 +87,11 @@ TEST_F(FormaNormal, TextsByTheirWriting) {
 
 // Random trees of every size, short and long, read into the normal form:
 // the text still denotes the tree's language.
-PTreeToken* Arbol(std::mt19937* azar, int hojas) {
-  prueba::FormaAlAzar forma;
-  forma.juntar = 0.5;
-  return prueba::ExpresionAlAzar(azar, hojas, forma);
-}
-
 TEST_F(FormaNormal, TextsKeepTheLanguage) {
   std::mt19937 azar(1224);
   for (int caso = 0; caso < 120; ++caso) {
     const int hojas = caso < 80 ? 1 + caso % 20 : 100 + 40 * (caso - 80);
-    std::unique_ptr<PTreeToken> arbol(Arbol(&azar, hojas));
+    std::unique_ptr<PTreeToken> arbol(prueba::ExpresionAlAzar(&azar, hojas));
     std::string original = arbol->ToString().Std();
     if (original.empty()) original = "\x80";
     CFormaNormal f;

@@ -1,3 +1,5 @@
+// The host's subcommands. This file's external interface is
+// cli/comandos.h.
 #include "cli/comandos.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,7 @@
 // `tramora ejecutar` and `tramora motor`: machines run on words, and the
 // engine's end of the execution exchange on standard input and output.
+// This file's external interface is the two subcommands' entry points,
+// declared in cli/comandos.h.
 #include <unistd.h>
 
 #include <algorithm>

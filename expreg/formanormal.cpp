@@ -10,9 +10,9 @@
 
 namespace {
 
-const long long kTope = 1LL << 62;     // lengths saturate here
-const int kSinRango = 1 << 30;         // the empty word's rank
-const size_t kPocas = 16;              // alternatives a long sum simplifies
+const long long kTope = 1LL << 62;  // lengths saturate here
+const int kSinRango = 1 << 30;      // the empty word's rank
+const size_t kPocas = 16;           // alternatives a long sum simplifies
 const size_t kFactoresPlanos = 64;  // factors a long product lists
 
 long long Sumar(long long a, long long b) { return std::min(kTope, a + b); }
@@ -91,12 +91,11 @@ int CFormaNormal::Hacer(Clase c, std::vector<int> hijos, int simbolo) {
   for (auto it = rango.first; it != rango.second; ++it) {
     const Nodo& m = nodos_[it->second];
     if (m.clase != c) continue;
-    const bool igual =
-        c == kProducto
-            ? m.secuencia.h1 == secuencia.h1 &&
-                  m.secuencia.h2 == secuencia.h2 &&
-                  m.secuencia.n == secuencia.n
-            : m.simbolo == simbolo && m.hijos == hijos;
+    const bool igual = c == kProducto
+                           ? m.secuencia.h1 == secuencia.h1 &&
+                                 m.secuencia.h2 == secuencia.h2 &&
+                                 m.secuencia.n == secuencia.n
+                           : m.simbolo == simbolo && m.hijos == hijos;
     if (igual) return it->second;
   }
   const int id = static_cast<int>(nodos_.size());

@@ -74,6 +74,32 @@ bool Decision(F decidir) {
 
 constexpr long long kLimite = COpcionesAF::kLimite;
 
+// A yes-or-no property of one language.
+template <int (*propiedad)(CVisualAF*, int*)>
+bool Propiedad(const CAutomataPy& a) {
+  return Decision([&](int* e) { return propiedad(a.Get(), e); });
+}
+
+// A product of two automata, over both alphabets.
+using Producto = CVisualAF* (*)(CVisualAF*, CVisualAF*, const COpcionesAF&,
+                                int*);
+template <Producto operar>
+std::unique_ptr<CAutomataPy> DeDos(const CAutomataPy& a, const CAutomataPy& b) {
+  COpciones o(kLimite, true, false, {});
+  return Resultado(o,
+                   [&](int* e) { return operar(a.Get(), b.Get(), o.af, e); });
+}
+
+// Whether L(a) relates to L(b): equal, or one inside the other.
+using Relacion = int (*)(CVisualAF*, CVisualAF*, CPalabraAF*,
+                         const COpcionesAF&, int*);
+template <Relacion relacion, bool alReves>
+bool Relacionados(const CAutomataPy& a, const CAutomataPy& b) {
+  CVisualAF* x = (alReves ? b : a).Get();
+  CVisualAF* y = (alReves ? a : b).Get();
+  return Decision([&](int* e) { return relacion(x, y, nullptr, {}, e); });
+}
+
 }  // namespace
 
 void EnlazarOperaciones(py::module_& m) {
@@ -133,58 +159,15 @@ void EnlazarOperaciones(py::module_& m) {
                return OperacionesAF::Complemento(a.Get(), o.af, e);
              });
            })
-      .def(
-          "__and__",
-          [](const CAutomataPy& a, const CAutomataPy& b) {
-            COpciones o(kLimite, true, false, {});
-            return Resultado(o, [&](int* e) {
-              return OperacionesAF::Interseccion(a.Get(), b.Get(), o.af, e);
-            });
-          },
-          py::is_operator())
-      .def(
-          "__or__",
-          [](const CAutomataPy& a, const CAutomataPy& b) {
-            COpciones o(kLimite, true, false, {});
-            return Resultado(o, [&](int* e) {
-              return OperacionesAF::Union(a.Get(), b.Get(), o.af, e);
-            });
-          },
-          py::is_operator())
-      .def(
-          "__sub__",
-          [](const CAutomataPy& a, const CAutomataPy& b) {
-            COpciones o(kLimite, true, false, {});
-            return Resultado(o, [&](int* e) {
-              return OperacionesAF::Diferencia(a.Get(), b.Get(), o.af, e);
-            });
-          },
-          py::is_operator())
-      .def(
-          "__eq__",
-          [](const CAutomataPy& a, const CAutomataPy& b) {
-            return Decision([&](int* e) {
-              return OperacionesAF::Equivalentes(a.Get(), b.Get(), nullptr, {},
-                                                 e);
-            });
-          },
-          py::is_operator())
-      .def(
-          "__le__",
-          [](const CAutomataPy& a, const CAutomataPy& b) {
-            return Decision([&](int* e) {
-              return OperacionesAF::Incluido(a.Get(), b.Get(), nullptr, {}, e);
-            });
-          },
-          py::is_operator())
-      .def(
-          "__ge__",
-          [](const CAutomataPy& a, const CAutomataPy& b) {
-            return Decision([&](int* e) {
-              return OperacionesAF::Incluido(b.Get(), a.Get(), nullptr, {}, e);
-            });
-          },
-          py::is_operator())
+      .def("__and__", &DeDos<&OperacionesAF::Interseccion>, py::is_operator())
+      .def("__or__", &DeDos<&OperacionesAF::Union>, py::is_operator())
+      .def("__sub__", &DeDos<&OperacionesAF::Diferencia>, py::is_operator())
+      .def("__eq__", &Relacionados<&OperacionesAF::Equivalentes, false>,
+           py::is_operator())
+      .def("__le__", &Relacionados<&OperacionesAF::Incluido, false>,
+           py::is_operator())
+      .def("__ge__", &Relacionados<&OperacionesAF::Incluido, true>,
+           py::is_operator())
       .def(
           "diferencia_con",
           [](const CAutomataPy& a,
@@ -250,20 +233,10 @@ void EnlazarOperaciones(py::module_& m) {
           },
           py::arg("largo"),
           "How many words of each length 0 .. largo the automaton accepts.")
-      .def(
-          "es_vacio",
-          [](const CAutomataPy& a) {
-            return Decision(
-                [&](int* e) { return OperacionesAF::EsVacio(a.Get(), e); });
-          },
-          "Whether the automaton accepts no word.")
-      .def(
-          "es_finito",
-          [](const CAutomataPy& a) {
-            return Decision(
-                [&](int* e) { return OperacionesAF::EsFinito(a.Get(), e); });
-          },
-          "Whether the automaton accepts finitely many words.");
+      .def("es_vacio", &Propiedad<&OperacionesAF::EsVacio>,
+           "Whether the automaton accepts no word.")
+      .def("es_finito", &Propiedad<&OperacionesAF::EsFinito>,
+           "Whether the automaton accepts finitely many words.");
   // Equal by language: not hashable.
   automata.attr("__hash__") = py::none();
 }

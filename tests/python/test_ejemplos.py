@@ -31,3 +31,11 @@ def test_curso(tmp_path):
         assert linea in salida
     ET.parse(tmp_path / "abb.svg")
     assert (tmp_path / "abb.QX").read_bytes().startswith(b"Tipo: Finito\n")
+
+
+def test_ejemplos_de_la_documentacion():
+    import doctest
+
+    import tramora
+    resultado = doctest.testmod(tramora)
+    assert resultado.attempted > 0 and resultado.failed == 0

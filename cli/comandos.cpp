@@ -329,13 +329,9 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   // A saved automaton (.QX) goes on after each transition record with visual
   // lines that the machine-file loader does not expect: it is read without
   // them.
-  CStringList lineas;
-  Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
-  const bool visual = QuitarLineasVisuales(&lineas) > 0;
   std::string texto;
-  if (visual)
-    for (const CString& l : lineas) texto += l.Std() + "\n";
-  lineas.RemoveAll();
+  const bool visual =
+      Leyendo([&] { return LeerSinLineasVisuales(CString(ruta), &texto); }) > 0;
   CStringList definicion;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));

@@ -61,6 +61,7 @@ int CFileException::CausaDeErrno(int e) {
     case EIO:
       return hardIO;
     case ENOSPC:
+    case EFBIG:
     case EDQUOT:
       return diskFull;
     default:

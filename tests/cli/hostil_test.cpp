@@ -222,6 +222,7 @@ TEST_F(Hostil, SenalesYLimitesNoDejanTemporales) {
     CMedida m = Medir(argumentos, o);
     EXPECT_EQ(m.codigo, 1) << m.errores;
     EXPECT_NE(m.errores.find("grande."), std::string::npos) << m.errores;
+    EXPECT_NE(m.errores.find("disco lleno"), std::string::npos) << m.errores;
     EXPECT_EQ(Sobrantes(carpeta_.Ruta(), {}), std::vector<std::string>{});
   }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -150,44 +151,65 @@ std::string ValidarDibujo(const std::string& ruta) {
              : "";
 }
 
-void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  CLectorExpresion lector(Alfabeto(o.alfabeto, "--alfabeto", true));
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector) {
+  return Alfabeto(textos, que, paraElLector);
+}
+
+std::unique_ptr<PTreeToken> LeerExpresion(
+    const std::string& texto, const std::vector<CString>& alfabeto) {
+  CLectorExpresion lector(alfabeto);
   CErrorLectura error;
-  std::unique_ptr<PTreeToken> arbol(lector.Leer(o.expresion, &error));
+  std::unique_ptr<PTreeToken> arbol(lector.Leer(texto, &error));
   if (!arbol)
     throw CErrorCli{kSalidaUso,
                     "expresión mal formada, en el carácter " +
                         std::to_string(error.columna + 1) + ": " +
                         error.mensaje,
-                    CLectorExpresion::Senalar(o.expresion, error.columna)};
-  int n = o.desde;
-  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
-  if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
-  a->Generar();
+                    CLectorExpresion::Senalar(texto, error.columna)};
+  return arbol;
+}
+
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta) {
+  return LeerAutomata(ruta, nullptr);
+}
+
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar) {
   // Both outputs are made before either is put in place, and put in place
   // together.
-  if (!o.guardar.empty() && !o.dibujo.empty() &&
-      MismoArchivo(o.guardar, o.dibujo))
+  if (!guardar.empty() && !dibujar.empty() && MismoArchivo(guardar, dibujar))
     throw CErrorCli{kSalidaUso,
                     "--guardar y -o nombran el mismo archivo «" +
-                        Utf8Saneado(o.dibujo) + "»",
+                        Utf8Saneado(dibujar) + "»",
                     ""};
   Escribiendo([&] {
     std::unique_ptr<CEscrituraSegura> guardado, dibujo;
     std::vector<CEscrituraSegura*> salidas;
-    if (!o.guardar.empty()) {
-      guardado.reset(new CEscrituraSegura(CString(o.guardar)));
+    if (!guardar.empty()) {
+      guardado.reset(new CEscrituraSegura(CString(guardar)));
       a->Grabar(guardado.get());
       salidas.push_back(guardado.get());
     }
-    if (!o.dibujo.empty()) {
-      const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
-      dibujo.reset(new CEscrituraSegura(CString(o.dibujo)));
+    if (!dibujar.empty()) {
+      const std::string bytes = DibujoDeAutomata(a, dibujar);
+      dibujo.reset(new CEscrituraSegura(CString(dibujar)));
       dibujo->Agregar(bytes);
       salidas.push_back(dibujo.get());
     }
     CEscrituraSegura::ConfirmarJuntas(salidas);
   });
+}
+
+void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
+  std::unique_ptr<PTreeToken> arbol =
+      LeerExpresion(o.expresion, Alfabeto(o.alfabeto, "--alfabeto", true));
+  int n = o.desde;
+  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+  if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
+  a->Generar();
+  GuardarYDibujar(a.get(), o.guardar, o.dibujo);
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written.
@@ -206,24 +228,162 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
       .Con("guardado", TextoONulo(o.guardar));
 }
 
+namespace {
+
+// An expression for the user: the library's empty-word mark as "ε" in UTF-8
+// (the reader takes both), kept as the byte "€" in Windows-1252.
+std::string TextoDeExpresion(const CString& e, bool crudo) {
+  if (crudo) return e.Std();
+  std::string r;
+  int inicio = 0;
+  for (int i = 0; i <= e.GetLength(); ++i)
+    if (i == e.GetLength() || e[i] == '\x80') {
+      r += AUtf8(e.Mid(inicio, i - inicio));
+      if (i < e.GetLength()) r += "\xCE\xB5";
+      inicio = i + 1;
+    }
+  return r;
+}
+
+// The names of --orden, checked against the automaton's states.
+std::vector<CString> OrdenDeEliminacion(const std::vector<std::string>& nombres,
+                                        CVisualAF* a) {
+  std::vector<CString> r;
+  std::set<CString> vistos;
+  for (const std::string& n : nombres) {
+    const CString nombre = AWindows1252(n, "--orden");
+    CVisualEstado* e = a->GetEstado(nombre);
+    std::string mal;
+    if (!e) {
+      mal = "no hay ningún estado «" + n + "»";
+    } else if (e == a->GetEstadoInicial()) {
+      mal = "el estado inicial «" + n + "» no se elimina";
+    } else if (!vistos.insert(nombre).second) {
+      mal = "el estado «" + n + "» está repetido";
+    }
+    if (!mal.empty()) throw CErrorCli{kSalidaUso, "--orden: " + mal, ""};
+    r.push_back(nombre);
+  }
+  return r;
+}
+
+}  // namespace
+
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
+  const std::vector<CString> sigma = Alfabeto(o.alfabeto, "--alfabeto", true);
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, nullptr);
   CString formato =
       o.formato == "suma" ? GeneradorER::kFormatoSuma : kFormatoProducto;
+  GeneradorER::Opciones opciones;
+  opciones.vacia = "\x80";
+  opciones.estados = OrdenDeEliminacion(o.orden, a.get());
+
+  // The steps: a table of labels per step and, in a folder, their drawings.
+  // Each drawing is written before the next step; none is left half-written.
+  CJson pasos = CJson::Lista();
+  std::vector<std::string> dibujos;
+  if (!o.pasosDibujo.empty()) {
+    struct stat info;
+    if (stat(o.pasosDibujo.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      throw CErrorCli{kSalidaArchivo,
+                      "--pasos-dibujo: «" + Utf8Saneado(o.pasosDibujo) +
+                          "» no es una carpeta",
+                      ""};
+  }
+  std::string tabla;
+  int numero = 0;
+  if (o.pasos || !o.pasosDibujo.empty())
+    opciones.paso = [&](const CString& eliminado, CVisualAF* g) {
+      const std::string titulo =
+          "Paso " + std::to_string(numero) + ": " +
+          (numero == 0 ? std::string("el autómata generalizado")
+                       : "se elimina " + TextoDeExpresion(eliminado, o.crudo));
+      CJson transiciones = CJson::Lista();
+      std::string lineas;
+      for (void* t : *g->GetTransiciones()) {
+        CVisualTransicion* x = static_cast<CVisualTransicion*>(t);
+        const std::string origen =
+            TextoDeExpresion(g->GetEstado(x->idOrigen)->nombre, o.crudo);
+        const std::string destino =
+            TextoDeExpresion(g->GetEstado(x->idDestino)->nombre, o.crudo);
+        const std::string etiqueta =
+            TextoDeExpresion(x->etiquetas.GetHead(), o.crudo);
+        lineas += "  " + origen + " -> " + destino + ": " + etiqueta + "\n";
+        transiciones.Agregar(CJson::Objeto()
+                                 .Con("origen", CJson::Texto(origen))
+                                 .Con("destino", CJson::Texto(destino))
+                                 .Con("etiqueta", CJson::Texto(etiqueta)));
+      }
+      if (o.pasos) {
+        tabla += titulo + "\n" + lineas;
+        pasos.Agregar(CJson::Objeto()
+                          .Con("eliminado", numero == 0
+                                                ? CJson()
+                                                : CJson::Texto(TextoDeExpresion(
+                                                      eliminado, false)))
+                          .Con("transiciones", std::move(transiciones)));
+      }
+      if (!o.pasosDibujo.empty()) {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
+        const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
+        g->Generar();
+        const std::string bytes = DibujoDeAutomata(g, ruta);
+        Escribiendo([&] { CEscrituraSegura::Escribir(CString(ruta), bytes); });
+        dibujos.push_back(Utf8Saneado(ruta));
+      }
+      ++numero;
+    };
+
+  // With an alphabet the symbols are written together where the text still
+  // cuts into them one way only, else apart.
   CString e;
-  if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, &e))
-    throw CErrorCli{kSalidaArchivo,
-                    "la expresión de este autómata pasa de " +
-                        std::to_string(o.maximo) +
-                        " bytes; --maximo permite una más larga",
-                    ""};
+  auto Calcular = [&] {
+    numero = 0;
+    tabla.clear();
+    pasos = CJson::Lista();
+    dibujos.clear();
+    if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, opciones, &e))
+      throw CErrorCli{kSalidaIndeciso,
+                      "la expresión de este autómata pasa de " +
+                          std::to_string(o.maximo) +
+                          " bytes; --maximo permite una más larga",
+                      ""};
+  };
+  auto SeLee = [&](std::string* error) {
+    if (e.IsEmpty()) return true;
+    CLectorExpresion lector(sigma);
+    CErrorLectura fallo;
+    std::unique_ptr<PTreeToken> arbol(
+        lector.Leer(TextoDeExpresion(e, false), &fallo));
+    if (!arbol) *error = fallo.mensaje;
+    return arbol != nullptr;
+  };
+  Calcular();
+  if (!sigma.empty()) {
+    std::string error;
+    if (!SeLee(&error)) {
+      opciones.separador = " ";
+      Calcular();
+      if (!SeLee(&error))
+        throw CErrorCli{
+            kSalidaUso,
+            "la expresión no se puede escribir con este alfabeto: " + error,
+            ""};
+    }
+  }
   if (e.IsEmpty() && !salida->json)
     std::fprintf(stderr, "tramora: aviso: el lenguaje es vacío\n");
-  salida->Linea(AUtf8(e));
+  const std::string texto = TextoDeExpresion(e, o.crudo);
+  salida->texto += tabla;
+  salida->Linea(texto);
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("formato", CJson::Texto(AUtf8(formato)))
-      .Con("expresion", CJson::Texto(AUtf8(e)))
+      .Con("expresion", CJson::Texto(TextoDeExpresion(e, false)))
       .Con("lenguaje_vacio", CJson::Booleano(e.IsEmpty()));
+  if (o.pasos) salida->datos.Con("pasos", std::move(pasos));
+  if (!o.pasosDibujo.empty())
+    salida->datos.Con("dibujos", CJson::ListaTextos(dibujos));
 }
 
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
@@ -319,36 +479,42 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
                              : CJson());
 }
 
-void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
-  ExigirArchivo(o.archivo);
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta) {
+  ExigirArchivo(archivo);
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
-  char* absoluta = realpath(o.archivo.c_str(), nullptr);
-  const std::string ruta = absoluta ? absoluta : o.archivo;
-  std::free(absoluta);
+  char* real = realpath(archivo.c_str(), nullptr);
+  const std::string ruta = real ? real : archivo;
+  std::free(real);
+  if (absoluta) *absoluta = ruta;
   // A saved automaton (.QX) goes on after each transition record with visual
   // lines that the machine-file loader does not expect: it is read without
   // them.
   std::string texto;
   const bool visual =
       Leyendo([&] { return LeerSinLineasVisuales(CString(ruta), &texto); }) > 0;
-  CStringList definicion;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
       if (visual)
         RecuperaDefinicionDeTexto(CString(std::move(texto)), CString(ruta),
-                                  &definicion);
+                                  definicion);
       else
-        RecuperaDefinicion(CString(ruta), &definicion);
+        RecuperaDefinicion(CString(ruta), definicion);
     });
   }
-  if (definicion.IsEmpty())
+  if (definicion->IsEmpty())
     throw CErrorCli{kSalidaArchivo,
-                    "«" + Utf8Saneado(o.archivo) +
+                    "«" + Utf8Saneado(archivo) +
                         "» no es una máquina conocida (su primera línea no "
                         "dice Finito, Pila ni Maquina de Turing)",
                     ""};
+}
+
+void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
+  CStringList definicion;
+  DefinicionDeArchivo(o.archivo, &definicion, nullptr);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
   // boundaries stay visible. --crudo keeps the Windows-1252 bytes.

@@ -36,54 +36,54 @@ PTreeToken* Ultimo(PTreeToken* t) {
 
 // What a node of the text walk still writes once its first operand is done (a
 // "+" between two operands, a star or a closing parenthesis after them), and
-// the output length when its operands began.
+// the output length when its operands began, in one word: the length shifted
+// left by two bits over the kind of the closing. (One word moves through the
+// walk's stacks in one load and store.)
 enum Cierre { kNada, kMas, kAsterisco, kParentesis };
-struct Marca {
-  size_t largo = 0;
-  Cierre cierre = kNada;
-};
+typedef uint64_t Marca;
+Marca MarcaDe(size_t largo, Cierre c) { return uint64_t(largo) << 2 | c; }
+Cierre CierreDe(Marca m) { return static_cast<Cierre>(m & 3); }
+size_t LargoDe(Marca m) { return static_cast<size_t>(m >> 2); }
 
 // Writes the text of a tree at the end of a string, the root read as a node
 // of a given kind. Output-linear: the wrappers that print nothing around an
 // empty operand (the star, the parentheses) look at whether their operand
 // wrote anything, and take back their opening text if it did not.
-class CTexto : public CRecorrido<Marca> {
+class CTexto : public CRecorrido<CTexto, Marca> {
  public:
   CTexto(int tipoRaiz, std::string& salida)
       : tipo_(tipoRaiz), salida_(salida) {}
 
- protected:
   // The root is read as the kind asked for, every other node as its own.
-  Marca PreVisita(PTreeToken* t, Marca, bool* parar) override {
+  Marca PreVisita(PTreeToken* t, Marca, bool* parar) {
     if (raizVista_) tipo_ = TipoDe(t);
     raizVista_ = true;
     n_ = t->hijos.GetCount();
-    Marca m;
+    Cierre c = kNada;
     switch (tipo_) {
       case SIMBOLO:
         salida_ += t->token->valor.Std();
         *parar = true;
         break;
       case EXPRESION:
-        if (n_ == 3) m.cierre = kMas;
+        if (n_ == 3) c = kMas;
         break;
       case FACTOR:
-        if (n_ == 2) m.cierre = kAsterisco;
+        if (n_ == 2) c = kAsterisco;
         if (n_ == 3) {
           salida_ += '(';
-          m.cierre = kParentesis;
+          c = kParentesis;
         }
         break;
       default:
         break;
     }
-    m.largo = salida_.size();
-    return m;
+    return MarcaDe(salida_.size(), c);
   }
   // Sums and terms write their first and last child, factors the child in
   // their middle (the first one without parentheses); the empty word,
   // operators, START and nodes of the wrong size write nothing.
-  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) override {
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
     bool dos = (tipo_ == EXPRESION && n_ == 3) || (tipo_ == TERMINO && n_ == 2);
     bool uno = (n_ == 1 &&
                 (tipo_ == EXPRESION || tipo_ == TERMINO || tipo_ == FACTOR)) ||
@@ -97,13 +97,14 @@ class CTexto : public CRecorrido<Marca> {
       operandos->push_back(Hijo(t, 1));
     }
   }
-  void EntreOperandos(PTreeToken*, Marca pre, int) override {
-    if (pre.cierre == kMas) salida_ += '+';
+  void EntreOperandos(PTreeToken*, Marca pre, int) {
+    if (CierreDe(pre) == kMas) salida_ += '+';
   }
-  Marca PostVisita(PTreeToken*, Marca, Marca pre, Marca*, int) override {
-    if (pre.cierre == kAsterisco && salida_.size() != pre.largo) salida_ += '*';
-    if (pre.cierre == kParentesis) {
-      if (salida_.size() == pre.largo)
+  Marca PostVisita(PTreeToken*, Marca, Marca pre, Marca*, int) {
+    if (CierreDe(pre) == kAsterisco && salida_.size() != LargoDe(pre))
+      salida_ += '*';
+    if (CierreDe(pre) == kParentesis) {
+      if (salida_.size() == LargoDe(pre))
         salida_.pop_back();  // the operand printed nothing: no "("
       else
         salida_ += ')';
@@ -119,7 +120,7 @@ class CTexto : public CRecorrido<Marca> {
 };
 
 void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
-  CTexto(tipo, salida).Recorrer(raiz, Marca());
+  CTexto(tipo, salida).Recorrer(raiz, 0);
 }
 
 CString Texto(PTreeToken* raiz, int tipo) {
@@ -173,19 +174,18 @@ void TrazarBorrado(PTreeToken* t) {
 // The subtrees below a node, each node traced and its token destroyed on
 // the way down, in the order of a recursive destruction, and released on
 // the way up, once detached from its children.
-class CDestruccion : public CRecorrido<int> {
+class CDestruccion : public CRecorrido<CDestruccion, int> {
  public:
   explicit CDestruccion(PTreeToken* raiz) : raiz_(raiz) {}
 
- protected:
-  int PreVisita(PTreeToken* t, int, bool*) override {
+  int PreVisita(PTreeToken* t, int, bool*) {
     if (t == raiz_) return 0;
     TrazarBorrado(t);
     delete t->token;
     t->token = nullptr;
     return 0;
   }
-  int PostVisita(PTreeToken* t, int, int, int*, int) override {
+  int PostVisita(PTreeToken* t, int, int, int*, int) {
     t->hijos.RemoveAll();
     if (t == raiz_) return 0;
     liberado = t;
@@ -225,14 +225,14 @@ namespace {
 
 // Each node copied on the way down and appended to its parent's copy; null
 // children stay null.
-class CClonado : public CRecorrido<PTreeToken*> {
- protected:
-  PTreeToken* PreVisita(PTreeToken* t, PTreeToken* padre, bool*) override {
+class CClonado : public CRecorrido<CClonado, PTreeToken*> {
+ public:
+  PTreeToken* PreVisita(PTreeToken* t, PTreeToken* padre, bool*) {
     PTreeToken* copia = new PTreeToken(t->token ? t->token->Clonar() : nullptr);
     if (padre) padre->hijos.AddTail(copia);
     return copia;
   }
-  PTreeToken* VisitaCorta(PTreeToken*, PTreeToken* padre) override {
+  PTreeToken* VisitaCorta(PTreeToken*, PTreeToken* padre) {
     padre->hijos.AddTail(static_cast<void*>(nullptr));
     return nullptr;
   }
@@ -240,9 +240,9 @@ class CClonado : public CRecorrido<PTreeToken*> {
 
 // One trace line per node, indented by its level; null children are
 // skipped.
-class CVolcado : public CRecorrido<int> {
- protected:
-  int PreVisita(PTreeToken* t, int sangria, bool*) override {
+class CVolcado : public CRecorrido<CVolcado, int> {
+ public:
+  int PreVisita(PTreeToken* t, int sangria, bool*) {
     linea_ = CString('\t', sangria > 0 ? sangria : 0);
     if (t->token) linea_ += t->token->ToString();
     linea_ += '\n';
@@ -588,13 +588,12 @@ Regla ReglaDe(PTreeToken* t) {
 
 // The node rules over the light form: a sum, concatenation or star combines
 // its operands' fragments once they are done.
-class CConversion : public CRecorrido<CFormaLigera::Fragmento> {
+class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
  public:
   using Fragmento = CFormaLigera::Fragmento;
   CConversion(CFormaLigera& forma, int& n) : forma_(forma), n_(n) {}
 
- protected:
-  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) override {
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
     switch (ReglaDe(t)) {
       case kPaso:
         // A factor in parentheses passes its middle child on.
@@ -613,8 +612,7 @@ class CConversion : public CRecorrido<CFormaLigera::Fragmento> {
         break;
     }
   }
-  Fragmento PostVisita(PTreeToken* t, Fragmento, Fragmento, Fragmento* r,
-                       int) override {
+  Fragmento PostVisita(PTreeToken* t, Fragmento, Fragmento, Fragmento* r, int) {
     switch (ReglaDe(t)) {
       case kHoja:
         return forma_.Simbolo(
@@ -634,7 +632,7 @@ class CConversion : public CRecorrido<CFormaLigera::Fragmento> {
     }
   }
   // A missing child gives no automaton.
-  Fragmento VisitaCorta(PTreeToken*, Fragmento) override { return Fragmento(); }
+  Fragmento VisitaCorta(PTreeToken*, Fragmento) { return Fragmento(); }
 
  private:
   CFormaLigera& forma_;

@@ -5,26 +5,24 @@
 namespace {
 
 // Collects every node once; a node met again is not walked again.
-class CNodos : public CRecorrido<int> {
+class CNodos : public CRecorrido<CNodos, int> {
  public:
   std::unordered_set<PTreeToken*> nodos;
 
- protected:
-  int PreVisita(PTreeToken* t, int, bool* parar) override {
+  int PreVisita(PTreeToken* t, int, bool* parar) {
     if (!nodos.insert(t).second) *parar = true;
     return 0;
   }
 };
 
 // Walks a tree until it meets one of the given nodes.
-class CBusqueda : public CRecorrido<int> {
+class CBusqueda : public CRecorrido<CBusqueda, int> {
  public:
   explicit CBusqueda(const std::unordered_set<PTreeToken*>& buscados)
       : buscados_(buscados) {}
   bool encontrado = false;
 
- protected:
-  int PreVisita(PTreeToken* t, int, bool* parar) override {
+  int PreVisita(PTreeToken* t, int, bool* parar) {
     if (buscados_.count(t)) {
       encontrado = true;
       *parar = true;

@@ -2,7 +2,11 @@
 // header is internal to the library and is not installed.
 //
 // CRecorrido visits a tree depth first with a stack of its own, never by
-// recursion, so a tree may be nested as deeply as memory allows. Each node
+// recursion, so a tree may be nested as deeply as memory allows. A walk is a
+// class derived from CRecorrido<itself, T> that defines the visits it needs
+// (the others keep the defaults below); they are called directly, not
+// through virtual calls, so that the per-node cost stays that of the visits.
+// Each node
 // gets a pre-visit, then its operands are walked in order, then it gets a
 // post-visit that combines the operands' results:
 //
@@ -26,7 +30,7 @@
 
 #include "expreg/ptreetoken.h"
 
-template <typename T>
+template <typename D, typename T>
 class CRecorrido {
  public:
   // No budget: every node is visited.
@@ -34,7 +38,6 @@ class CRecorrido {
 
   explicit CRecorrido(int64_t maximoVisitas = kSinLimite)
       : maximoVisitas_(maximoVisitas) {}
-  virtual ~CRecorrido() = default;
   CRecorrido(const CRecorrido&) = delete;
   CRecorrido& operator=(const CRecorrido&) = delete;
 
@@ -45,38 +48,27 @@ class CRecorrido {
   // Whether the last walk left nodes unvisited (budget spent or Terminar).
   bool Agotado() const { return agotado_; }
 
- protected:
-  // Before the operands. Setting *parar skips them: the post-visit then
-  // gets none.
-  virtual T PreVisita(PTreeToken* t, T padre, bool* parar) {
-    (void)t;
-    (void)parar;
-    return padre;
-  }
-  // After the operands, with their results in order.
-  virtual T PostVisita(PTreeToken* t, T padre, T pre, T* resultados,
-                       int cantidad) {
-    (void)t;
-    (void)padre;
-    (void)resultados;
-    (void)cantidad;
-    return pre;
-  }
-  // Between two operands: before the one at indice (1 on).
-  virtual void EntreOperandos(PTreeToken* t, T pre, int indice) {
-    (void)t;
-    (void)pre;
-    (void)indice;
-  }
+  // The visits, which D may define again.
+
+  // PreVisita(t, padre, &parar): before the operands. Setting *parar skips
+  // them: the post-visit then gets none.
+  T PreVisita(PTreeToken*, T padre, bool*) { return padre; }
+  // PostVisita(t, padre, pre, resultados, cantidad): after the operands,
+  // with their results in order.
+  T PostVisita(PTreeToken*, T, T pre, T*, int) { return pre; }
+  // EntreOperandos(t, pre, indice): between two operands, before the one at
+  // indice (1 on).
+  void EntreOperandos(PTreeToken*, T, int) {}
   // The operands of t, appended in walking order: by default its children.
-  virtual void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
     for (void* h : t->hijos) operandos->push_back(static_cast<PTreeToken*>(h));
   }
-  // The result of a null operand, and of every node once the walk stops.
-  virtual T VisitaCorta(PTreeToken* t, T padre) {
-    (void)t;
-    return padre;
-  }
+  // VisitaCorta(t, padre): the result of a null operand, and of every node
+  // once the walk stops.
+  T VisitaCorta(PTreeToken*, T padre) { return padre; }
+
+ protected:
+  ~CRecorrido() = default;
   // Ends the walk: the nodes not yet entered get VisitaCorta.
   void Terminar() { terminado_ = true; }
 
@@ -89,7 +81,8 @@ class CRecorrido {
     size_t resultados;  // where its operands' results start in resultados_
   };
 
-  bool Entrar(PTreeToken* t, T padre);
+  D* Yo() { return static_cast<D*>(this); }
+  void Entrar(PTreeToken* t, T padre);
 
   int64_t maximoVisitas_;
   int64_t visitas_ = 0;
@@ -109,33 +102,38 @@ bool Comparten(PTreeToken* a, PTreeToken* b);
 // ---------------------------------------------------------------------------
 // Implementation
 
-// Pushes the frame of t and its operands; false when t gets a short visit
-// instead (its result is then on resultados_).
-template <typename T>
-bool CRecorrido<T>::Entrar(PTreeToken* t, T padre) {
+// Visits t: pushes its frame and its operands, or, when it has none, leaves
+// its result on resultados_ at once.
+template <typename D, typename T>
+void CRecorrido<D, T>::Entrar(PTreeToken* t, T padre) {
   if (t && !terminado_ && maximoVisitas_ >= 0 && visitas_ >= maximoVisitas_)
     terminado_ = true;
   if (!t || terminado_) {
     if (t) agotado_ = true;
-    resultados_.push_back(VisitaCorta(t, std::move(padre)));
-    return false;
+    resultados_.push_back(Yo()->VisitaCorta(t, std::move(padre)));
+    return;
   }
   ++visitas_;
   bool parar = false;
-  T pre = PreVisita(t, padre, &parar);
+  T pre = Yo()->PreVisita(t, padre, &parar);
   size_t inicio = operandos_.size();
-  if (!parar) Operandos(t, &operandos_);
+  if (!parar) Yo()->Operandos(t, &operandos_);
+  size_t fin = operandos_.size();
+  if (fin == inicio) {
+    resultados_.push_back(
+        Yo()->PostVisita(t, std::move(padre), std::move(pre), nullptr, 0));
+    return;
+  }
   // The operands are walked from the end of operandos_ backwards: reversed
   // here, they are walked in order.
-  for (size_t i = inicio, j = operandos_.size(); i + 1 < j; ++i, --j)
+  for (size_t i = inicio, j = fin; i + 1 < j; ++i, --j)
     std::swap(operandos_[i], operandos_[j - 1]);
   pila_.push_back(
       Marco{t, std::move(padre), std::move(pre), inicio, resultados_.size()});
-  return true;
 }
 
-template <typename T>
-T CRecorrido<T>::Recorrer(PTreeToken* raiz, T argumento) {
+template <typename D, typename T>
+T CRecorrido<D, T>::Recorrer(PTreeToken* raiz, T argumento) {
   visitas_ = 0;
   agotado_ = false;
   terminado_ = false;
@@ -149,15 +147,16 @@ T CRecorrido<T>::Recorrer(PTreeToken* raiz, T argumento) {
       PTreeToken* siguiente = operandos_.back();
       operandos_.pop_back();
       int hechos = static_cast<int>(resultados_.size() - m.resultados);
-      if (hechos > 0) EntreOperandos(m.nodo, m.pre, hechos);
+      if (hechos > 0) Yo()->EntreOperandos(m.nodo, m.pre, hechos);
       Entrar(siguiente, m.pre);
       continue;
     }
     Marco hecho = std::move(m);
     pila_.pop_back();
     int cantidad = static_cast<int>(resultados_.size() - hecho.resultados);
-    T r = PostVisita(hecho.nodo, std::move(hecho.padre), std::move(hecho.pre),
-                     resultados_.data() + hecho.resultados, cantidad);
+    T r = Yo()->PostVisita(hecho.nodo, std::move(hecho.padre),
+                           std::move(hecho.pre),
+                           resultados_.data() + hecho.resultados, cantidad);
     resultados_.resize(hecho.resultados);
     resultados_.push_back(std::move(r));
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,9 +109,11 @@ CResultado Tramora(const std::vector<std::string>& argumentos,
                     err = salidas.Archivo("errores");
   pid_t pid = LanzarTramora(argumentos, carpeta, out, err);
   int estado = 0;
-  waitpid(pid, &estado, 0);
+  struct rusage uso {};
+  wait4(pid, &estado, 0, &uso);
   CResultado r;
   r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  r.memoriaKb = uso.ru_maxrss;
   r.salida = LeerArchivo(out);
   r.errores = LeerArchivo(err);
   return r;

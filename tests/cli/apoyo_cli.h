@@ -15,6 +15,7 @@ struct CResultado {
   int codigo = -1;  // exit code; -1 when the host died of a signal
   std::string salida;
   std::string errores;
+  long memoriaKb = 0;  // the host's peak resident memory
 };
 
 // Runs `tramora` with the arguments in the folder (the current one when

@@ -32,7 +32,7 @@ std::string Nombre(PTreeToken* t) {
 
 // Writes every visit; the post-visit result is the node's name followed by
 // its operands' results in parentheses.
-class CTraza : public CRecorrido<std::string> {
+class CTraza : public CRecorrido<CTraza, std::string> {
  public:
   using CRecorrido::CRecorrido;
   std::string eventos;
@@ -40,29 +40,27 @@ class CTraza : public CRecorrido<std::string> {
   PTreeToken* terminar = nullptr;  // the walk ends at its pre-visit
   bool soloPrimero = false;        // walk each node's first child only
 
- protected:
-  std::string PreVisita(PTreeToken* t, std::string padre,
-                        bool* parar) override {
+  std::string PreVisita(PTreeToken* t, std::string padre, bool* parar) {
     eventos += "<" + Nombre(t) + "@" + padre + " ";
     if (t == omitir) *parar = true;
     if (t == terminar) Terminar();
     return Nombre(t);
   }
   std::string PostVisita(PTreeToken* t, std::string padre, std::string pre,
-                         std::string* r, int n) override {
+                         std::string* r, int n) {
     eventos += Nombre(t) + "> ";
     std::string s = pre + "(";
     for (int i = 0; i < n; ++i) s += (i ? "," : "") + r[i];
     return s + ")";
   }
-  void EntreOperandos(PTreeToken* t, std::string, int i) override {
+  void EntreOperandos(PTreeToken* t, std::string, int i) {
     eventos += "|" + Nombre(t) + std::to_string(i) + " ";
   }
-  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* o) override {
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* o) {
     if (!soloPrimero || t->hijos.IsEmpty()) return CRecorrido::Operandos(t, o);
     o->push_back(static_cast<PTreeToken*>(t->hijos.GetHead()));
   }
-  std::string VisitaCorta(PTreeToken* t, std::string) override {
+  std::string VisitaCorta(PTreeToken* t, std::string) {
     eventos += t ? "~" + Nombre(t) + " " : "~null ";
     return "~";
   }
@@ -117,10 +115,10 @@ TEST(Recorrido, TheBudgetCutsTheWalkShort) {
 
 // Counts nodes and the deepest level; a walk that recursed would overflow
 // the small stack.
-class CProfundidad : public CRecorrido<int> {
- protected:
-  int PreVisita(PTreeToken*, int nivel, bool*) override { return nivel + 1; }
-  int PostVisita(PTreeToken*, int, int pre, int* r, int n) override {
+class CProfundidad : public CRecorrido<CProfundidad, int> {
+ public:
+  int PreVisita(PTreeToken*, int nivel, bool*) { return nivel + 1; }
+  int PostVisita(PTreeToken*, int, int pre, int* r, int n) {
     int m = pre;
     for (int i = 0; i < n; ++i) m = std::max(m, r[i]);
     return m;

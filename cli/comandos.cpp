@@ -14,6 +14,7 @@
 #include "alfabeto/udalfabeto.h"
 #include "cli/lector.h"
 #include "cli/servicios.h"
+#include "operaciones/operaciones.h"
 #include "plataforma/escritura.h"
 #include "tramora.h"
 #include "visualaf/lectura.h"
@@ -335,20 +336,44 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
       ++numero;
     };
 
+  // Without a fixed order or steps to show, the minimal automaton is tried
+  // too (it may take too many states to build: then it is not), and the
+  // shorter text wins.
+  std::unique_ptr<CVisualAF> minimo;
+  if (o.orden.empty() && !o.pasos && o.pasosDibujo.empty()) {
+    COpcionesAF om;
+    om.completo = 0;
+    om.limite =
+        4LL * (a->GetEstados()->GetCount() + a->GetTransiciones()->GetCount()) +
+        1000;
+    minimo.reset(OperacionesAF::Minimizar(a.get(), om));
+  }
   // With an alphabet the symbols are written together where the text still
   // cuts into them one way only, else apart.
   CString e;
+  std::vector<CVisualAF*> fuentes{a.get()};
+  if (minimo) fuentes.push_back(minimo.get());
   auto Calcular = [&] {
     numero = 0;
     tabla.clear();
     pasos = CJson::Lista();
     dibujos.clear();
-    if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, opciones, &e))
+    CVisualAF* elegida = nullptr;
+    for (CVisualAF* f : fuentes) {
+      CString x;
+      if (!ExpresionDelLenguaje(f, formato, o.maximo, opciones, &x)) continue;
+      if (!elegida || x.GetLength() < e.GetLength()) {
+        e = x;
+        elegida = f;
+      }
+    }
+    if (!elegida)
       throw CErrorCli{kSalidaIndeciso,
                       "la expresión de este autómata pasa de " +
                           std::to_string(o.maximo) +
                           " bytes; --maximo permite una más larga",
                       ""};
+    fuentes = {elegida};  // a second pass writes the same one apart
   };
   auto SeLee = [&](std::string* error) {
     if (e.IsEmpty()) return true;

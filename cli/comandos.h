@@ -9,6 +9,7 @@
 
 #include "cli/comun.h"
 
+class CFuenteSubmodulos;
 class CVisualAF;
 class PTreeToken;
 
@@ -89,6 +90,16 @@ std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta);
 // (empty paths: no), both or neither.
 void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
                      const std::string& dibujar);
+
+// The state names of a machine file, numbered as its definition numbers
+// them: finite and pushdown automata in the order of their state records,
+// Turing machines the distinct current and next states of the transitions
+// in byte order. Empty when the file cannot be read.
+std::vector<CString> NombresDeEstados(const std::string& ruta);
+
+// Submodule files read as `definicion` reads machine files: a relative path
+// names a file beside the machine that calls it. Owned by the caller.
+std::unique_ptr<CFuenteSubmodulos> FuenteDeArchivos();
 
 // The textual definition of a machine file, read as `definicion` reads it;
 // *absoluta (when not null) receives the file's absolute path. Raises

@@ -77,10 +77,8 @@ CString Valor(const CString& linea) {
   return v;
 }
 
-// The state names of a machine file, numbered as its definition numbers
-// them: finite and pushdown automata in the order of their state records,
-// Turing machines the distinct current and next states of the transitions
-// in byte order. Empty when the file cannot be read.
+}  // namespace
+
 std::vector<CString> NombresDeEstados(const std::string& ruta) {
   CStringList l;
   try {
@@ -133,6 +131,8 @@ std::vector<CString> NombresDeEstados(const std::string& ruta) {
   std::sort(r.begin(), r.end());
   return r;
 }
+
+namespace {
 
 const char* const kTipos[] = {"autómata finito", "autómata de pila",
                               "máquina de Turing"};
@@ -399,6 +399,10 @@ class CEjecutor {
 };
 
 }  // namespace
+
+std::unique_ptr<CFuenteSubmodulos> FuenteDeArchivos() {
+  return std::unique_ptr<CFuenteSubmodulos>(new CFuenteArchivos());
+}
 
 void ComandoEjecutar(const COpcionesEjecutar& o, CSalida* salida) {
   CEjecutor(o, salida).Correr();

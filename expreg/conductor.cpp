@@ -122,10 +122,10 @@ class CEliminacion {
   CEliminacion(const CProblema& p, CFormaNormal* forma, bool nuevoFinal,
                GeneradorER::OrdenEliminacion orden, int exacto)
       : p_(p),
-        forma_(*forma),
         orden_(orden),
         exacto_(exacto > 0),
-        semilla_(exacto > 1 ? exacto : 0) {
+        semilla_(exacto > 1 ? exacto : 0),
+        forma_(*forma) {
     const int n = static_cast<int>(p.g->estados.size()) + (nuevoFinal ? 1 : 0);
     salidas_.resize(n);
     entradas_.resize(n);

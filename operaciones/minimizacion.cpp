@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kRondasMoore = 8;
 // How many rows ahead a walk over the table fetches the rows it will read.
-constexpr size_t kAdelanto = 8;
+constexpr size_t kAdelanto = 16;
+// States whose hashes a round of Moore's refinement computes at once.
+constexpr int kLote = 32;
 
 // The accessible part of a deterministic automaton made complete, as a flat
 // table (k targets per state) numbered breadth first; a dead state is added
@@ -97,8 +99,14 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
   }
   size_t tamano = 16;
   while (tamano < 2 * size_t(n)) tamano *= 2;
-  std::vector<int> tabla(tamano), nuevo(n);
-  std::vector<uint32_t> huellas(tamano);
+  // Open addressing: a state of each signature met, beside part of its
+  // hash, so that a probe reads one place.
+  struct Casilla {
+    int estado;
+    uint32_t huella;
+  };
+  std::vector<Casilla> tabla(tamano);
+  std::vector<int> nuevo(n);
   const int* destino = t.destino.data();
   // A sum of terms mixed each on its own rather than a chain of products:
   // the row's lookups and multiplications overlap.
@@ -123,23 +131,31 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
     return true;
   };
   for (int ronda = 0; ronda < rondas; ++ronda) {
-    std::fill(tabla.begin(), tabla.end(), kNinguno);
+    std::fill(tabla.begin(), tabla.end(), Casilla{kNinguno, 0});
     int nuevos = 0;
-    for (int q = 0; q < n; ++q) {
-      const uint64_t h = huella(q);
-      const uint32_t corta = uint32_t(h >> 32);
-      size_t i = h & (tamano - 1);
-      for (;; i = (i + 1) & (tamano - 1)) {
-        const int r = tabla[i];
-        if (r == kNinguno) {
-          tabla[i] = q;
-          huellas[i] = corta;
-          nuevo[q] = nuevos++;
-          break;
-        }
-        if (huellas[i] == corta && iguales(r, q)) {
-          nuevo[q] = nuevo[r];
-          break;
+    // States in batches: the hashes of a batch first, so that its probes
+    // can be fetched before they are walked.
+    uint64_t lote[kLote];
+    for (int base = 0; base < n; base += kLote) {
+      const int fin = std::min(n, base + kLote);
+      for (int q = base; q < fin; ++q) {
+        lote[q - base] = huella(q);
+        __builtin_prefetch(&tabla[lote[q - base] & (tamano - 1)]);
+      }
+      for (int q = base; q < fin; ++q) {
+        const uint64_t h = lote[q - base];
+        const uint32_t corta = uint32_t(h >> 32);
+        for (size_t i = h & (tamano - 1);; i = (i + 1) & (tamano - 1)) {
+          const int r = tabla[i].estado;
+          if (r == kNinguno) {
+            tabla[i] = {q, corta};
+            nuevo[q] = nuevos++;
+            break;
+          }
+          if (tabla[i].huella == corta && iguales(r, q)) {
+            nuevo[q] = nuevo[r];
+            break;
+          }
         }
       }
     }

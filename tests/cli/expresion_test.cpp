@@ -67,7 +67,8 @@ std::string Linea(const std::string& salida) {
 // text with the library's byte "€".
 TEST_F(Expresion, EmptyWordIsWrittenAndReadsBack) {
   const std::pair<std::string, std::string> casos[] = {
-      {"(a+)(b+)", "(a+\xCE\xB5)(b+\xCE\xB5)"},
+      {"(a+)(b+)", "a+b+ab+\xCE\xB5"},  // from the minimal automaton
+      {"(a+)(b+)c", "(a+\xCE\xB5)(b+\xCE\xB5)c"},
       {"(0+)", "0+\xCE\xB5"},
       {"(b+ab)+a+", "b+a+ab+\xCE\xB5"},
       {"\xCE\xB5", "\xCE\xB5"},

@@ -240,5 +240,28 @@ TEST_F(OrdenesAF, ErrorsAndExitCodes) {
       << r.salida;
 }
 
+// The bound on states bounds the memory too: the family whose deterministic
+// automaton doubles with every (a+b) stops at the bound, undecided.
+TEST_F(OrdenesAF, BoundStopsWithinMemory) {
+  std::string e = "(a+b)*a";
+  for (int i = 0; i < 20; ++i) e += "(a+b)";
+  for (const std::vector<std::string>& a :
+       {std::vector<std::string>{"determinizar", "-e", e},
+        std::vector<std::string>{"minimizar", "-e", e},
+        std::vector<std::string>{"comparar", "-e", e, "-e", e + "(a+b)*"},
+        std::vector<std::string>{"palabras", "-e", e, "--largo", "30"}}) {
+    std::vector<std::string> x = a;
+    x.push_back("--limite");
+    x.push_back("20000");
+    CResultado r = Tramora(x);
+    EXPECT_EQ(r.codigo, 4) << a[0] << ": " << r.errores;
+    EXPECT_TRUE(r.salida.empty()) << r.salida;
+#if !defined(__SANITIZE_ADDRESS__)
+    // Some hundred bytes for each state allowed, besides the host itself.
+    EXPECT_LT(r.memoriaKb, 48 * 1024) << a[0];
+#endif
+  }
+}
+
 }  // namespace
 }  // namespace prueba

@@ -1,5 +1,7 @@
 // `tramora ejecutar` and `tramora motor`: machines run on words, and the
 // engine's end of the execution exchange on standard input and output.
+// This file's external interface is the two subcommands' entry points,
+// declared in cli/comandos.h.
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,7 +147,7 @@ class CEjecutor {
   void Correr() {
     CStringList definicion;
     std::string ruta;
-    DefinicionDeArchivo(o_.archivo, &definicion, &ruta);
+    DefinicionDeArchivo(o_.archivo, &definicion, &ruta, salida_);
     CString error;
     if (!LeerDefinicion(definicion, &maquina_, &error))
       throw CErrorCli{kSalidaArchivo,

@@ -1,5 +1,7 @@
 // Turing machines: the straight run of a deterministic machine, the
 // breadth-first search of a nondeterministic one, and submodule calls.
+// This file's external interface is the Turing runs declared in
+// motor/interno.h.
 #include <algorithm>
 
 #include "motor/interno.h"

@@ -1,5 +1,7 @@
 // `tramora ejecutar` and `tramora motor`: machines run on words, and the
 // engine's end of the execution exchange on standard input and output.
+// This file's external interface is the two subcommands' entry points,
+// declared in cli/comandos.h.
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,10 +79,8 @@ CString Valor(const CString& linea) {
   return v;
 }
 
-// The state names of a machine file, numbered as its definition numbers
-// them: finite and pushdown automata in the order of their state records,
-// Turing machines the distinct current and next states of the transitions
-// in byte order. Empty when the file cannot be read.
+}  // namespace
+
 std::vector<CString> NombresDeEstados(const std::string& ruta) {
   CStringList l;
   try {
@@ -134,6 +134,8 @@ std::vector<CString> NombresDeEstados(const std::string& ruta) {
   return r;
 }
 
+namespace {
+
 const char* const kTipos[] = {"autómata finito", "autómata de pila",
                               "máquina de Turing"};
 
@@ -145,7 +147,7 @@ class CEjecutor {
   void Correr() {
     CStringList definicion;
     std::string ruta;
-    DefinicionDeArchivo(o_.archivo, &definicion, &ruta);
+    DefinicionDeArchivo(o_.archivo, &definicion, &ruta, salida_);
     CString error;
     if (!LeerDefinicion(definicion, &maquina_, &error))
       throw CErrorCli{kSalidaArchivo,
@@ -399,6 +401,10 @@ class CEjecutor {
 };
 
 }  // namespace
+
+std::unique_ptr<CFuenteSubmodulos> FuenteDeArchivos() {
+  return std::unique_ptr<CFuenteSubmodulos>(new CFuenteArchivos());
+}
 
 void ComandoEjecutar(const COpcionesEjecutar& o, CSalida* salida) {
   CEjecutor(o, salida).Correr();

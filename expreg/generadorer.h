@@ -8,9 +8,10 @@
 //
 // How the texts read. "+" is the sum, juxtaposition the concatenation, a
 // trailing "*" the star, and parentheses group; the star binds tightest, then
-// concatenation, then the sum. The empty word prints as nothing, and so does
-// a star or a pair of parentheses around an operand that prints nothing; an
-// empty operand therefore stands for the empty word:
+// concatenation, then the sum. The empty word prints as nothing (the driver
+// can be given a text for it), and so does a star or a pair of parentheses
+// around an operand that prints nothing; an empty operand therefore stands
+// for the empty word:
 //   "a+"      a or the empty word (the driver puts the empty word last)
 //   "+a"      the same
 //   "(a+)b"   b or ab
@@ -21,7 +22,8 @@
 //             also the empty word when the initial state is final and its
 //             loop's labels print nothing
 // A symbol of several characters prints as its characters, so "ab" is one
-// symbol or two by the alphabet, and a label "\x80" is taken as a symbol.
+// symbol or two by the alphabet (the driver writes its star "(ab)*" and can
+// separate symbols that touch), and a label "\x80" is taken as a symbol.
 #ifndef TRAMORA_EXPREG_GENERADORER_H_
 #define TRAMORA_EXPREG_GENERADORER_H_
 

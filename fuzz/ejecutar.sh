@@ -76,3 +76,7 @@ correr operaciones $((segundos / 2)) \
       "$grandes"/lectura/repetidos.finito "$grandes"/lectura/guardado.QX \
       "$grandes"/expresion/larga "$grandes"/expresion/anidada)" \
   -max_len=262144
+# The host's check of machine files, on the machine files of all sizes.
+correr avisos $((segundos / 2)) \
+  "$(corpus avisos ejemplos/*.QX ejemplos/*.finito ejemplos/*.pila ejemplos/*.turing "$raiz"/build/fuzz/corpus/definicion/*)" \
+  -dict=fuzz/maquinas.dict -max_len=262144

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "motor/intercambio.h"
+#include "motor/maquinas.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Finite automata: the breadth-first run search and the lazy subset
 // automaton for bare membership.
+// This file's external interface is EjecutarFinito and CCompilada, declared
+// in motor/interno.h.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -25,13 +27,12 @@ class CDfaPerezoso {
         clase_[t.simbolo] = ++clases_;
     ++clases_;
     vacias_.resize(static_cast<size_t>(estados));
-    lleva_.resize(static_cast<size_t>(estados) * clases_);
+    lleva_.resize(static_cast<size_t>(estados));
     for (const CTransicionFinita& t : m.finitas) {
       if (t.simbolo == kSimboloVacio)
         vacias_[t.origen].push_back(t.destino);
       else
-        lleva_[static_cast<size_t>(t.origen) * clases_ + clase_[t.simbolo]]
-            .push_back(t.destino);
+        lleva_[t.origen].push_back({clase_[t.simbolo], t.destino});
     }
     marca_.assign(static_cast<size_t>(estados), 0);
   }
@@ -119,10 +120,10 @@ class CDfaPerezoso {
     std::vector<int> destino;
     ++generacion_;
     for (int q : conjuntos_[d])
-      for (int r : lleva_[static_cast<size_t>(q) * clases_ + k])
-        if (marca_[r] != generacion_) {
-          marca_[r] = generacion_;
-          destino.push_back(r);
+      for (const CArco& a : lleva_[q])
+        if (a.clase == k && marca_[a.destino] != generacion_) {
+          marca_[a.destino] = generacion_;
+          destino.push_back(a.destino);
         }
     Cierre(&destino);
     if (bytes_ > presupuesto_) {
@@ -140,7 +141,12 @@ class CDfaPerezoso {
   std::vector<int> clase_;
   size_t clases_ = 0;
   std::vector<std::vector<int>> vacias_;
-  std::vector<std::vector<int>> lleva_;  // state * clases + class
+  struct CArco {
+    int clase, destino;
+  };
+  // Per state its moves on symbols: a list, not a row per class, so that
+  // memory goes with the transitions, not with states times symbols.
+  std::vector<std::vector<CArco>> lleva_;
   std::vector<unsigned> marca_;
   unsigned generacion_ = 0;
   std::vector<std::vector<int>> conjuntos_;

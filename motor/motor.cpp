@@ -1,5 +1,6 @@
 // The engine's frame: loading submodules, compiling the machines' indexes,
 // dispatching a run, replaying a reported run and its result lines.
+// This file's external interface is motor/motor.h.
 #include "motor/motor.h"
 
 #include <algorithm>

@@ -27,10 +27,14 @@
 
 enum CVeredicto { kAceptada = 0, kRechazada = 1, kIndecidida = 2 };
 
+// Calls nest on the thread's stack: more than this many open at once are
+// never allowed, whatever the bound asks.
+constexpr int kAnidamientoMaximo = 1000;
+
 struct TRAMORA_API CLimitesMotor {
   long long pasos = 10000000;     // transitions applied, submodules included
   long long memoria = 1LL << 30;  // bytes of one search's configurations
-  int anidamiento = 64;           // submodule calls open at once
+  int anidamiento = 64;  // submodule calls open at once (kAnidamientoMaximo)
 };
 
 // One step of a reported run: the transition (an index into the machine's

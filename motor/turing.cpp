@@ -1,5 +1,7 @@
 // Turing machines: the straight run of a deterministic machine, the
 // breadth-first search of a nondeterministic one, and submodule calls.
+// This file's external interface is the Turing runs declared in
+// motor/interno.h.
 #include <algorithm>
 
 #include "motor/interno.h"
@@ -85,7 +87,7 @@ int AplicarTuring(CMotor::CImpl* p, int maquina, int t,
   }
   if (tr.llamada < 0) return tr.destino;
   const CLlamadaMotor& ll = c.m->llamadas[static_cast<size_t>(tr.llamada)];
-  if (profundidad + 1 > x->limites->anidamiento) {
+  if (profundidad + 1 > std::min(x->limites->anidamiento, kAnidamientoMaximo)) {
     x->Agotado("anidamiento");
     *indecidida = true;
     return -1;

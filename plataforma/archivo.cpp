@@ -1,3 +1,5 @@
+// Files, archives and their exceptions. This file's external interface is
+// plataforma/archivo.h.
 #include "plataforma/archivo.h"
 
 #include <errno.h>

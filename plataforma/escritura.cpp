@@ -1,5 +1,6 @@
 // The safe file writer: fresh files beside their targets, renamed over them
 // alone or together, and the list of fresh files a signal handler removes.
+// This file's external interface is plataforma/escritura.h.
 #include "plataforma/escritura.h"
 
 #include <errno.h>

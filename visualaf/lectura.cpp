@@ -1,3 +1,5 @@
+// Reading a saved finite automaton back into a visual automaton. This
+// file's external interface is visualaf/lectura.h.
 #include "visualaf/lectura.h"
 
 #include <climits>

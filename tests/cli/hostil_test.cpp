@@ -478,14 +478,14 @@ TEST_F(Hostil, ArchivosHostiles) {
     }
     struct Orden {
       std::vector<std::string> argumentos;
-      int codigo;  // -1: any of 0 and 2
+      int codigo;  // -1: any of 0 and 2; -3: any of 0, 2 and 3 (no cut)
     } ordenes[] = {
         {{"definicion", ruta}, a.definicion},
         {{"expresion", ruta}, a.expresion},
         {{"dibujar", ruta, "-o", c + "dibujo.svg"}, a.dibujar},
         {{"verificar", "--archivo", ruta}, a.verificar},
         {{"automata", primera}, -1},
-        {{"simbolos", "--alfabeto", "a,b", primera}, -1},
+        {{"simbolos", "--alfabeto", "a,b", primera}, -3},
     };
     for (const Orden& o : ordenes) {
       SCOPED_TRACE(o.argumentos[0]);
@@ -507,8 +507,10 @@ TEST_F(Hostil, ArchivosHostiles) {
       if (o.codigo >= 0)
         EXPECT_EQ(m.codigo, o.codigo) << m.errores;
       else
-        EXPECT_TRUE(m.codigo == 0 || m.codigo == 2) << m.errores;
-      if (m.codigo != 0) {
+        EXPECT_TRUE(m.codigo == 0 || m.codigo == 2 ||
+                    (o.codigo == -3 && m.codigo == 3))
+            << m.errores;
+      if (m.codigo != 0 && m.codigo != 3) {
         EXPECT_EQ(m.errores.rfind("tramora: ", 0), 0u);
       }
       EXPECT_LE(m.memoriaKb,

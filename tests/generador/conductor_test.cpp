@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/generadores.h"
 #include "expreg/generadorer.h"
 #include "oraculo.h"
 
@@ -19,7 +20,7 @@ using oraculo::DefEstado;
 
 class Conductor : public oraculo::PruebaSinFugas {};
 
-const int kLargo = 6;
+const int kLargo = 8;
 const char* const kFormatos[] = {"S*U(T+VS*U)*", "producto"};
 const GeneradorER::OrdenEliminacion kOrdenes[] = {GeneradorER::ORDEN_MEJOR,
                                                   GeneradorER::ORDEN_PESO,
@@ -51,8 +52,7 @@ TEST_F(Conductor, RandomAutomataKeepTheirLanguage) {
   std::mt19937 azar(20261222);
   for (int caso = 0; caso < 400; ++caso) {
     const std::string alfabeto = caso % 2 ? "ab" : "abc";
-    std::unique_ptr<CVisualAF> a(
-        oraculo::AutomataAleatorio(&azar, alfabeto, 8));
+    std::unique_ptr<CVisualAF> a(prueba::AutomataAlAzar(&azar, alfabeto, 8));
     Verificar(a.get(), alfabeto);
     if (HasFailure()) {
       ADD_FAILURE() << "first failing case " << caso;
@@ -129,7 +129,7 @@ TEST_F(Conductor, BoundedDriverGivesUpPastItsBound) {
   std::mt19937 azar(20261224);
   const char* const kSinTocar = "sin tocar";
   for (int caso = 0; caso < 60; ++caso) {
-    std::unique_ptr<CVisualAF> a(oraculo::AutomataAleatorio(&azar, "ab", 8));
+    std::unique_ptr<CVisualAF> a(prueba::AutomataAlAzar(&azar, "ab", 8));
     for (GeneradorER::OrdenEliminacion orden : kOrdenes) {
       const CString completo =
           GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*", orden);
@@ -307,37 +307,11 @@ TEST_F(Conductor, CompositeLabelsCarryOverFromStepToStep) {
   Verificar(a.get(), "abc");
 }
 
-// Random trees over a and b with empty-word leaves, made by the builders.
-PTreeToken* ArbolAleatorio(std::mt19937* azar, int hojas) {
-  std::vector<PTreeToken*> pila;
-  for (int h = 0; h < hojas; ++h) {
-    int x = std::uniform_int_distribution<int>(0, 9)(*azar);
-    pila.push_back(x == 0 ? new PTreeToken(new Token(VACIO, ""))
-                          : new PTreeToken(CString(x % 2 ? "a" : "b")));
-    while (pila.size() >= 2 && std::bernoulli_distribution(0.6)(*azar)) {
-      PTreeToken* b = pila.back();
-      pila.pop_back();
-      PTreeToken* a = pila.back();
-      pila.back() = std::bernoulli_distribution(0.5)(*azar)
-                        ? PTreeToken::BuildToken(a, b)
-                        : PTreeToken::BuildExpresion(a, b);
-    }
-    if (std::bernoulli_distribution(0.2)(*azar))
-      pila.back() = PTreeToken::BuildUStart(pila.back());
-  }
-  while (pila.size() >= 2) {
-    PTreeToken* b = pila.back();
-    pila.pop_back();
-    pila.back() = PTreeToken::BuildToken(pila.back(), b);
-  }
-  return pila.back();
-}
-
 TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
   std::mt19937 azar(5);
   for (int caso = 0; caso < 60; ++caso) {
     const int hojas = 1 + caso % 12;
-    PTreeToken* arbol = ArbolAleatorio(&azar, hojas);
+    PTreeToken* arbol = prueba::ExpresionAlAzar(&azar, hojas);
     const std::string original = arbol->ToString().Std();
     int n = 0;
     std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));

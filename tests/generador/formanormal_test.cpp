@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/generadores.h"
 #include "oraculo.h"
 
 namespace {
@@ -86,35 +87,11 @@ TEST_F(FormaNormal, TextsByTheirWriting) {
 
 // Random trees of every size, short and long, read into the normal form:
 // the text still denotes the tree's language.
-PTreeToken* Arbol(std::mt19937* azar, int hojas) {
-  std::vector<PTreeToken*> pila;
-  for (int h = 0; h < hojas; ++h) {
-    const int x = std::uniform_int_distribution<int>(0, 9)(*azar);
-    pila.push_back(x == 0 ? new PTreeToken(new Token(VACIO, ""))
-                          : new PTreeToken(CString(x % 2 ? "a" : "b")));
-    while (pila.size() >= 2 && std::bernoulli_distribution(0.5)(*azar)) {
-      PTreeToken* b = pila.back();
-      pila.pop_back();
-      pila.back() = std::bernoulli_distribution(0.5)(*azar)
-                        ? PTreeToken::BuildToken(pila.back(), b)
-                        : PTreeToken::BuildExpresion(pila.back(), b);
-    }
-    if (std::bernoulli_distribution(0.2)(*azar))
-      pila.back() = PTreeToken::BuildUStart(pila.back());
-  }
-  while (pila.size() >= 2) {
-    PTreeToken* b = pila.back();
-    pila.pop_back();
-    pila.back() = PTreeToken::BuildToken(pila.back(), b);
-  }
-  return pila.back();
-}
-
 TEST_F(FormaNormal, TextsKeepTheLanguage) {
   std::mt19937 azar(1224);
   for (int caso = 0; caso < 120; ++caso) {
     const int hojas = caso < 80 ? 1 + caso % 20 : 100 + 40 * (caso - 80);
-    std::unique_ptr<PTreeToken> arbol(Arbol(&azar, hojas));
+    std::unique_ptr<PTreeToken> arbol(prueba::ExpresionAlAzar(&azar, hojas));
     std::string original = arbol->ToString().Std();
     if (original.empty()) original = "\x80";
     CFormaNormal f;

@@ -334,6 +334,12 @@ TEST(Motor, BoundsMakeARunUndecided) {
     // Asked once by the machine run and once by its copy loaded as the
     // submodule, which then calls itself.
     EXPECT_EQ(c.fuente.leidas, 2);
+    // However high the bound asked, calls nest no deeper than the stack
+    // takes.
+    CLimitesMotor hondo;
+    hondo.anidamiento = 1 << 30;
+    c.motor->SetLimites(hondo);
+    EXPECT_EQ(c.Correr("").limite, "anidamiento");
   }
   {
     // Empty moves that push for ever: every stack is new, so only the

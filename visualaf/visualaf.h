@@ -13,6 +13,7 @@
 #include "plataforma/exportar.h"
 #include "plataforma/geometria.h"
 #include "plataforma/listas.h"
+#include "plataforma/reserva.h"
 
 class CDC;
 class CEscrituraSegura;
@@ -24,6 +25,7 @@ class TRAMORA_API CVisualComponente : public CObject {
  public:
   CVisualComponente();
   ~CVisualComponente() override;
+  TRAMORA_RESERVADA
   virtual int MinimoVertical() = 0;               // smallest y occupied
   virtual int MaximoVertical() = 0;               // largest y occupied
   virtual int MaximoHorizontal() = 0;             // largest x occupied

@@ -13,6 +13,8 @@
 
 #ifndef TRAMORA_RESERVA_GENERAL
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -22,6 +24,9 @@ constexpr std::size_t kPaso = 16;
 constexpr std::size_t kMaximo = 256;
 constexpr std::size_t kClases = kMaximo / kPaso;
 constexpr std::size_t kPagina = 64 * 1024;  // also the pages' alignment
+// Pages are cut from regions of one huge page of the system's, so that a
+// structure of millions of nodes costs few address translations.
+constexpr std::size_t kRegion = 2 * 1024 * 1024;
 
 struct Libre {
   Libre* siguiente;
@@ -52,6 +57,8 @@ struct Pagina {
 struct Hilo {
   Pagina* actual[kClases] = {};
   Pagina* conLugar[kClases] = {};
+  char* region = nullptr;  // what is left of the region pages come from
+  char* finRegion = nullptr;
 };
 
 __attribute__((tls_model("initial-exec"))) thread_local Hilo hilo;
@@ -61,12 +68,21 @@ Pagina* PaginaDe(void* p) {
                                    ~(kPagina - 1));
 }
 
-Pagina* NuevaPagina(std::size_t bloque, const Hilo* dueno) {
-  void* memoria = std::aligned_alloc(kPagina, kPagina);
-  if (!memoria) throw std::bad_alloc();
+Pagina* NuevaPagina(std::size_t bloque, Hilo& h) {
+  if (h.region == h.finRegion) {
+    void* region = std::aligned_alloc(kRegion, kRegion);
+    if (!region) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(region, kRegion, MADV_HUGEPAGE);
+#endif
+    h.region = static_cast<char*>(region);
+    h.finRegion = h.region + kRegion;
+  }
+  void* memoria = h.region;
+  h.region += kPagina;
   Pagina* g = new (memoria) Pagina();
   g->bloque = bloque;
-  g->dueno = dueno;
+  g->dueno = &h;
   // The first block starts past the header, on a 16-byte boundary.
   std::size_t cabecera = (sizeof(Pagina) + kPaso - 1) / kPaso * kPaso;
   g->inicio = static_cast<char*>(memoria) + cabecera;
@@ -139,7 +155,7 @@ void* ReservaTomar(std::size_t tam) {
     h.conLugar[clase] = g->siguiente;
     g->siguiente = nullptr;
   } else {
-    g = NuevaPagina((clase + 1) * kPaso, &h);
+    g = NuevaPagina((clase + 1) * kPaso, h);
   }
   h.actual[clase] = g;
   return Tomar(g);

@@ -232,6 +232,19 @@ CJson TextoONulo(const std::string& s) {
 
 }  // namespace
 
+void CSalida::Escribir(const std::string& s) {
+  if (!directa) {
+    texto += s;
+    return;
+  }
+  // A failed write sets the stream's error, which the end of the run reports.
+  if (!texto.empty()) {
+    std::fwrite(texto.data(), 1, texto.size(), stdout);
+    texto.clear();
+  }
+  std::fwrite(s.data(), 1, s.size(), stdout);
+}
+
 void CSalida::Aviso(const std::string& s) {
   std::fprintf(stderr, "tramora: aviso: %s\n", s.c_str());
   avisos.push_back(s);
@@ -253,13 +266,32 @@ std::unique_ptr<PTreeToken> LeerExpresion(
     const std::string& texto, const std::vector<CString>& alfabeto) {
   CLectorExpresion lector(alfabeto);
   CErrorLectura error;
-  std::unique_ptr<PTreeToken> arbol(lector.Leer(texto, &error));
-  if (!arbol)
+  std::unique_ptr<PTreeToken> arbol;
+  if (texto.find('\n') == std::string::npos) {
+    arbol.reset(lector.Leer(texto, &error));
+  } else {
+    // A text of several lines (a file): its line ends separate like blanks,
+    // one blank a character, so that columns stay those of the text.
+    std::string lineas = texto;
+    for (size_t i = 0; i < lineas.size(); ++i)
+      if (lineas[i] == '\n' ||
+          (lineas[i] == '\r' && i + 1 < lineas.size() && lineas[i + 1] == '\n'))
+        lineas[i] = ' ';
+    arbol.reset(lector.Leer(lineas, &error));
+  }
+  if (!arbol) {
+    // In a text of several lines the place is its line and the column in
+    // that line, and the caret is under that line.
+    const CPosicionTexto p = PosicionEnTexto(texto, error.columna);
+    const std::string donde =
+        texto.find('\n') == std::string::npos
+            ? "en el carácter " + std::to_string(error.columna + 1)
+            : "en la línea " + std::to_string(p.linea) + ", carácter " +
+                  std::to_string(p.columna + 1);
     throw CErrorCli{kSalidaUso,
-                    "expresión mal formada, en el carácter " +
-                        std::to_string(error.columna + 1) + ": " +
-                        error.mensaje,
-                    CLectorExpresion::Senalar(texto, error.columna)};
+                    "expresión mal formada, " + donde + ": " + error.mensaje,
+                    CLectorExpresion::Senalar(p.texto, p.columna)};
+  }
   return arbol;
 }
 
@@ -298,9 +330,13 @@ void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   const std::vector<CString> alfabeto =
       Alfabeto(o.alfabeto, "--alfabeto", true);
-  for (const std::string& a : AvisosDeNotacion(o.expresion, alfabeto))
-    salida->Aviso(a);
-  std::unique_ptr<PTreeToken> arbol = LeerExpresion(o.expresion, alfabeto);
+  std::unique_ptr<PTreeToken> arbol;
+  {
+    const std::string texto = ExpresionDeEntrada(o);
+    for (const std::string& a : AvisosDeNotacion(texto, alfabeto))
+      salida->Aviso(a);
+    arbol = LeerExpresion(texto, alfabeto);
+  }
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
@@ -310,6 +346,7 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written, and only when asked for.
   const CStringList& lineas = *a->GetResultado();
+  salida->directa = !salida->json;
   if (!salida->json && o.descripcion) {
     for (const CString& l : lineas) salida->Linea(AUtf8(l));
   } else if (!salida->json) {
@@ -686,13 +723,16 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   DefinicionDeArchivo(o.archivo, &definicion, nullptr, salida);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
-  // boundaries stay visible. --crudo keeps the Windows-1252 bytes.
-  std::string bytes;
-  for (const CString& e : definicion) {
-    bytes += e.Std();
-    if (e.IsEmpty() || e.Std().back() != '\n') bytes += '\n';
+  // boundaries stay visible. --crudo keeps the Windows-1252 bytes. The
+  // entries are written as they are converted: the definition is held once.
+  if (salida->json) {
+    salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
+        .Con("entradas", CJson::ListaTextos(LineasUtf8(definicion)));
+    return;
   }
-  salida->texto = o.crudo ? bytes : AUtf8(CString(bytes));
-  salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
-      .Con("entradas", CJson::ListaTextos(LineasUtf8(definicion)));
+  salida->directa = true;
+  for (const CString& e : definicion) {
+    salida->Escribir(o.crudo ? e.Std() : AUtf8(e));
+    if (e.IsEmpty() || e.Std().back() != '\n') salida->Escribir("\n");
+  }
 }

@@ -23,12 +23,19 @@ struct CSalida {
   std::string texto;
   CJson datos = CJson::Objeto();
   std::vector<std::string> avisos;
-  void Linea(const std::string& s) { texto += s + "\n"; }
+  // Set by a command whose text may run to millions of lines: what it
+  // writes from then on goes to standard output at once (after what texto
+  // already holds) instead of being kept.
+  bool directa = false;
+  void Linea(const std::string& s) { Escribir(s + "\n"); }
+  void Escribir(const std::string& s);
   void Aviso(const std::string& s);
 };
 
 struct COpcionesAutomata {
-  std::string expresion;
+  std::string expresion;              // "-": read from standard input
+  bool conExpresion = false;          // EXPR given (it may be empty)
+  std::string archivo;                // --archivo: read from this file
   std::vector<std::string> alfabeto;  // --alfabeto, split
   int desde = 0;
   std::string dibujo;        // -o
@@ -36,6 +43,17 @@ struct COpcionesAutomata {
   bool descripcion = false;  // the full description instead of the summary
 };
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida);
+// The expression's text from the argument, the file or standard input,
+// without the line end of its last line.
+std::string ExpresionDeEntrada(const COpcionesAutomata& o);
+// Where a character (code point, from 0) of a text of several lines sits:
+// its line (from 1), its column in that line (from 0) and that line's text.
+struct CPosicionTexto {
+  int linea = 1;
+  int columna = 0;
+  std::string texto;
+};
+CPosicionTexto PosicionEnTexto(const std::string& texto, int columna);
 
 // Longest expression text `expresion` builds unless told otherwise: past it
 // the command stops with an error instead of filling the memory.

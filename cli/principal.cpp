@@ -225,7 +225,7 @@ std::string UnaLinea(const std::string& mensaje) {
 // it all (a full disk, a closed pipe) is a file problem.
 int Terminar(const std::string& s) {
   bool bien = std::fwrite(s.data(), 1, s.size(), stdout) == s.size();
-  if (std::fflush(stdout) != 0 || !bien) {
+  if (std::fflush(stdout) != 0 || !bien || std::ferror(stdout)) {
     std::fprintf(stderr, "tramora: no se pudo escribir la salida\n");
     return kSalidaArchivo;
   }
@@ -271,9 +271,14 @@ int main(int argc, char** argv) {
       "Construye el autómata finito de una expresión regular, lo dispone y "
       "escribe un resumen y su tabla de transiciones",
       &comunes);
-  automata->add_option("EXPR", oa.expresion, "La expresión regular")
-      ->required()
-      ->type_name("");
+  CLI::Option* expr =
+      automata
+          ->add_option(
+              "EXPR", oa.expresion,
+              "La expresión regular; «-» la lee de la entrada estándar")
+          ->type_name("");
+  automata->add_option("--archivo", oa.archivo, "Lee la expresión del archivo")
+      ->type_name("ARCHIVO");
   OpcionAlfabeto(automata, &oa.alfabeto,
                  "Símbolos en que se cortan los tramos, separados por comas");
   automata
@@ -476,6 +481,7 @@ int main(int argc, char** argv) {
   salida.json = comunes.json;
   salida.estricto = comunes.estricto;
   try {
+    oa.conExpresion = expr->count() > 0;
     if (automata->parsed()) ComandoAutomata(oa, &salida);
     if (expresion->parsed()) ComandoExpresion(oe, &salida);
     if (dibujar->parsed()) ComandoDibujar(od, &salida);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -604,12 +605,37 @@ CRevision RevisarLineas(const CStringList& lineas, bool registros) {
 
 CRevision RevisarArchivo(const std::string& ruta, bool registros,
                          bool soloFinitos) {
+  // The file is read whole into its place and its line ends taken out
+  // there, lines split as the archive reads them: no string or offset array
+  // is grown by doubling, which would hold up to three times the file.
   CLineasCompactas lineas;
   CFile archivo(ruta.c_str(), CFile::modeRead);
-  CArchive ar(&archivo, CArchive::load);
-  CString linea;
-  while (ar.ReadString(linea)) lineas.Agregar(linea.Std());
-  ar.Close();
+  std::string& t = lineas.texto;
+  t.resize(static_cast<size_t>(archivo.GetLength()));
+  size_t leidos = 0;
+  while (leidos < t.size()) {
+    const size_t pedido = std::min<size_t>(t.size() - leidos, 1u << 30);
+    const UINT n = archivo.Read(&t[leidos], static_cast<UINT>(pedido));
+    if (n == 0) break;
+    leidos += n;
+  }
+  t.resize(leidos);
+  archivo.Close();
+  lineas.inicios.reserve(
+      static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 2);
+  size_t escrito = 0;
+  for (size_t i = 0; i < t.size();) {
+    const size_t lf = t.find('\n', i);
+    size_t fin = lf == std::string::npos ? t.size() : lf;
+    // The archive takes one carriage return off a line that a line feed ends.
+    const size_t largo =
+        fin - i - (lf != std::string::npos && fin > i && t[fin - 1] == '\r');
+    if (largo) std::memmove(&t[escrito], &t[i], largo);
+    escrito += largo;
+    lineas.inicios.push_back(escrito);
+    i = lf == std::string::npos ? t.size() : lf + 1;
+  }
+  t.resize(escrito);
   return Revisar(lineas, registros, soloFinitos);
 }
 

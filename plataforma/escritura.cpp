@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -45,6 +46,24 @@ void Desregistrar(int* registro) {
   if (*registro >= 0) registrados[*registro].store(nullptr);
   *registro = -1;
 }
+
+// Holds back the signals while it lives: a fresh file is registered for
+// removal on a signal in the same breath as it is created, or a signal in
+// between would leave it behind.
+class CSinSenales {
+ public:
+  CSinSenales() {
+    sigset_t todas;
+    sigfillset(&todas);
+    pthread_sigmask(SIG_BLOCK, &todas, &previas_);
+  }
+  ~CSinSenales() { pthread_sigmask(SIG_SETMASK, &previas_, nullptr); }
+  CSinSenales(const CSinSenales&) = delete;
+  CSinSenales& operator=(const CSinSenales&) = delete;
+
+ private:
+  sigset_t previas_;
+};
 
 // A name of its own beside the target, so that the rename stays within one
 // file system; the file is created private.
@@ -90,9 +109,13 @@ CEscrituraSegura::CEscrituraSegura(const CString& destino) : destino_(destino) {
     if (::faccessat(AT_FDCWD, Real(), W_OK, AT_EACCESS) != 0)
       Fallar(errno, destino);
   }
-  int fd = CrearFresco(Real(), "tmp", &temporal_);
+  int fd;
+  {
+    CSinSenales sin;
+    fd = CrearFresco(Real(), "tmp", &temporal_);
+    if (fd >= 0) registro_ = Registrar(temporal_);
+  }
   if (fd < 0) Fallar(errno, destino);
-  registro_ = Registrar(temporal_);
   archivo_.reset(new CFile(fd, true));
 }
 
@@ -159,6 +182,7 @@ void CEscrituraSegura::ConfirmarJuntas(
       // A second link to the old file, which the rename leaves in place; on
       // a file system without links the old file moves aside instead.
       CString& previo = previos[i].ruta;
+      CSinSenales sin;
       int fd = CrearFresco(e->Real(), "previo", &previo);
       if (fd < 0 || ::close(fd) != 0 || ::unlink(previo) != 0 ||
           (::link(e->Real(), previo) != 0 && ::rename(e->Real(), previo) != 0))

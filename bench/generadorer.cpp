@@ -90,9 +90,10 @@ void BM_DesdeExpresion(benchmark::State& state) {
 // holds it: its expression is n a's.
 void BM_Cadena(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  auto nombre = [](int x) { return CString("q") + CString(std::to_string(x)); };
   std::unique_ptr<CVisualAF> a(new CVisualAF());
-  for (int x = 0; x <= n; ++x) a->AddEstado(Nombre(x), x == 0, x == n);
-  for (int x = 0; x < n; ++x) a->AddTransicion(Nombre(x), Nombre(x + 1), "a");
+  for (int x = 0; x <= n; ++x) a->AddEstado(nombre(x), x == 0, x == n);
+  for (int x = 0; x < n; ++x) a->AddTransicion(nombre(x), nombre(x + 1), "a");
   for (auto _ : state) {
     CString texto = GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*");
     benchmark::DoNotOptimize(texto);

@@ -23,9 +23,10 @@ CVisualEstado* EstadoDe(void* p) { return static_cast<CVisualEstado*>(p); }
 
 // Up to this many useful states, weight order is also tried with the exact
 // growth of each elimination (quadratic in the states, per step), greedily
-// and in kSemillas runs that now and then take the second best state.
+// and in kSemillas runs that now and then take the second best state: the
+// greedy choice is often not the best, and textbook automata are small.
 const int kEstadosExacto = 20;
-const int kSemillas = 16;
+const int kSemillas = 100;
 
 // The input automaton as a graph over the positions of its states in the
 // list; a transition names its states by id, the first state with that id.
@@ -401,7 +402,8 @@ struct CPlan {
 };
 
 // Runs the plans side by side, step by step; a run whose labels grow four
-// times as long as the shortest run's, or past its memory, is dropped.
+// times as long as the shortest run's (and past eight times the input's
+// size), or past the memory, is dropped.
 // Returns the finished run whose expression is shortest (the first among
 // equals), with its plan's index; null when every run was dropped.
 std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
@@ -426,8 +428,11 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
     if (!activas) break;
     for (auto& c : corridas)
       if (c) menor = std::min(menor, c->Vivo());
+    // Labels that stay within a few times the input's size are no sign of
+    // a run going wrong: they may shrink again as states go.
+    const long long holgura = std::max(4 * menor + 64, 8 * p.g->tamano);
     for (auto& c : corridas)
-      if (c && c->Vivo() > 4 * menor + 64) c.reset();
+      if (c && c->Vivo() > holgura) c.reset();
   }
   std::unique_ptr<CEliminacion> mejor;
   long long largo = 0;
@@ -538,8 +543,13 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
       continue;
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
-      if (o == ORDEN_PESO && pequeno)
-        for (int semilla = 1; semilla <= kSemillas; ++semilla)
+      if (o != ORDEN_PESO || !pequeno) continue;
+      planes.push_back({nuevoFinal, o, 1});
+      // The seeded runs only when the best of all is asked for, fewer on
+      // automata with few orders to choose from.
+      const int semillas = std::min(kSemillas, 1 << std::max(0, vivos - 2));
+      if (opciones.orden == ORDEN_MEJOR && opciones.estados.empty())
+        for (int semilla = 2; semilla <= semillas; ++semilla)
           planes.push_back({nuevoFinal, o, semilla});
     }
   }

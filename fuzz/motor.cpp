@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 
-#include "motor/intercambio.h"
 #include "motor/maquinas.h"
 
 namespace {

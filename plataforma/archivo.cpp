@@ -63,6 +63,7 @@ int CFileException::CausaDeErrno(int e) {
     case EIO:
       return hardIO;
     case ENOSPC:
+    case EFBIG:
     case EDQUOT:
       return diskFull;
     default:

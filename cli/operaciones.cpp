@@ -1,6 +1,7 @@
 // The subcommands on finite automata: their options, the reading of their
 // machines, and their results as a table, a saved automaton, a drawing or
 // JSON.
+// This file's external interface is cli/operaciones.h.
 #include "cli/operaciones.h"
 
 #include <cstdio>

@@ -42,7 +42,9 @@ std::string Normal(const std::string& s) {
 
 // The label of a line, normalised; "" when it has no colon.
 std::string EtiquetaDe(const std::string& linea) {
-  return Normal(EtiquetaDeLinea(CString(linea)).Std());
+  const size_t dos = linea.find(':');
+  return dos == std::string::npos ? std::string()
+                                  : Normal(linea.substr(0, dos));
 }
 
 // What the loaders take from a value line.
@@ -182,12 +184,17 @@ class CRevisor {
 
  private:
   bool Fin() const { return i_ >= cantidad_; }
-  bool Es(const std::string& e) const {
-    return !Fin() && EtiquetaDe(L(i_)) == e;
+  // The label of the line here, worked out once per line.
+  const std::string& Etiqueta() const {
+    if (etiquetaDe_ != i_) {
+      etiqueta_ = EtiquetaDe(L(i_));
+      etiquetaDe_ = i_;
+    }
+    return etiqueta_;
   }
+  bool Es(const std::string& e) const { return !Fin() && Etiqueta() == e; }
   bool EsUna(const CEtiquetas& es) const {
-    return !Fin() &&
-           std::find(es.begin(), es.end(), EtiquetaDe(L(i_))) != es.end();
+    return !Fin() && std::find(es.begin(), es.end(), Etiqueta()) != es.end();
   }
   void Avisar(long indice, const std::string& texto) {
     r_.avisos.push_back({static_cast<int>(indice) + 1, texto});
@@ -215,7 +222,7 @@ class CRevisor {
              falta + ": la lectura toma cada línea siguiente por la anterior");
       return -1;
     }
-    if (EsConocida(EtiquetaDe(L(i_))))
+    if (EsConocida(Etiqueta()))
       Avisar(static_cast<long>(i_),
              std::string("se esperaba «") + c.muestra + "» y la línea dice " +
                  Cita(static_cast<long>(i_)) + ": la lectura la toma por esa");
@@ -402,7 +409,7 @@ class CRevisor {
   // automaton, "Regla k: …".
   bool EsLineaDeEtiqueta(bool pila) const {
     if (Fin()) return false;
-    const std::string e = EtiquetaDe(L(i_));
+    const std::string& e = Etiqueta();
     const std::string prefijo = pila ? "regla" : "etiqueta";
     return e.compare(0, prefijo.size(), prefijo) == 0 && e != "etiquetas";
   }
@@ -573,6 +580,8 @@ class CRevisor {
   const size_t cantidad_;
   mutable POSITION cursor_;  // line cursorK_
   mutable size_t cursorK_ = 0;
+  mutable std::string etiqueta_;  // of line etiquetaDe_
+  mutable size_t etiquetaDe_ = static_cast<size_t>(-1);
   size_t i_ = 0;
   CRevision r_;
   const bool registros_;         // whether ids and transitions are kept in r_

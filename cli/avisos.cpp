@@ -6,8 +6,10 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "cli/comun.h"
+#include "plataforma/archivo.h"
 #include "plataforma/texto.h"
 
 namespace {
@@ -162,13 +164,25 @@ bool EsConocida(const std::string& etiqueta) {
          etiqueta.compare(0, 6, "regla ") == 0;
 }
 
+// The lines of a text held in one string: a file of short lines costs its
+// bytes and an offset a line, not a list node a line.
+struct CLineasCompactas {
+  std::string texto;               // the lines, without their line ends
+  std::vector<size_t> inicios{0};  // line k is [inicios[k], inicios[k+1])
+  void Agregar(const std::string& linea) {
+    texto += linea;
+    inicios.push_back(texto.size());
+  }
+  size_t Cantidad() const { return inicios.size() - 1; }
+  std::string Linea(size_t k) const {
+    return texto.substr(inicios[k], inicios[k + 1] - inicios[k]);
+  }
+};
+
 class CRevisor {
  public:
-  CRevisor(const CStringList& lineas, bool registros)
-      : lineas_(lineas),
-        cantidad_(static_cast<size_t>(lineas.GetCount())),
-        cursor_(lineas.GetHeadPosition()),
-        registros_(registros) {}
+  CRevisor(const CLineasCompactas& lineas, bool registros)
+      : lineas_(lineas), cantidad_(lineas.Cantidad()), registros_(registros) {}
 
   CRevision Revisar() {
     if (cantidad_ == 0) return r_;
@@ -532,9 +546,10 @@ class CRevisor {
            {"transición", "transiciones"});
     const long maximo = 5L * std::max(cintas, 0) + 4;
     for (size_t k : filas) {
+      const std::string linea = L(k);
       long campos =
-          1 + static_cast<long>(std::count(L(k).begin(), L(k).end(), '\t'));
-      if (!L(k).empty() && L(k).back() == '\t') --campos;
+          1 + static_cast<long>(std::count(linea.begin(), linea.end(), '\t'));
+      if (!linea.empty() && linea.back() == '\t') --campos;
       if (campos < 3L * std::max(cintas, 0) + 3 || campos > maximo)
         Avisar(static_cast<long>(k),
                "la transición tiene " + std::to_string(campos) +
@@ -561,25 +576,11 @@ class CRevisor {
                    " no separa su nombre de su archivo con un tabulador");
   }
 
-  // Line k (from 0). The lines are walked, not indexed: a cursor follows the
-  // reading, and the header's lines are reached from the head, so that the
-  // walk stays linear in the text.
-  const std::string& L(size_t k) const {
-    if (k < kCabecera && (cursorK_ > k + kCabecera)) {
-      POSITION p = lineas_.GetHeadPosition();
-      for (size_t j = 0; j < k; ++j) lineas_.GetNext(p);
-      return lineas_.GetAt(p).Std();
-    }
-    for (; cursorK_ < k; ++cursorK_) lineas_.GetNext(cursor_);
-    for (; cursorK_ > k; --cursorK_) lineas_.GetPrev(cursor_);
-    return lineas_.GetAt(cursor_).Std();
-  }
-  static constexpr size_t kCabecera = 16;
+  // Line k (from 0).
+  std::string L(size_t k) const { return lineas_.Linea(k); }
 
-  const CStringList& lineas_;  // held by the caller
+  const CLineasCompactas& lineas_;  // held by the caller
   const size_t cantidad_;
-  mutable POSITION cursor_;  // line cursorK_
-  mutable size_t cursorK_ = 0;
   mutable std::string etiqueta_;  // of line etiquetaDe_
   mutable size_t etiquetaDe_ = static_cast<size_t>(-1);
   size_t i_ = 0;
@@ -590,12 +591,35 @@ class CRevisor {
 
 }  // namespace
 
-CRevision RevisarLineas(const CStringList& lineas, bool registros) {
-  if (lineas.IsEmpty()) return CRevision();
-  const std::string tipo = ValorDe(lineas.GetHead().Std());
-  if (tipo != "Finito" && tipo != "Pila" && tipo != "Maquina de Turing")
+namespace {
+
+CRevision Revisar(const CLineasCompactas& lineas, bool registros,
+                  bool soloFinitos) {
+  if (lineas.Cantidad() == 0) return CRevision();
+  const std::string tipo = ValorDe(lineas.Linea(0));
+  if (tipo != "Finito" &&
+      (soloFinitos || (tipo != "Pila" && tipo != "Maquina de Turing")))
     return CRevision();
   return CRevisor(lineas, registros).Revisar();
+}
+
+}  // namespace
+
+CRevision RevisarLineas(const CStringList& lineas, bool registros) {
+  CLineasCompactas compactas;
+  for (const CString& l : lineas) compactas.Agregar(l.Std());
+  return Revisar(compactas, registros, false);
+}
+
+CRevision RevisarArchivo(const std::string& ruta, bool registros,
+                         bool soloFinitos) {
+  CLineasCompactas lineas;
+  CFile archivo(ruta.c_str(), CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load);
+  CString linea;
+  while (ar.ReadString(linea)) lineas.Agregar(linea.Std());
+  ar.Close();
+  return Revisar(lineas, registros, soloFinitos);
 }
 
 std::string TextoDeAviso(const std::string& ruta, const CAviso& aviso) {

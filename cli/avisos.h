@@ -46,6 +46,11 @@ struct CRevision {
 // asks for the ids and transitions too. A file of no known machine type gets
 // no warnings.
 CRevision RevisarLineas(const CStringList& lineas, bool registros = false);
+// The same for a file, held as its bytes and an offset a line; soloFinitos
+// leaves every other kind of file unchecked. Raises CFileException* when the
+// file cannot be read.
+CRevision RevisarArchivo(const std::string& ruta, bool registros = false,
+                         bool soloFinitos = false);
 
 // A warning as the host prints it: "«ruta», línea N: texto".
 std::string TextoDeAviso(const std::string& ruta, const CAviso& aviso);

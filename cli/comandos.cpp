@@ -1,3 +1,5 @@
+// The host's subcommands. This file's external interface is
+// cli/comandos.h.
 #include "cli/comandos.h"
 
 #include <sys/stat.h>
@@ -112,26 +114,29 @@ auto Leyendo(F llamada) -> decltype(llamada()) {
   }
 }
 
-// Checks the lines of a file the command reads: each warning goes out as it
-// is found; with --estricto any warning refuses the file.
-CRevision Revisar(const std::string& ruta, const CStringList& lineas,
-                  CSalida* salida, bool registros = false) {
-  CRevision r = RevisarLineas(lineas, registros);
+// Checks a file the command reads (at ruta; the warnings name it as
+// nombre): each warning goes out as it is found; with --estricto any warning
+// refuses the file. soloFinitos leaves any other kind of file unchecked.
+CRevision Revisar(const std::string& nombre, const std::string& ruta,
+                  CSalida* salida, bool registros = false,
+                  bool soloFinitos = false) {
+  CRevision r =
+      Leyendo([&] { return RevisarArchivo(ruta, registros, soloFinitos); });
   // A file of garbage could give a warning a line: standard error gets the
   // first ones, the JSON result all of them.
   const size_t kMostrados = 20;
   for (size_t k = 0; k < r.avisos.size(); ++k) {
     if (k < kMostrados)
-      salida->Aviso(TextoDeAviso(ruta, r.avisos[k]));
+      salida->Aviso(TextoDeAviso(nombre, r.avisos[k]));
     else
-      salida->avisos.push_back(TextoDeAviso(ruta, r.avisos[k]));
+      salida->avisos.push_back(TextoDeAviso(nombre, r.avisos[k]));
   }
   if (r.avisos.size() > kMostrados)
     std::fprintf(stderr, "tramora: aviso: «%s»: %zu avisos más\n",
-                 Utf8Saneado(ruta).c_str(), r.avisos.size() - kMostrados);
+                 Utf8Saneado(nombre).c_str(), r.avisos.size() - kMostrados);
   if (salida->estricto && !r.avisos.empty())
     throw CErrorCli{kSalidaArchivo,
-                    "«" + Utf8Saneado(ruta) + "» tiene " +
+                    "«" + Utf8Saneado(nombre) + "» tiene " +
                         std::to_string(r.avisos.size()) +
                         (r.avisos.size() == 1 ? " aviso" : " avisos") +
                         " y --estricto no lo lee",
@@ -147,15 +152,14 @@ std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta, int* dispuesto,
                                         CRevision* revision = nullptr,
                                         bool registros = false) {
   ExigirArchivo(ruta);
-  CStringList lineas;
-  Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
-  // The check comes first, while only the lines are held.
-  if (salida && !lineas.IsEmpty() &&
-      ValorDeLinea(lineas.GetHead()) == "Finito") {
-    CRevision r = Revisar(ruta, lineas, salida, registros);
+  // The check comes first, and the automaton is read from the file as it is
+  // parsed: the file's lines are never held as a list.
+  if (salida) {
+    CRevision r = Revisar(ruta, ruta, salida, registros, true);
     if (revision) *revision = std::move(r);
   }
-  std::unique_ptr<CVisualAF> a(LeerAutomataFinito(&lineas, dispuesto));
+  std::unique_ptr<CVisualAF> a(
+      Leyendo([&] { return LeerAutomataFinito(CString(ruta), dispuesto); }));
   if (!a)
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(ruta) +
@@ -655,14 +659,10 @@ void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
   // A saved automaton (.QX) goes on after each transition record with visual
   // lines that the machine-file loader does not expect: it is read without
   // them.
-  CStringList lineas;
-  Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
-  if (salida) Revisar(archivo, lineas, salida);
-  const bool visual = QuitarLineasVisuales(&lineas) > 0;
+  if (salida) Revisar(archivo, ruta, salida);
   std::string texto;
-  if (visual)
-    for (const CString& l : lineas) texto += l.Std() + "\n";
-  lineas.RemoveAll();
+  const bool visual =
+      Leyendo([&] { return LeerSinLineasVisuales(CString(ruta), &texto); }) > 0;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {

@@ -1,3 +1,5 @@
+// The host's reader of typed regular expressions. This file's external
+// interface is cli/lector.h.
 #include "cli/lector.h"
 
 #include <algorithm>

@@ -348,8 +348,7 @@ bool COrdenesOperaciones::Ejecutar(CSalida* salida) {
   } else if (o_.operacion == "diferencia") {
     r.reset(OperacionesAF::Diferencia(a, b, opciones, &estado));
   } else if (o_.operacion == "sin-vacias") {
-    std::unique_ptr<CVisualAF> x(OperacionesAF::EliminarVacias(a, &estado));
-    if (x) r.reset(OperacionesAF::Accesibles(x.get(), &estado));
+    r.reset(OperacionesAF::EliminarVacias(a, &estado, 1));
   } else {
     r.reset(OperacionesAF::Podar(a, &estado));
   }

@@ -1,5 +1,6 @@
 // tramora: the command-line host of the library. Parses the subcommands,
 // runs one and turns its result or its failure into output and an exit code.
+// This file's external interface is main.
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>

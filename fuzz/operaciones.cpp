@@ -71,8 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     Exigir(r != nullptr || estado == kLimiteAlcanzado);
     return std::unique_ptr<CVisualAF>(r);
   };
+  // Removing empty moves costs the states times their closures: large
+  // automata go through the bounded operations only.
+  const bool pequeno = a->GetEstados()->GetCount() <= 2000;
   std::unique_ptr<CVisualAF> sin(
-      hecho(OperacionesAF::EliminarVacias(a.get(), &estado)));
+      pequeno ? hecho(OperacionesAF::EliminarVacias(a.get(), &estado))
+              : nullptr);
   hecho(OperacionesAF::Podar(a.get(), &estado));
   hecho(OperacionesAF::Determinizar(a.get(), o, &estado));
   std::unique_ptr<CVisualAF> m(

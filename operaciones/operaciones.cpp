@@ -78,10 +78,13 @@ CPalabraAF Palabra(const std::vector<int>& simbolos,
 
 }  // namespace
 
-CVisualAF* OperacionesAF::EliminarVacias(CVisualAF* a, int* estado) {
+CVisualAF* OperacionesAF::EliminarVacias(CVisualAF* a, int* estado,
+                                         int accesibles) {
   CDenso d;
   if (!Leer(a, {}, &d, estado)) return nullptr;
-  return Escribir(operaciones::SinVacias(d), estado);
+  CDenso r = operaciones::SinVacias(d);
+  if (accesibles) r = operaciones::Restringir(r, operaciones::Alcanzables(r));
+  return Escribir(r, estado);
 }
 
 CVisualAF* OperacionesAF::Accesibles(CVisualAF* a, int* estado) {

@@ -32,8 +32,10 @@
 //   - products: "(x,y)" from the names of the two deterministic operands
 //     (an operand that is deterministic already keeps its own names);
 //   - a name already taken gets "'" appended until it is free.
-// Result states are numbered breadth first from the initial state; results
-// keep only the states reachable from it.
+// Deterministic results (subsets, minimisation, complement, products) hold
+// only the states reachable from the initial state, numbered breadth first;
+// EliminarVacias, Accesibles and Podar keep the input's states, names and
+// order.
 #ifndef TRAMORA_OPERACIONES_OPERACIONES_H_
 #define TRAMORA_OPERACIONES_OPERACIONES_H_
 
@@ -97,8 +99,11 @@ struct TRAMORA_API CComparacionAF {
 class TRAMORA_API OperacionesAF {
  public:
   // The same states and names without empty moves: a state gets the moves
-  // and the finality of the states its empty moves reach.
-  static CVisualAF* EliminarVacias(CVisualAF* a, int* estado = nullptr);
+  // and the finality of the states its empty moves reach. With accesibles,
+  // only the states then reachable from the initial state (the states that
+  // empty moves alone entered drop out).
+  static CVisualAF* EliminarVacias(CVisualAF* a, int* estado = nullptr,
+                                   int accesibles = 0);
   // Only the states reachable from the initial state.
   static CVisualAF* Accesibles(CVisualAF* a, int* estado = nullptr);
   // Only the states both reachable and from which a final state is reached.

@@ -71,7 +71,7 @@ done
 titulo "Ejecución: una palabra en cada máquina de ejemplo"
 # ejecutar exits 3 for a rejected word: the job shows the verdicts and goes on.
 ejecutar() { "$tramora" ejecutar "$@" || [ $? -eq 3 ]; }
-ejecutar ejemplos/par_de_aes.finito abab aab
+ejecutar ejemplos/par_de_aes.finito abab ab
 ejecutar ejemplos/complemento.finito 0110
 ejecutar ejemplos/termina_en_abb.QX babb --pasos
 ejecutar ejemplos/bloques.QX abdab abcb

@@ -222,6 +222,7 @@ TEST_F(Hostil, SenalesYLimitesNoDejanTemporales) {
     CMedida m = Medir(argumentos, o);
     EXPECT_EQ(m.codigo, 1) << m.errores;
     EXPECT_NE(m.errores.find("grande."), std::string::npos) << m.errores;
+    EXPECT_NE(m.errores.find("disco lleno"), std::string::npos) << m.errores;
     EXPECT_EQ(Sobrantes(carpeta_.Ruta(), {}), std::vector<std::string>{});
   }
 }
@@ -428,6 +429,10 @@ TEST_F(Hostil, ArchivosHostiles) {
   EscribirRepetido(c + "linea.finito", sano.substr(0, nombre0), "x", 50 << 20,
                    sano.substr(nombre0));
   tabla.push_back({"linea.finito", 0, 0, 0, 2});
+  // Millions of lines past what the header asks for: nothing is held of
+  // them.
+  EscribirRepetido(c + "vacias.finito", "Tipo: Finito\n", "\n", 5 << 20);
+  tabla.push_back({"vacias.finito", 0, 0, 0, 0});
   // Many states of one id without a name: their free names come in order.
   EscribirRepetido(c + "repetidos.finito", CabezaFinita("40000", "0"),
                    "7\n\n\n\n\n\n", 40000, "\n\n");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -40,13 +41,6 @@ std::string Normal(const std::string& s) {
     }
   }
   return r;
-}
-
-// The label of a line, normalised; "" when it has no colon.
-std::string EtiquetaDe(const std::string& linea) {
-  const size_t dos = linea.find(':');
-  return dos == std::string::npos ? std::string()
-                                  : Normal(linea.substr(0, dos));
 }
 
 // What the loaders take from a value line.
@@ -177,6 +171,14 @@ struct CLineasCompactas {
   std::string Linea(size_t k) const {
     return texto.substr(inicios[k], inicios[k + 1] - inicios[k]);
   }
+  // Line k's label, normalised, without copying the line: "" when it has no
+  // colon.
+  std::string Etiqueta(size_t k) const {
+    const char* inicio = texto.data() + inicios[k];
+    const void* dos = std::memchr(inicio, ':', inicios[k + 1] - inicios[k]);
+    return dos ? Normal(std::string(inicio, static_cast<const char*>(dos)))
+               : std::string();
+  }
 };
 
 class CRevisor {
@@ -201,7 +203,7 @@ class CRevisor {
   // The label of the line here, worked out once per line.
   const std::string& Etiqueta() const {
     if (etiquetaDe_ != i_) {
-      etiqueta_ = EtiquetaDe(L(i_));
+      etiqueta_ = lineas_.Etiqueta(i_);
       etiquetaDe_ = i_;
     }
     return etiqueta_;

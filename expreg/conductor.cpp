@@ -402,7 +402,8 @@ struct CPlan {
 };
 
 // Runs the plans side by side, step by step; a run whose labels grow four
-// times as long as the shortest run's, or past its memory, is dropped.
+// times as long as the shortest run's (and past eight times the input's
+// size), or past the memory, is dropped.
 // Returns the finished run whose expression is shortest (the first among
 // equals), with its plan's index; null when every run was dropped.
 std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
@@ -427,8 +428,11 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
     if (!activas) break;
     for (auto& c : corridas)
       if (c) menor = std::min(menor, c->Vivo());
+    // Labels that stay within a few times the input's size are no sign of
+    // a run going wrong: they may shrink again as states go.
+    const long long holgura = std::max(4 * menor + 64, 8 * p.g->tamano);
     for (auto& c : corridas)
-      if (c && c->Vivo() > 4 * menor + 64) c.reset();
+      if (c && c->Vivo() > holgura) c.reset();
   }
   std::unique_ptr<CEliminacion> mejor;
   long long largo = 0;

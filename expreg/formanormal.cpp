@@ -175,9 +175,27 @@ int CFormaNormal::Producto(int a, int b) { return ProductoDe({a, b}); }
 bool CFormaNormal::DentroDeEstrella(int z, int y, int profundidad) const {
   if (z == y || ClaseDe(z) == kVacia) return true;
   if (ClaseDe(z) == kEstrella && Hijos(z)[0] == y) return true;
+  // z lies within an alternative w of y (or y itself) when w is a product
+  // of z and factors that hold the empty word.
+  auto EnProducto = [this, z](int w) {
+    if (ClaseDe(w) != kProducto || Hijos(w).size() > 8) return false;
+    bool visto = false;
+    for (int f : Hijos(w)) {
+      if (f == z && !visto) {
+        visto = true;
+      } else if (!Anulable(f)) {
+        return false;
+      }
+    }
+    return visto;
+  };
+  if (EnProducto(y)) return true;
   if (ClaseDe(y) == kSuma) {
     const std::vector<int>& h = Hijos(y);
     if (std::find(h.begin(), h.end(), z) != h.end()) return true;
+    if (h.size() <= 16)
+      for (int w : h)
+        if (EnProducto(w)) return true;
   }
   if (profundidad > 8 || !Plano(z)) return false;
   switch (ClaseDe(z)) {

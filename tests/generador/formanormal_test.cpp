@@ -53,6 +53,12 @@ TEST_F(FormaNormal, LongLabelsKeepTheIdentities) {
   // y + x* y is x* y, with y long and after other factors.
   const int ay = f.Producto(a, y);
   EXPECT_EQ(f.Suma(ay, f.Producto(xe, ay)), f.Producto(xe, ay));
+  // b lies within (a*b)*: the other factor holds the empty word.
+  const int b = f.Simbolo("b");
+  const int asb = f.Estrella(f.Producto(f.Estrella(a), b));
+  EXPECT_EQ(f.Suma(b, asb), asb);
+  EXPECT_NE(f.Suma(b, f.Estrella(f.Producto(a, b))),
+            f.Estrella(f.Producto(a, b)));
   EXPECT_EQ(f.Producto(CFormaNormal::kNada, x), CFormaNormal::kNada);
   EXPECT_EQ(f.Suma(CFormaNormal::kNada, x), x);
 }

@@ -21,6 +21,7 @@
 #include "expreg/generadorer.h"
 #include "visualaf/visualaf.h"
 #include "visualaf/lectura.h"
+#include "docs/vista.h"
 #include "alfabeto/treechar.h"
 #include "alfabeto/udalfabeto.h"
 

@@ -13,6 +13,7 @@
 #include "alfabeto/udalfabeto.h"
 #include "cli/lector.h"
 #include "cli/servicios.h"
+#include "docs/vista.h"
 #include "tramora.h"
 #include "visualaf/lectura.h"
 
@@ -178,12 +179,6 @@ CJson TextoONulo(const std::string& s) {
 
 }  // namespace
 
-std::string ValidarDibujo(const std::string& ruta) {
-  return FormatoDeDibujo(ruta) == kDibujoDesconocido
-             ? "el dibujo debe terminar en .svg, .png o .pdf"
-             : "";
-}
-
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   CLectorExpresion lector(Alfabeto(o.alfabeto, "--alfabeto", true));
   CErrorLectura error;
@@ -197,20 +192,9 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
-  a->Generar();
-  // Both outputs are made before either is put in place.
-  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
-  if (!o.guardar.empty()) {
-    guardado.reset(new CArchivoNuevo(o.guardar));
-    guardado->Escribir(
-        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
-  }
-  if (!o.dibujo.empty()) {
-    dibujo.reset(new CArchivoNuevo(o.dibujo));
-    dibujo->Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  }
-  if (guardado) guardado->Confirmar();
-  if (dibujo) dibujo->Confirmar();
+  const std::string disposicion =
+      Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion);
+  EscribirDibujo(a.get(), kMaquinaFinita, o.imagen);
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written.
@@ -225,8 +209,9 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
       .Con("alfabeto", CJson::ListaTextos(LineasUtf8(*a->GetAlfabeto())))
       .Con("descripcion",
            salida->json ? CJson::ListaTextos(LineasUtf8(lineas)) : CJson())
-      .Con("dibujo", TextoONulo(o.dibujo))
-      .Con("guardado", TextoONulo(o.guardar));
+      .Con("disposicion", CJson::Texto(disposicion))
+      .Con("dibujo", TextoONulo(o.imagen.dibujo))
+      .Con("guardado", TextoONulo(o.imagen.guardar));
 }
 
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
@@ -249,17 +234,40 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
 }
 
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
+  ExigirArchivo(o.archivo);
+  int tipo = -1;
+  std::unique_ptr<CVisualAF> a(
+      Leyendo([&] { return LeerMaquinaVisual(CString(o.archivo), &tipo); }));
+  const CClaseMaquina clase = tipo == 2   ? kMaquinaPila
+                              : tipo == 3 ? kMaquinaTuring
+                                          : kMaquinaFinita;
+  if (tipo == -1)
+    throw CErrorCli{kSalidaArchivo,
+                    "«" + Utf8Saneado(o.archivo) +
+                        "» no es una máquina conocida (su primera línea no "
+                        "dice Finito, Pila ni Maquina de Turing)",
+                    ""};
+  // A saved automaton that carries its drawing is drawn as it was, unless
+  // a layout is asked for.
   int dispuesto = 0;
-  std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, &dispuesto);
-  const bool disponer = o.disponer || !dispuesto;
-  if (disponer) a->Generar();
-  CArchivoNuevo archivo(o.dibujo);
-  archivo.Escribir(DibujoDeAutomata(a.get(), o.dibujo));
-  archivo.Confirmar();
-  salida->Linea("Dibujo: " + Utf8Saneado(o.dibujo));
+  if (!a) a = LeerAutomata(o.archivo, &dispuesto);
+  const bool disponer =
+      o.disponer || !o.imagen.disposicion.empty() || !dispuesto;
+  std::string disposicion;
+  if (disponer) disposicion = Disponer(a.get(), clase, o.imagen.disposicion);
+  EscribirDibujo(a.get(), clase, o.imagen);
+  salida->Linea("Dibujo: " + Utf8Saneado(o.imagen.dibujo));
+  if (!o.imagen.guardar.empty())
+    salida->Linea("Guardado: " + Utf8Saneado(o.imagen.guardar));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
-      .Con("dibujo", CJson::Texto(Utf8Saneado(o.dibujo)))
-      .Con("dispuesto_de_nuevo", CJson::Booleano(disponer));
+      .Con("maquina", CJson::Texto(clase == kMaquinaPila     ? "pila"
+                                   : clase == kMaquinaTuring ? "turing"
+                                                             : "finito"))
+      .Con("dibujo", CJson::Texto(Utf8Saneado(o.imagen.dibujo)))
+      .Con("guardado", TextoONulo(o.imagen.guardar))
+      .Con("dispuesto_de_nuevo", CJson::Booleano(disponer))
+      .Con("disposicion",
+           disposicion.empty() ? CJson() : CJson::Texto(disposicion));
 }
 
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {

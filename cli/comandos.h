@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/comun.h"
+#include "cli/dibujo.h"
 
 // What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
 // with --json, one JSON object.
@@ -21,8 +22,7 @@ struct COpcionesAutomata {
   std::string expresion;
   std::vector<std::string> alfabeto;
   int desde = 0;
-  std::string dibujo;   // -o
-  std::string guardar;  // --guardar
+  COpcionesDibujo imagen;
 };
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida);
 
@@ -37,9 +37,11 @@ struct COpcionesExpresion {
 };
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);
 
+// Finite automata (.QX or machine files), pushdown automata and Turing
+// machines.
 struct COpcionesDibujar {
   std::string archivo;
-  std::string dibujo;
+  COpcionesDibujo imagen;
   bool disponer = false;
 };
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida);
@@ -61,9 +63,5 @@ struct COpcionesDefinicion {
   bool crudo = false;
 };
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
-
-// "" when the drawing's extension is one the host can write (.svg, .png,
-// .pdf, in any letter case), else why not.
-std::string ValidarDibujo(const std::string& ruta);
 
 #endif  // TRAMORA_CLI_COMANDOS_H_

@@ -245,7 +245,8 @@ CGdiObject* CDC::Stock(int indice) {
 }
 
 void CDC::Llamar(CLlamadaDC::Tipo tipo, std::vector<int> valores,
-                 std::vector<CPoint> puntos, CString texto, BOOL fallida) {
+                 std::vector<CPoint> puntos, CString texto, BOOL fallida,
+                 BOOL utf8) {
   CLlamadaDC llamada;
   llamada.tipo = tipo;
   llamada.valores = std::move(valores);
@@ -253,6 +254,7 @@ void CDC::Llamar(CLlamadaDC::Tipo tipo, std::vector<int> valores,
   llamada.texto = std::move(texto);
   llamada.estado = estado_;
   llamada.fallida = fallida;
+  llamada.utf8 = utf8;
   Realizar(llamada);
 }
 
@@ -388,6 +390,11 @@ BOOL CDC::TextOut(int x, int y, const CString& texto) {
   return TRUE;
 }
 
+BOOL CDC::TextOutUtf8(int x, int y, const std::string& utf8) {
+  Llamar(CLlamadaDC::textoEn, {}, {CPoint(x, y)}, CString(utf8), FALSE, TRUE);
+  return TRUE;
+}
+
 // ---------------------------------------------------------------------------
 // Recording surface
 
@@ -465,13 +472,18 @@ const short kAnchosArial[95] = {
     278, 556, 556, 222, 222,  500, 222, 833, 556, 556, 556, 556, 333, 500,
     278, 556, 500, 722, 500,  500, 500, 334, 260, 334, 584};
 
-double AnchoEstimado(const CString& texto, double em) {
+// A text call's text as UTF-8.
+std::string Utf8De(const CLlamadaDC& l) {
+  return l.utf8 ? l.texto.Std() : Cp1252AUtf8(l.texto);
+}
+
+// Of UTF-8 text: one width per character (the lead byte of a sequence).
+double AnchoEstimado(const std::string& utf8, double em) {
   double milesimas = 0;
-  for (int i = 0; i < texto.GetLength(); ++i) {
-    unsigned char c = static_cast<unsigned char>(texto[i]);
+  for (unsigned char c : utf8) {
     if (c >= 0x20 && c < 0x7F)
       milesimas += kAnchosArial[c - 0x20];
-    else if (c >= 0x80)
+    else if (c >= 0xC0)
       milesimas += 556;
   }
   return milesimas * em / 1000;
@@ -487,8 +499,7 @@ std::string Familia(const CString& cara) {
 
 // Text that XML accepts: UTF-8, markup characters escaped, control
 // characters (which XML 1.0 cannot hold) dropped.
-std::string TextoXml(const CString& texto) {
-  std::string utf8 = Cp1252AUtf8(texto);
+std::string TextoXml(const std::string& utf8) {
   std::string r;
   r.reserve(utf8.size());
   for (char c : utf8) {
@@ -629,7 +640,7 @@ void CDCMedida::Realizar(const CLlamadaDC& l) {
       double x = l.puntos[0].x, y = l.puntos[0].y;
       // The faces that stand in for Arial where it is missing run up to
       // about an eighth wider.
-      Incluir(x, y, x + 1.15 * AnchoEstimado(l.texto, celda / 1.1172),
+      Incluir(x, y, x + 1.15 * AnchoEstimado(Utf8De(l), celda / 1.1172),
               y + celda);
       return;
     }
@@ -685,7 +696,7 @@ void CDCSvg::Realizar(const CLlamadaDC& l) {
       double x = l.puntos[0].x, y = l.puntos[0].y;
       if (e.modoFondo == OPAQUE)
         cuerpo_ += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" +
-                   Num(AnchoEstimado(l.texto, em)) + "\" height=\"" +
+                   Num(AnchoEstimado(Utf8De(l), em)) + "\" height=\"" +
                    Num(celda) + "\" fill=\"" + ColorSvg(e.colorFondo) +
                    "\"/>\n";
       cuerpo_ += "<text x=\"" + Num(x) + "\" y=\"" + Num(y + 0.9053 * em) +
@@ -695,7 +706,8 @@ void CDCSvg::Realizar(const CLlamadaDC& l) {
       if (e.fuente.cursiva) cuerpo_ += " font-style=\"italic\"";
       if (e.fuente.subrayado) cuerpo_ += " text-decoration=\"underline\"";
       cuerpo_ += " fill=\"" + ColorSvg(e.colorTexto) +
-                 "\" xml:space=\"preserve\">" + TextoXml(l.texto) + "</text>\n";
+                 "\" xml:space=\"preserve\">" + TextoXml(Utf8De(l)) +
+                 "</text>\n";
       return;
     }
     default:
@@ -833,7 +845,7 @@ void CDCCairo::Realizar(const CLlamadaDC& l) {
       Contorno(cr, e.pluma);
       return;
     case CLlamadaDC::textoEn: {
-      std::string utf8 = Cp1252AUtf8(l.texto);
+      std::string utf8 = Utf8De(l);
       if (utf8.empty()) return;
       std::string familia = e.fuente.cara == "System" || e.fuente.cara.IsEmpty()
                                 ? std::string("sans-serif")

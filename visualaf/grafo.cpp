@@ -10,6 +10,7 @@
 // reserves the room that the drawn text takes, whatever fonts Graphviz
 // itself would find.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -29,9 +30,11 @@ namespace {
 // Radii of a state's circle and of a final state's outer ring.
 const int kRadioGrafo = 15;
 const int kRadioAnillo = 18;
-// Blank space around the picture: room for the initial state's entry
-// arrow, which reaches 31 units up and left of the centre.
-const int kMargenGrafo = 20;
+// Blank space left of and above the picture.
+const int kMargenGrafo = 4;
+// How far up and left of its centre the initial state's entry arrow
+// reaches.
+const int kEntrada = 31;
 // Widest picture laid out from left to right; past it the ranks run from
 // top to bottom.
 const double kAnchoMaximo = 2000;
@@ -64,15 +67,18 @@ Punto Segunda(const Punto c[4], double t) {
 // The cubic from the first sample to the last that comes closest to all of
 // them, in the least-squares sense: the inner control points solved for the
 // samples' parameters, which are then moved to the nearest point of the new
-// curve, a few times over (chord-length parameters to begin with).
-void AjustarCubica(const std::vector<Punto>& m, Punto c[4]) {
+// curve, a few times over (chord-length parameters to begin with). t ends
+// with each sample's parameter on the curve.
+void AjustarCubica(const std::vector<Punto>& m, Punto c[4],
+                   std::vector<double>* parametros) {
   const size_t n = m.size();
+  std::vector<double>& t = *parametros;
+  t.assign(n, 0);
   c[0] = m.front();
   c[3] = m.back();
   c[1] = c[0] + (1.0 / 3) * (c[3] - c[0]);
   c[2] = c[0] + (2.0 / 3) * (c[3] - c[0]);
   if (n < 3) return;
-  std::vector<double> t(n, 0);
   for (size_t i = 1; i < n; ++i) {
     Punto d = m[i] - m[i - 1];
     t[i] = t[i - 1] + std::sqrt(Punto2(d, d));
@@ -149,9 +155,12 @@ std::string Num(double v) { return std::to_string(v); }
 // laid out by dot, freed with the object.
 class CGrafo {
  public:
+  // lados: for each transition, the side of its state a loop stands on
+  // ("n", "e", "s", "w"), or null for Graphviz's choice.
   CGrafo(GVC_t* gvc, CPtrList& estados, CPtrList& transiciones,
-         const std::vector<CSize>& etiquetas, bool deIzquierdaADerecha)
-      : gvc_(gvc) {
+         const std::vector<CSize>& etiquetas, bool deIzquierdaADerecha,
+         const std::vector<const char*>& lados)
+      : gvc_(gvc), deIzquierdaADerecha_(deIzquierdaADerecha) {
     g_ = agopen(C("automata"), Agdirected, nullptr);
     agattr(g_, AGRAPH, C("rankdir"), C(deIzquierdaADerecha ? "LR" : "TB"));
     agattr(g_, AGRAPH, C("nodesep"), C("0.25"));
@@ -166,45 +175,80 @@ class CGrafo {
     Agsym_t* ancho = agattr(g_, AGNODE, C("width"), C("0.1"));
     Agsym_t* rotulo = agattr(g_, AGEDGE, C("label"), C(""));
 
-    std::vector<std::pair<int, Agnode_t*>> porId;
-    int i = 0;
-    Agnode_t* inicial = nullptr;
-    for (void* p : estados) {
-      CVisualEstado* e = static_cast<CVisualEstado*>(p);
-      Agnode_t* n = agnode(g_, C(("n" + std::to_string(i++)).c_str()), 1);
-      const int radio = e->esFinal ? kRadioAnillo : kRadioGrafo;
-      agxset(n, ancho, C(Num(2.0 * radio / 72).c_str()));
-      nodos_.push_back(n);
-      porId.emplace_back(e->id, n);
-      if (e->esInicial && !inicial) inicial = n;
-    }
-    // The first state of an id, as GetEstado finds it.
+    // Node i is state i; a transition's ends are the first state of each
+    // id, as GetEstado finds them.
+    std::vector<CVisualEstado*> lista;
+    for (void* p : estados) lista.push_back(static_cast<CVisualEstado*>(p));
+    std::vector<std::pair<int, size_t>> porId;
+    for (size_t i = 0; i < lista.size(); ++i)
+      porId.emplace_back(lista[i]->id, i);
     std::stable_sort(
         porId.begin(), porId.end(),
         [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto buscar = [&](int id) -> Agnode_t* {
+    auto buscar = [&](int id) -> long {
       auto it =
           std::lower_bound(porId.begin(), porId.end(), id,
                            [](const auto& a, int v) { return a.first < v; });
-      return it != porId.end() && it->first == id ? it->second : nullptr;
+      return it != porId.end() && it->first == id ? long(it->second) : -1;
     };
-    // An unseen node before the initial state keeps the room of its entry
-    // arrow free.
-    if (inicial) {
-      Agnode_t* entrada = agnode(g_, C("entrada"), 1);
-      agsafeset(entrada, C("style"), C("invis"), C(""));
-      agxset(entrada, ancho, C("0.3"));
-      Agedge_t* e = agedge(g_, entrada, inicial, nullptr, 1);
-      agsafeset(e, C("style"), C("invis"), C(""));
-    }
-    size_t k = 0;
+    std::vector<std::pair<long, long>> extremos;
+    std::vector<std::vector<size_t>> salientes(lista.size());
     for (void* p : transiciones) {
       CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
-      Agnode_t* o = buscar(t->idOrigen);
-      Agnode_t* d = buscar(t->idDestino);
+      extremos.emplace_back(buscar(t->idOrigen), buscar(t->idDestino));
+      if (extremos.back().first >= 0 && extremos.back().second >= 0)
+        salientes[extremos.back().first].push_back(extremos.back().second);
+    }
+    // dot breaks cycles and orders ranks by the order in which it meets the
+    // nodes: a breadth-first walk from the initial state makes its moves run
+    // forward, with the states no walk reaches after them.
+    long inicial = -1;
+    for (size_t i = 0; i < lista.size() && inicial < 0; ++i)
+      if (lista[i]->esInicial) inicial = long(i);
+    std::vector<size_t> orden;
+    std::vector<bool> visto(lista.size(), false);
+    auto recorrer = [&](size_t desde) {
+      if (visto[desde]) return;
+      visto[desde] = true;
+      size_t cabeza = orden.size();
+      orden.push_back(desde);
+      for (; cabeza < orden.size(); ++cabeza)
+        for (size_t d : salientes[orden[cabeza]])
+          if (!visto[d]) {
+            visto[d] = true;
+            orden.push_back(d);
+          }
+    };
+    if (inicial >= 0) recorrer(size_t(inicial));
+    for (size_t i = 0; i < lista.size(); ++i) recorrer(i);
+    // An unseen node before the initial state keeps the room of its entry
+    // arrow free.
+    Agnode_t* entrada = nullptr;
+    if (inicial >= 0) {
+      entrada = agnode(g_, C("entrada"), 1);
+      agsafeset(entrada, C("style"), C("invis"), C(""));
+      agxset(entrada, ancho, C("0.3"));
+    }
+    nodos_.assign(lista.size(), nullptr);
+    for (size_t i : orden) {
+      nodos_[i] = agnode(g_, C(("n" + std::to_string(i)).c_str()), 1);
+      const int radio = lista[i]->esFinal ? kRadioAnillo : kRadioGrafo;
+      agxset(nodos_[i], ancho, C(Num(2.0 * radio / 72).c_str()));
+    }
+    if (entrada) {
+      Agedge_t* e = agedge(g_, entrada, nodos_[inicial], nullptr, 1);
+      agsafeset(e, C("style"), C("invis"), C(""));
+    }
+    for (size_t k = 0; k < extremos.size(); ++k) {
+      const auto [o, d] = extremos[k];
       Agedge_t* e = nullptr;
-      if (o && d) {
-        e = agedge(g_, o, d, C(("t" + std::to_string(k)).c_str()), 1);
+      if (o >= 0 && d >= 0) {
+        e = agedge(g_, nodos_[o], nodos_[d],
+                   C(("t" + std::to_string(k)).c_str()), 1);
+        if (o == d && lados[k]) {
+          agsafeset(e, C("tailport"), C(lados[k]), C(""));
+          agsafeset(e, C("headport"), C(lados[k]), C(""));
+        }
         const CSize s = etiquetas[k];
         if (s.cx > 0 && s.cy > 0) {
           const std::string w = std::to_string(s.cx + 4),
@@ -221,7 +265,6 @@ class CGrafo {
         }
       }
       aristas_.push_back(e);
-      ++k;
     }
     dispuesto_ = gvLayout(gvc_, g_, "dot") == 0;
   }
@@ -233,6 +276,7 @@ class CGrafo {
   CGrafo& operator=(const CGrafo&) = delete;
 
   bool Dispuesto() const { return dispuesto_; }
+  bool DeIzquierdaADerecha() const { return deIzquierdaADerecha_; }
   boxf Limites() const { return GD_bb(g_); }
   Agnode_t* Nodo(size_t i) const { return nodos_[i]; }
   Agedge_t* Arista(size_t j) const { return aristas_[j]; }
@@ -243,6 +287,7 @@ class CGrafo {
   std::vector<Agnode_t*> nodos_;
   std::vector<Agedge_t*> aristas_;
   bool dispuesto_ = false;
+  bool deIzquierdaADerecha_;
 };
 
 // A Graphviz context for one call, freed with the object.
@@ -280,6 +325,153 @@ std::vector<Punto> Muestras(Agedge_t* e) {
   return m;
 }
 
+// For every loop, the four sides of its state from the one that stays
+// clearest of what else meets the state (the ends of its other routes, its
+// close neighbours, the entry arrow) to the one that stays least clear;
+// nothing for the transitions that are not loops.
+std::vector<std::vector<const char*>> LadosDeLazos(const CGrafo& g,
+                                                   CPtrList& estados,
+                                                   CPtrList& transiciones) {
+  struct Lado {
+    const char* nombre;
+    Punto d;
+  };
+  const Lado lados[4] = {
+      {"n", {0, 1}}, {"e", {1, 0}}, {"s", {0, -1}}, {"w", {-1, 0}}};
+  std::vector<Agnode_t*> nodos;
+  std::vector<CVisualEstado*> lista;
+  for (size_t i = 0; i < size_t(estados.GetCount()); ++i)
+    nodos.push_back(g.Nodo(i));
+  for (void* p : estados) lista.push_back(static_cast<CVisualEstado*>(p));
+  std::vector<std::vector<const char*>> r;
+  for (size_t j = 0; j < size_t(transiciones.GetCount()); ++j) {
+    Agedge_t* lazo = g.Arista(j);
+    r.emplace_back();
+    if (!lazo || agtail(lazo) != aghead(lazo)) continue;
+    Agnode_t* n = agtail(lazo);
+    const Punto c{ND_coord(n).x, ND_coord(n).y};
+    std::vector<Punto> cerca;  // directions from the state's centre
+    for (size_t k = 0; k < size_t(transiciones.GetCount()); ++k) {
+      Agedge_t* e = g.Arista(k);
+      if (!e || e == lazo || !ED_spl(e)) continue;
+      std::vector<Punto> m;
+      if (agtail(e) == n) m.push_back(Muestras(e).front());
+      if (aghead(e) == n) m.push_back(Muestras(e).back());
+      for (const Punto& q : m) cerca.push_back(q - c);
+    }
+    for (size_t k = 0; k < nodos.size(); ++k) {
+      const Punto d = Punto{ND_coord(nodos[k]).x, ND_coord(nodos[k]).y} - c;
+      if (nodos[k] != n && Punto2(d, d) < 100.0 * 100.0) cerca.push_back(d);
+      if (nodos[k] == n && lista[k]->esInicial) cerca.push_back({-1, 1});
+    }
+    std::vector<std::pair<double, const char*>> puntaje;
+    for (const Lado& l : lados) {
+      double peor = 2;  // the least of 1 - cos(angle)
+      for (const Punto& d : cerca) {
+        const double largo = std::sqrt(Punto2(d, d));
+        if (largo > 0) peor = std::min(peor, 1 - Punto2(d, l.d) / largo);
+      }
+      puntaje.emplace_back(-peor, l.nombre);
+    }
+    std::stable_sort(
+        puntaje.begin(), puntaje.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [v, nombre] : puntaje) r.back().push_back(nombre);
+  }
+  return r;
+}
+
+// Each transition's route fitted to one cubic, with each sample's parameter
+// on it; no curve for a transition that Graphviz did not route.
+struct CRuta {
+  std::vector<Punto> muestras;
+  std::vector<double> parametros;
+  Punto c[4];
+  bool hay = false;
+};
+
+std::vector<CRuta> Rutas(const CGrafo& g, size_t transiciones) {
+  std::vector<CRuta> r(transiciones);
+  for (size_t j = 0; j < transiciones; ++j) {
+    if (!g.Arista(j)) continue;
+    r[j].muestras = Muestras(g.Arista(j));
+    r[j].hay = r[j].muestras.size() >= 2;
+    if (r[j].hay) AjustarCubica(r[j].muestras, r[j].c, &r[j].parametros);
+  }
+  return r;
+}
+
+// The loops whose cubic comes within 3 units of another route away from
+// their state (past the circle and an arrowhead's length, where routes meet the
+// state).
+std::vector<bool> LazosEnConflicto(const CGrafo& g,
+                                   const std::vector<CRuta>& rutas) {
+  const int n = 32;
+  std::vector<std::vector<Punto>> curvas(rutas.size());
+  std::vector<boxf> cajas(rutas.size());
+  for (size_t j = 0; j < rutas.size(); ++j) {
+    if (!rutas[j].hay) continue;
+    boxf& b = cajas[j];
+    b.LL = {HUGE_VAL, HUGE_VAL};
+    b.UR = {-HUGE_VAL, -HUGE_VAL};
+    for (int i = 0; i <= n; ++i) {
+      Punto p = Bezier(rutas[j].c, double(i) / n);
+      curvas[j].push_back(p);
+      b.LL = {std::min(b.LL.x, p.x - 3), std::min(b.LL.y, p.y - 3)};
+      b.UR = {std::max(b.UR.x, p.x + 3), std::max(b.UR.y, p.y + 3)};
+    }
+  }
+  std::vector<bool> r(rutas.size(), false);
+  for (size_t j = 0; j < rutas.size(); ++j) {
+    Agedge_t* lazo = g.Arista(j);
+    if (!rutas[j].hay || agtail(lazo) != aghead(lazo)) continue;
+    const Punto c{ND_coord(agtail(lazo)).x, ND_coord(agtail(lazo)).y};
+    for (size_t k = 0; k < rutas.size() && !r[j]; ++k) {
+      if (k == j || !rutas[k].hay || cajas[k].UR.x < cajas[j].LL.x ||
+          cajas[j].UR.x < cajas[k].LL.x || cajas[k].UR.y < cajas[j].LL.y ||
+          cajas[j].UR.y < cajas[k].LL.y)
+        continue;
+      for (const Punto& p : curvas[j]) {
+        if (Punto2(p - c, p - c) < 27.0 * 27) continue;
+        for (const Punto& q : curvas[k])
+          if (Punto2(p - q, p - q) < 3.0 * 3) r[j] = true;
+      }
+    }
+  }
+  return r;
+}
+
+// Moves the picture so that what is drawn (circles, the entry arrow, every
+// point of the routes, the labels) begins kMargenGrafo from the top left.
+void Encuadrar(CPtrList& estados, CPtrList& transiciones) {
+  int x = INT_MAX, y = INT_MAX;
+  auto ver = [&](CPoint p) {
+    x = std::min(x, p.x);
+    y = std::min(y, p.y);
+  };
+  for (void* p : estados) {
+    CVisualEstado* e = static_cast<CVisualEstado*>(p);
+    const int r = e->esInicial ? kEntrada : kRadioAnillo;
+    ver(CPoint(e->posicion.x - r, e->posicion.y - r));
+  }
+  for (void* p : transiciones) {
+    CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
+    for (CPoint* q : {&t->conectorOrigen, &t->bezierOrigen, &t->bezierDestino,
+                      &t->conectorDestino, &t->posicionDescriptor})
+      ver(*q);
+  }
+  if (x == INT_MAX) return;
+  const int dx = kMargenGrafo - x, dy = kMargenGrafo - y;
+  for (void* p : estados)
+    static_cast<CVisualEstado*>(p)->posicion.Offset(dx, dy);
+  for (void* p : transiciones) {
+    CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
+    for (CPoint* q : {&t->conectorOrigen, &t->bezierOrigen, &t->bezierDestino,
+                      &t->conectorDestino, &t->posicionDescriptor})
+      q->Offset(dx, dy);
+  }
+}
+
 }  // namespace
 
 int CVisualAF::GrafoDisponible() { return 1; }
@@ -295,22 +487,53 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
   }
   CContexto contexto;
   if (!contexto.Get()) return 0;
-  std::unique_ptr<CGrafo> grafo(
-      new CGrafo(contexto.Get(), estados, transiciones, tamanos, true));
-  if (!grafo->Dispuesto()) return 0;
-  if (grafo->Limites().UR.x - grafo->Limites().LL.x > kAnchoMaximo) {
-    std::unique_ptr<CGrafo> vertical(
-        new CGrafo(contexto.Get(), estados, transiciones, tamanos, false));
-    if (vertical->Dispuesto() &&
-        vertical->Limites().UR.x - vertical->Limites().LL.x <
-            grafo->Limites().UR.x - grafo->Limites().LL.x)
+  auto disponer = [&](bool deIzquierdaADerecha,
+                      const std::vector<const char*>& lados) {
+    std::unique_ptr<CGrafo> g(new CGrafo(contexto.Get(), estados, transiciones,
+                                         tamanos, deIzquierdaADerecha, lados));
+    if (!g->Dispuesto()) g.reset();
+    return g;
+  };
+  auto ancho = [](const CGrafo& g) {
+    return g.Limites().UR.x - g.Limites().LL.x;
+  };
+  const std::vector<const char*> libres(tamanos.size(), nullptr);
+  std::unique_ptr<CGrafo> grafo = disponer(true, libres);
+  if (!grafo) return 0;
+  if (ancho(*grafo) > kAnchoMaximo) {
+    std::unique_ptr<CGrafo> vertical = disponer(false, libres);
+    if (vertical && ancho(*vertical) < ancho(*grafo))
       grafo = std::move(vertical);
+  }
+  // Loops that run into other routes try the sides of their state, the
+  // clearest first; the layout with the fewest such loops stays.
+  std::vector<CRuta> rutas = Rutas(*grafo, tamanos.size());
+  std::vector<bool> chocan = LazosEnConflicto(*grafo, rutas);
+  long menos = std::count(chocan.begin(), chocan.end(), true);
+  if (menos > 0) {
+    const std::vector<std::vector<const char*>> orden =
+        LadosDeLazos(*grafo, estados, transiciones);
+    std::vector<const char*> lados = libres;
+    for (size_t ronda = 0; ronda < 4 && menos > 0; ++ronda) {
+      for (size_t j = 0; j < lados.size(); ++j)
+        if (chocan[j] && ronda < orden[j].size()) lados[j] = orden[j][ronda];
+      std::unique_ptr<CGrafo> otro =
+          disponer(grafo->DeIzquierdaADerecha(), lados);
+      if (!otro) break;
+      std::vector<CRuta> otras = Rutas(*otro, tamanos.size());
+      chocan = LazosEnConflicto(*otro, otras);
+      const long quedan = std::count(chocan.begin(), chocan.end(), true);
+      if (quedan < menos) {
+        menos = quedan;
+        grafo = std::move(otro);
+        rutas = std::move(otras);
+      }
+    }
   }
 
   const boxf bb = grafo->Limites();
   auto aPunto = [&](Punto p) {
-    return CPoint(Round(p.x - bb.LL.x + kMargenGrafo),
-                  Round(bb.UR.y - p.y + kMargenGrafo));
+    return CPoint(Round(p.x - bb.LL.x), Round(bb.UR.y - p.y));
   };
   size_t i = 0;
   for (void* p : estados) {
@@ -323,22 +546,30 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
   for (void* p : transiciones) {
     CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
     Agedge_t* e = grafo->Arista(j);
-    const CSize s = tamanos[j++];
-    if (!e) continue;
-    std::vector<Punto> m = Muestras(e);
-    if (m.size() < 2) continue;
-    Punto c[4];
-    AjustarCubica(m, c);
+    const CSize s = tamanos[j];
+    const CRuta& ruta = rutas[j++];
+    if (!ruta.hay) continue;
+    const Punto* c = ruta.c;
+    const std::vector<Punto>& m = ruta.muestras;
     t->conectorOrigen = aPunto(c[0]);
     t->bezierOrigen = aPunto(c[1]);
     t->bezierDestino = aPunto(c[2]);
     t->conectorDestino = aPunto(c[3]);
     t->esDirecta = 0;
+    // The label keeps its place beside the route: it moves with the point
+    // of the route nearest to it from Graphviz's route to the cubic.
     const textlabel_t* l = ED_label(e);
     Punto centro = l ? Punto{l->pos.x, l->pos.y} : Bezier(c, 0.5);
+    size_t cerca = 0;
+    for (size_t k = 1; k < m.size(); ++k)
+      if (Punto2(m[k] - centro, m[k] - centro) <
+          Punto2(m[cerca] - centro, m[cerca] - centro))
+        cerca = k;
+    centro = centro + (Bezier(c, ruta.parametros[cerca]) - m[cerca]);
     const CPoint medio = aPunto(centro);
     t->posicionDescriptor = CPoint(medio.x - s.cx / 2, medio.y - s.cy / 2);
   }
+  Encuadrar(estados, transiciones);
   EscribirAutomataVisual();
   return 1;
 }

@@ -239,6 +239,8 @@ class CGrafo {
       Agedge_t* e = agedge(g_, entrada, nodos_[inicial], nullptr, 1);
       agsafeset(e, C("style"), C("invis"), C(""));
     }
+    std::vector<std::pair<long, long>> pares = extremos;
+    std::sort(pares.begin(), pares.end());
     for (size_t k = 0; k < extremos.size(); ++k) {
       const auto [o, d] = extremos[k];
       Agedge_t* e = nullptr;
@@ -249,7 +251,13 @@ class CGrafo {
           agsafeset(e, C("tailport"), C(lados[k]), C(""));
           agsafeset(e, C("headport"), C(lados[k]), C(""));
         }
-        const CSize s = etiquetas[k];
+        // A move without a label whose way back exists still gets a small
+        // box: dot then routes the two apart.
+        CSize s = etiquetas[k];
+        if ((s.cx <= 0 || s.cy <= 0) && o != d &&
+            std::binary_search(pares.begin(), pares.end(),
+                               std::make_pair(d, o)))
+          s = CSize(8, 8);
         if (s.cx > 0 && s.cy > 0) {
           const std::string w = std::to_string(s.cx + 4),
                             h = std::to_string(s.cy + 2);

@@ -20,6 +20,9 @@ const char kEpsilon[] = "\xCE\xB5";      // ε
 const char kCasilla[] = "\xE2\x96\xA1";  // □, a tape's blank
 const int kAltoLinea = 16;  // between the lines of a label, in Arial 15
 const int kMargen = 10;     // blank space right of and below a picture
+const char kSinGraphviz[] =
+    "esta compilación no tiene la disposición de Graphviz: instale "
+    "libgraphviz-dev (Debian) y vuelva a compilar";
 
 std::string Reemplazar(std::string s, const std::string& de,
                        const std::string& a) {
@@ -165,9 +168,13 @@ void AgregarOpcionesDibujo(CLI::App* s, COpcionesDibujo* o,
                 "Guarda el autómata finito con la disposición dibujada "
                 "(archivo .QX)")
       ->type_name("ARCHIVO.QX");
-  s->add_option("--disposicion", o->disposicion,
-                "graphviz: la de Graphviz (por omisión, cuando la "
-                "compilación la tiene); tramora: la propia de la biblioteca")
+  s->add_option(
+       "--disposicion", o->disposicion,
+       std::string("graphviz: la de Graphviz (por omisión); tramora: "
+                   "la propia de la biblioteca") +
+           (CVisualAF::GrafoDisponible()
+                ? ""
+                : std::string(" (por omisión, porque ") + kSinGraphviz + ")"))
       ->type_name("graphviz|tramora")
       ->check([](const std::string& v) {
         return v == "graphviz" || v == "tramora"
@@ -189,13 +196,10 @@ std::string Disponer(CVisualAF* a, CClaseMaquina clase,
     return disposicion;
   }
   if (!CVisualAF::GrafoDisponible()) {
-    const std::string como =
-        "esta compilación no tiene la disposición de Graphviz: instale "
-        "libgraphviz-dev (Debian) y vuelva a compilar";
     if (disposicion == "graphviz")
-      throw CErrorCli{kSalidaUso, como + ", o use --disposicion tramora", ""};
-    std::fprintf(stderr, "tramora: aviso: %s; se usa la disposición propia\n",
-                 como.c_str());
+      throw CErrorCli{
+          kSalidaUso,
+          std::string(kSinGraphviz) + ", o use --disposicion tramora", ""};
     a->Generar();
     return "tramora";
   }

@@ -39,9 +39,9 @@ void AgregarOpcionesDibujo(CLI::App* suborden, COpcionesDibujo* o,
 std::string ValidarDibujo(const std::string& ruta);
 
 // Lays the machine out: Graphviz's layout unless disposicion is "tramora"
-// (the library's own). Without Graphviz in the build the default falls back
-// to the library's own with a warning that says how to get it, and
-// "graphviz" is a usage error. Returns the layout used.
+// (the library's own). Without Graphviz in the build the default is the
+// library's own (the help says how to get Graphviz's), and "graphviz" is a
+// usage error that says it. Returns the layout used.
 std::string Disponer(CVisualAF* a, CClaseMaquina clase,
                      const std::string& disposicion);
 

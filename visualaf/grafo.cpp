@@ -25,6 +25,10 @@
 #include <graphviz/gvc.h>
 #endif
 
+void CVisualAF::EscribirDescripcion() { EscribirAutomataVisual(); }
+
+#if defined(TRAMORA_CON_GRAFO)
+
 namespace {
 
 // Radii of a state's circle and of a final state's outer ring.
@@ -38,6 +42,10 @@ const int kEntrada = 31;
 // Widest picture laid out from left to right; past it the ranks run from
 // top to bottom.
 const double kAnchoMaximo = 2000;
+// Past about this many nodes added to route moves through ranks, dot takes
+// many seconds (a random automaton of a hundred states); such graphs
+// are laid out by springs instead.
+const long long kVirtualesMaximos = 4000;
 
 struct Punto {
   double x, y;
@@ -137,90 +145,150 @@ CSize MedirEtiqueta(CVisualTransicion* t) {
   return CSize(r.right, r.bottom);
 }
 
-}  // namespace
-
-void CVisualAF::EscribirDescripcion() { EscribirAutomataVisual(); }
-
-#if defined(TRAMORA_CON_GRAFO)
-
-namespace {
-
 // Graphviz takes and gives strings as char*.
 char* C(const char* s) { return const_cast<char*>(s); }
 
 std::string Num(double v) { return std::to_string(v); }
 
-// One laid-out graph of an automaton: built from the states and
-// transitions in list order (node i is state i, edge j is transition j),
-// laid out by dot, freed with the object.
+// The automaton as a graph: its states in list order, each transition's two
+// ends by their place in that list (the first state of an id, as GetEstado
+// finds it; -1 for none), the initial state's place, and the order in which
+// a breadth-first walk from the initial state meets the states (then from
+// every state no walk reached yet).
+struct CForma {
+  std::vector<CVisualEstado*> estados;
+  std::vector<std::pair<long, long>> extremos;
+  long inicial = -1;
+  std::vector<size_t> orden;
+
+  // About how many nodes dot adds to route the moves through the ranks
+  // between their ends (two ranks a move, for its label): the ranks are
+  // taken as the longest paths once a depth-first walk in the walk's order
+  // has turned the moves that close cycles around, as dot does.
+  long long Virtuales() const {
+    const size_t n = estados.size();
+    std::vector<std::vector<size_t>> salen(n);
+    for (const auto& [o, d] : extremos)
+      if (o >= 0 && d >= 0 && o != d) salen[o].push_back(size_t(d));
+    // 0 unseen, 1 on the walk's path, 2 done; the moves kept forward.
+    std::vector<int> marca(n, 0);
+    std::vector<std::vector<size_t>> dag(n);
+    std::vector<size_t> terminados;
+    for (size_t raiz : orden) {
+      if (marca[raiz]) continue;
+      std::vector<std::pair<size_t, size_t>> pila = {{raiz, 0}};
+      marca[raiz] = 1;
+      while (!pila.empty()) {
+        auto& [v, k] = pila.back();
+        if (k == salen[v].size()) {
+          marca[v] = 2;
+          terminados.push_back(v);
+          pila.pop_back();
+          continue;
+        }
+        const size_t w = salen[v][k++];
+        if (marca[w] == 1) {
+          dag[w].push_back(v);  // closes a cycle: turned around
+        } else {
+          dag[v].push_back(w);
+          if (marca[w] == 0) {
+            marca[w] = 1;
+            pila.push_back({w, 0});
+          }
+        }
+      }
+    }
+    // Longest paths, in reverse finishing order (a topological order).
+    std::vector<long long> rango(n, 0);
+    for (auto it = terminados.rbegin(); it != terminados.rend(); ++it)
+      for (size_t w : dag[*it]) rango[w] = std::max(rango[w], rango[*it] + 1);
+    long long r = 0;
+    for (size_t v = 0; v < n; ++v)
+      for (size_t w : dag[v]) r += 2 * (rango[w] - rango[v]);
+    return r;
+  }
+};
+
+CForma Forma(CPtrList& estados, CPtrList& transiciones) {
+  CForma f;
+  for (void* p : estados) f.estados.push_back(static_cast<CVisualEstado*>(p));
+  std::vector<std::pair<int, size_t>> porId;
+  for (size_t i = 0; i < f.estados.size(); ++i)
+    porId.emplace_back(f.estados[i]->id, i);
+  std::stable_sort(
+      porId.begin(), porId.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto buscar = [&](int id) -> long {
+    auto it =
+        std::lower_bound(porId.begin(), porId.end(), id,
+                         [](const auto& a, int v) { return a.first < v; });
+    return it != porId.end() && it->first == id ? long(it->second) : -1;
+  };
+  std::vector<std::vector<size_t>> salientes(f.estados.size());
+  for (void* p : transiciones) {
+    CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
+    f.extremos.emplace_back(buscar(t->idOrigen), buscar(t->idDestino));
+    if (f.extremos.back().first >= 0 && f.extremos.back().second >= 0)
+      salientes[f.extremos.back().first].push_back(f.extremos.back().second);
+  }
+  for (size_t i = 0; i < f.estados.size() && f.inicial < 0; ++i)
+    if (f.estados[i]->esInicial) f.inicial = long(i);
+  std::vector<bool> visto(f.estados.size(), false);
+  auto recorrer = [&](size_t desde) {
+    if (visto[desde]) return;
+    visto[desde] = true;
+    size_t cabeza = f.orden.size();
+    f.orden.push_back(desde);
+    for (; cabeza < f.orden.size(); ++cabeza)
+      for (size_t d : salientes[f.orden[cabeza]])
+        if (!visto[d]) {
+          visto[d] = true;
+          f.orden.push_back(d);
+        }
+  };
+  if (f.inicial >= 0) recorrer(size_t(f.inicial));
+  for (size_t i = 0; i < f.estados.size(); ++i) recorrer(i);
+  return f;
+}
+
+// How dot lays a graph out: ranks from left to right or from top to bottom;
+// or, for graphs too long-winded for dot to route in time, sfdp's springs
+// with straight routes.
+enum CModo { kIzquierdaADerecha, kArribaAAbajo, kResortes };
+
+// One laid-out graph of an automaton (node i is state i, edge j is
+// transition j), freed with the object.
 class CGrafo {
  public:
   // lados: for each transition, the side of its state a loop stands on
   // ("n", "e", "s", "w"), or null for Graphviz's choice.
-  CGrafo(GVC_t* gvc, CPtrList& estados, CPtrList& transiciones,
-         const std::vector<CSize>& etiquetas, bool deIzquierdaADerecha,
-         const std::vector<const char*>& lados)
-      : gvc_(gvc), deIzquierdaADerecha_(deIzquierdaADerecha) {
+  CGrafo(GVC_t* gvc, const CForma& forma, const std::vector<CSize>& etiquetas,
+         CModo modo, const std::vector<const char*>& lados)
+      : gvc_(gvc), modo_(modo) {
     g_ = agopen(C("automata"), Agdirected, nullptr);
-    agattr(g_, AGRAPH, C("rankdir"), C(deIzquierdaADerecha ? "LR" : "TB"));
+    if (modo == kResortes) {
+      agattr(g_, AGRAPH, C("overlap"), C("prism"));
+      agattr(g_, AGRAPH, C("splines"), C("line"));
+    } else {
+      agattr(g_, AGRAPH, C("rankdir"),
+             C(modo == kIzquierdaADerecha ? "LR" : "TB"));
+    }
     agattr(g_, AGRAPH, C("nodesep"), C("0.25"));
     agattr(g_, AGRAPH, C("ranksep"), C("0.35"));
     agattr(g_, AGNODE, C("shape"), C("circle"));
     agattr(g_, AGNODE, C("fixedsize"), C("true"));
     agattr(g_, AGNODE, C("label"), C(""));
-    agattr(g_, AGNODE, C("width"), C("0.1"));
     agattr(g_, AGNODE, C("style"), C(""));
     agattr(g_, AGEDGE, C("style"), C(""));
     agattr(g_, AGEDGE, C("arrowsize"), C("1"));
     Agsym_t* ancho = agattr(g_, AGNODE, C("width"), C("0.1"));
     Agsym_t* rotulo = agattr(g_, AGEDGE, C("label"), C(""));
-
-    // Node i is state i; a transition's ends are the first state of each
-    // id, as GetEstado finds them.
-    std::vector<CVisualEstado*> lista;
-    for (void* p : estados) lista.push_back(static_cast<CVisualEstado*>(p));
-    std::vector<std::pair<int, size_t>> porId;
-    for (size_t i = 0; i < lista.size(); ++i)
-      porId.emplace_back(lista[i]->id, i);
-    std::stable_sort(
-        porId.begin(), porId.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto buscar = [&](int id) -> long {
-      auto it =
-          std::lower_bound(porId.begin(), porId.end(), id,
-                           [](const auto& a, int v) { return a.first < v; });
-      return it != porId.end() && it->first == id ? long(it->second) : -1;
-    };
-    std::vector<std::pair<long, long>> extremos;
-    std::vector<std::vector<size_t>> salientes(lista.size());
-    for (void* p : transiciones) {
-      CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
-      extremos.emplace_back(buscar(t->idOrigen), buscar(t->idDestino));
-      if (extremos.back().first >= 0 && extremos.back().second >= 0)
-        salientes[extremos.back().first].push_back(extremos.back().second);
-    }
+    const std::vector<CVisualEstado*>& lista = forma.estados;
+    const std::vector<std::pair<long, long>>& extremos = forma.extremos;
+    const long inicial = modo == kResortes ? -1 : forma.inicial;
     // dot breaks cycles and orders ranks by the order in which it meets the
-    // nodes: a breadth-first walk from the initial state makes its moves run
-    // forward, with the states no walk reaches after them.
-    long inicial = -1;
-    for (size_t i = 0; i < lista.size() && inicial < 0; ++i)
-      if (lista[i]->esInicial) inicial = long(i);
-    std::vector<size_t> orden;
-    std::vector<bool> visto(lista.size(), false);
-    auto recorrer = [&](size_t desde) {
-      if (visto[desde]) return;
-      visto[desde] = true;
-      size_t cabeza = orden.size();
-      orden.push_back(desde);
-      for (; cabeza < orden.size(); ++cabeza)
-        for (size_t d : salientes[orden[cabeza]])
-          if (!visto[d]) {
-            visto[d] = true;
-            orden.push_back(d);
-          }
-    };
-    if (inicial >= 0) recorrer(size_t(inicial));
-    for (size_t i = 0; i < lista.size(); ++i) recorrer(i);
+    // nodes: in the walk's order, moves run forward from the initial state.
+    const std::vector<size_t>& orden = forma.orden;
     // An unseen node before the initial state keeps the room of its entry
     // arrow free.
     Agnode_t* entrada = nullptr;
@@ -274,7 +342,7 @@ class CGrafo {
       }
       aristas_.push_back(e);
     }
-    dispuesto_ = gvLayout(gvc_, g_, "dot") == 0;
+    dispuesto_ = gvLayout(gvc_, g_, modo == kResortes ? "sfdp" : "dot") == 0;
   }
   ~CGrafo() {
     if (dispuesto_) gvFreeLayout(gvc_, g_);
@@ -284,7 +352,7 @@ class CGrafo {
   CGrafo& operator=(const CGrafo&) = delete;
 
   bool Dispuesto() const { return dispuesto_; }
-  bool DeIzquierdaADerecha() const { return deIzquierdaADerecha_; }
+  CModo Modo() const { return modo_; }
   boxf Limites() const { return GD_bb(g_); }
   Agnode_t* Nodo(size_t i) const { return nodos_[i]; }
   Agedge_t* Arista(size_t j) const { return aristas_[j]; }
@@ -295,7 +363,7 @@ class CGrafo {
   std::vector<Agnode_t*> nodos_;
   std::vector<Agedge_t*> aristas_;
   bool dispuesto_ = false;
-  bool deIzquierdaADerecha_;
+  CModo modo_;
 };
 
 // A Graphviz context for one call, freed with the object.
@@ -495,10 +563,10 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
   }
   CContexto contexto;
   if (!contexto.Get()) return 0;
-  auto disponer = [&](bool deIzquierdaADerecha,
-                      const std::vector<const char*>& lados) {
-    std::unique_ptr<CGrafo> g(new CGrafo(contexto.Get(), estados, transiciones,
-                                         tamanos, deIzquierdaADerecha, lados));
+  const CForma forma = Forma(estados, transiciones);
+  auto disponer = [&](CModo modo, const std::vector<const char*>& lados) {
+    std::unique_ptr<CGrafo> g(
+        new CGrafo(contexto.Get(), forma, tamanos, modo, lados));
     if (!g->Dispuesto()) g.reset();
     return g;
   };
@@ -506,27 +574,30 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
     return g.Limites().UR.x - g.Limites().LL.x;
   };
   const std::vector<const char*> libres(tamanos.size(), nullptr);
-  std::unique_ptr<CGrafo> grafo = disponer(true, libres);
+  const long long virtuales = forma.Virtuales();
+  std::unique_ptr<CGrafo> grafo = disponer(
+      virtuales > kVirtualesMaximos ? kResortes : kIzquierdaADerecha, libres);
   if (!grafo) return 0;
-  if (ancho(*grafo) > kAnchoMaximo) {
-    std::unique_ptr<CGrafo> vertical = disponer(false, libres);
+  if (grafo->Modo() == kIzquierdaADerecha && ancho(*grafo) > kAnchoMaximo) {
+    std::unique_ptr<CGrafo> vertical = disponer(kArribaAAbajo, libres);
     if (vertical && ancho(*vertical) < ancho(*grafo))
       grafo = std::move(vertical);
   }
   // Loops that run into other routes try the sides of their state, the
-  // clearest first; the layout with the fewest such loops stays.
+  // clearest first; the layout with the fewest such loops stays. (Not for
+  // graphs whose layout takes long.)
   std::vector<CRuta> rutas = Rutas(*grafo, tamanos.size());
   std::vector<bool> chocan = LazosEnConflicto(*grafo, rutas);
   long menos = std::count(chocan.begin(), chocan.end(), true);
-  if (menos > 0) {
+  if (menos > 0 && grafo->Modo() != kResortes &&
+      virtuales <= kVirtualesMaximos / 4) {
     const std::vector<std::vector<const char*>> orden =
         LadosDeLazos(*grafo, estados, transiciones);
     std::vector<const char*> lados = libres;
     for (size_t ronda = 0; ronda < 4 && menos > 0; ++ronda) {
       for (size_t j = 0; j < lados.size(); ++j)
         if (chocan[j] && ronda < orden[j].size()) lados[j] = orden[j][ronda];
-      std::unique_ptr<CGrafo> otro =
-          disponer(grafo->DeIzquierdaADerecha(), lados);
+      std::unique_ptr<CGrafo> otro = disponer(grafo->Modo(), lados);
       if (!otro) break;
       std::vector<CRuta> otras = Rutas(*otro, tamanos.size());
       chocan = LazosEnConflicto(*otro, otras);

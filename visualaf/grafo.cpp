@@ -268,6 +268,8 @@ class CGrafo {
     g_ = agopen(C("automata"), Agdirected, nullptr);
     if (modo == kResortes) {
       agattr(g_, AGRAPH, C("overlap"), C("prism"));
+      agattr(g_, AGRAPH, C("K"), C("1"));
+      agattr(g_, AGRAPH, C("sep"), C("+10"));
       agattr(g_, AGRAPH, C("splines"), C("line"));
     } else {
       agattr(g_, AGRAPH, C("rankdir"),
@@ -621,14 +623,27 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
     e->posicion = aPunto({c.x, c.y});
     e->ubicado = 1;
   }
+  // Springs route straight: a move and its way back bow apart, each to its
+  // own left.
+  std::vector<std::pair<long, long>> pares = forma.extremos;
+  std::sort(pares.begin(), pares.end());
   size_t j = 0;
   for (void* p : transiciones) {
     CVisualTransicion* t = static_cast<CVisualTransicion*>(p);
     Agedge_t* e = grafo->Arista(j);
     const CSize s = tamanos[j];
-    const CRuta& ruta = rutas[j++];
+    const auto [o, d] = forma.extremos[j];
+    CRuta& ruta = rutas[j++];
     if (!ruta.hay) continue;
-    const Punto* c = ruta.c;
+    Punto* c = ruta.c;
+    const Punto cuerda = c[3] - c[0];
+    const double largo = std::sqrt(Punto2(cuerda, cuerda));
+    if (grafo->Modo() == kResortes && o != d && largo > 0 &&
+        std::binary_search(pares.begin(), pares.end(), std::make_pair(d, o))) {
+      const Punto normal = (12 / largo) * Punto{-cuerda.y, cuerda.x};
+      c[1] = c[1] + normal;
+      c[2] = c[2] + normal;
+    }
     const std::vector<Punto>& m = ruta.muestras;
     t->conectorOrigen = aPunto(c[0]);
     t->bezierOrigen = aPunto(c[1]);

@@ -38,6 +38,14 @@ for maquina in ejemplos/*.finito ejemplos/*.QX; do
   echo "$maquina -> $nombre.svg, $nombre.png"
 done
 
+titulo "Autómata de pila y máquina de Turing -> dibujos (PNG y grafo DOT)"
+for maquina in ejemplos/*.pila ejemplos/copia.turing; do
+  nombre=$(basename "${maquina%.*}")
+  "$tramora" dibujar "$maquina" -o "$salida/$nombre.png" >/dev/null
+  "$tramora" dibujar "$maquina" -o "$salida/$nombre.dot" >/dev/null
+  echo "$maquina -> $nombre.png, $nombre.dot"
+done
+
 titulo "Expresión leída de un autómata dibujado (salida/expresion1.QX)"
 echo "suma:     $("$tramora" expresion "$salida/expresion1.QX")"
 echo "producto: $("$tramora" expresion "$salida/expresion1.QX" --formato producto)"
@@ -58,4 +66,4 @@ titulo "Definición textual de la máquina de Turing de dos cintas (ejemplos/cop
 
 titulo "Dibujos"
 echo "Los dibujos están en $salida/:"
-(cd "$salida" && ls -1 ./*.svg ./*.png | sed 's|^\./|  |')
+(cd "$salida" && ls -1 ./*.svg ./*.png ./*.dot | sed 's|^\./|  |')

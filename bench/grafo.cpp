@@ -8,61 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
+#include "formas.h"
 #include "visualaf/visualaf.h"
 
 namespace {
 
-enum Forma { cadena, arbol, estrellas, afd, denso };
-
-CString Nombre(int i) {
-  CString s;
-  s.Format("q%d", i);
-  return s;
-}
-
-std::unique_ptr<CVisualAF> Construir(Forma forma, int n) {
-  std::unique_ptr<CVisualAF> af(new CVisualAF());
-  for (int i = 0; i < n; ++i) af->AddEstado(Nombre(i), i == 0, i % 7 == 3);
-  std::mt19937 azar(7);
-  std::uniform_int_distribution<int> estado(0, n - 1);
-  for (int i = 0; i < n; ++i) {
-    const CString origen = Nombre(i);
-    switch (forma) {
-      case cadena:
-        if (i + 1 < n) af->AddTransicion(origen, Nombre(i + 1), "a");
-        break;
-      case arbol:
-        for (int h = 2 * i + 1; h <= 2 * i + 2 && h < n; ++h)
-          af->AddTransicion(origen, Nombre(h), h % 2 ? "a" : "b");
-        break;
-      case estrellas:
-        // As an expression's automaton of (abcdefgh)* (abcdefgh)* ...:
-        // blocks of ten states, the empty word into, around and past
-        // each block.
-        if (i + 1 < n)
-          af->AddTransicion(origen, Nombre(i + 1), i % 10 ? "a" : "");
-        if (i % 10 == 9 && i >= 9) af->AddTransicion(origen, Nombre(i - 8), "");
-        if (i % 10 == 0 && i + 10 < n)
-          af->AddTransicion(origen, Nombre(i + 10), "");
-        break;
-      case afd:
-        // a leads on to the next state, so that every state is reached; b
-        // anywhere.
-        af->AddTransicion(origen, Nombre(i + 1 < n ? i + 1 : estado(azar)),
-                          "a");
-        af->AddTransicion(origen, Nombre(estado(azar)), "b");
-        break;
-      case denso:
-        if (i + 1 < n) af->AddTransicion(origen, Nombre(i + 1), "a");
-        for (int k = 0; k < 4; ++k)
-          af->AddTransicion(origen, Nombre(estado(azar)), k % 2 ? "a" : "b");
-        break;
-    }
-  }
-  return af;
-}
+using namespace bench;  // NOLINT: the shapes
 
 void PorEstado(benchmark::State& state, int n) {
   state.counters["por_estado"] =

@@ -368,7 +368,7 @@ class CGrafo {
   CModo modo_;
 };
 
-// A Graphviz context for one call, freed with the object.
+// A Graphviz context, freed with the object.
 class CContexto {
  public:
   CContexto() : gvc_(gvContext()) {}
@@ -563,7 +563,10 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
                           : MedirEtiqueta(static_cast<CVisualTransicion*>(p)));
     ++k;
   }
-  CContexto contexto;
+  // One context for the library's life: making one reads Graphviz's plugin
+  // configuration (and keeps part of what it read), so it is made at the
+  // first layout only, and freed when the library is unloaded.
+  static CContexto contexto;
   if (!contexto.Get()) return 0;
   const CForma forma = Forma(estados, transiciones);
   auto disponer = [&](CModo modo, const std::vector<const char*>& lados) {

@@ -6,6 +6,8 @@
 
 #include "docs/docautomata.h"
 #include "docs/docturing.h"
+#include "modulo.h"
+#include "plataforma/texto.h"
 #include "procesadores/procesador.h"
 
 // ---------------------------------------------------------------------------
@@ -22,20 +24,6 @@ __attribute__((destructor)) void AlDescargarModulo() {
   TrazaTexto("Tramora.DLL Terminating!\n");
 }
 
-// The tokens of a text, in order: maximal runs of non-tab bytes.
-std::vector<CString> Tokens(const CString& texto) {
-  std::vector<CString> r;
-  const std::string& s = texto.Std();
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && s[i] == '\t') ++i;
-    size_t inicio = i;
-    while (i < s.size() && s[i] != '\t') ++i;
-    if (i > inicio) r.emplace_back(s.substr(inicio, i - inicio));
-  }
-  return r;
-}
-
 CString TokenEn(const std::vector<CString>& tokens, long long indice) {
   if (indice < 0 || indice >= static_cast<long long>(tokens.size()))
     return CString();
@@ -47,7 +35,7 @@ CString TokenEn(const std::vector<CString>& tokens, long long indice) {
 const char* VersionTramora() { return TRAMORA_VERSION; }
 
 CString GetToken(int indice, CString texto) {
-  return TokenEn(Tokens(texto), indice);
+  return TokenEn(TokensTab(texto), indice);
 }
 
 int CantidadToken(CString texto) {
@@ -58,7 +46,7 @@ int CantidadToken(CString texto) {
 }
 
 CString SetToken(CString texto, int indice, CString valor) {
-  std::vector<CString> tokens = Tokens(texto);
+  std::vector<CString> tokens = TokensTab(texto);
   int n = CantidadToken(texto);
   std::string r;
   for (long long i = 0; i < indice; ++i) {
@@ -74,7 +62,7 @@ CString SetToken(CString texto, int indice, CString valor) {
 }
 
 CString GetTokens(CString texto, int primero, int cantidad) {
-  std::vector<CString> tokens = Tokens(texto);
+  std::vector<CString> tokens = TokensTab(texto);
   std::string r;
   for (long long i = 0; i < cantidad; ++i) {
     r += TokenEn(tokens, primero + i).Std();
@@ -85,17 +73,7 @@ CString GetTokens(CString texto, int primero, int cantidad) {
 
 int RecuperarEstadosSubmodulos(CString texto, CString& primero,
                                CString& segundo, CString& tercero) {
-  int p = texto.Find(',');
-  if (p <= 0) return 8;
-  primero = texto.Left(p);
-  CString resto = texto.Mid(p + 1);
-  p = resto.Find(',');
-  if (p <= 0) return 8;
-  segundo = resto.Left(p);
-  resto = resto.Mid(p + 1);
-  p = resto.Find(',');
-  tercero = p > 0 ? resto.Left(p) : CString();
-  return 0;
+  return SepararTresCampos(texto, primero, segundo, tercero);
 }
 
 int SomeFunction(int) { return 0; }
@@ -103,20 +81,16 @@ int SomeFunction(int) { return 0; }
 // ---------------------------------------------------------------------------
 // Machine files
 
-int TipoDeMaquina(CString nombreArchivo) {
-  CFile archivo(nombreArchivo, CFile::modeRead);
-  CArchive ar(&archivo, CArchive::load, 4096);
-  CString linea;
-  ar.ReadString(linea);
-  ar.Close();
+namespace {
+
+// The machine-type code of a file's first line.
+int TipoDeLinea(const CString& linea) {
   CString valor = ValorDeLinea(linea);
   if (valor == "Maquina de Turing") return 3;
   if (valor == "Pila") return 2;
   if (valor == "Finito") return 1;
   return -1;
 }
-
-namespace {
 
 // The document for a machine-type code; null for a code of no document.
 CDocAutomata* CrearDocumento(int tipo) {
@@ -132,15 +106,12 @@ CDocAutomata* CrearDocumento(int tipo) {
   }
 }
 
-}  // namespace
-
-void RecuperaDefinicion(CString nombreArchivo, CStringList* destino) {
-  if (!destino) return;
-  std::unique_ptr<CDocAutomata> documento(
-      CrearDocumento(TipoDeMaquina(nombreArchivo)));
+// Loads the file (from its start) into the document of the type code and
+// moves its definition into destino.
+void Recuperar(int tipo, CFile* archivo, CStringList* destino) {
+  std::unique_ptr<CDocAutomata> documento(CrearDocumento(tipo));
   if (!documento) return;
-  CFile archivo(nombreArchivo, CFile::modeRead);
-  CArchive ar(&archivo, CArchive::load, 4096);
+  CArchive ar(archivo, CArchive::load, 4096);
   CLectorLineas lector(&ar);
   documento->Cargar(lector);
   documento->GenerarDefinicion();
@@ -148,5 +119,35 @@ void RecuperaDefinicion(CString nombreArchivo, CStringList* destino) {
   destino->RemoveAll();
   while (!definicion.IsEmpty()) destino->AddHead(definicion.RemoveTail());
   ar.Close();
+}
+
+}  // namespace
+
+int TipoDeMaquina(CString nombreArchivo) {
+  CFile archivo(nombreArchivo, CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load, 4096);
+  CString linea;
+  ar.ReadString(linea);
+  ar.Close();
+  return TipoDeLinea(linea);
+}
+
+void RecuperaDefinicion(CString nombreArchivo, CStringList* destino) {
+  if (!destino) return;
+  const int tipo = TipoDeMaquina(nombreArchivo);
+  if (tipo < 0) return;
+  CFile archivo(nombreArchivo, CFile::modeRead);
+  Recuperar(tipo, &archivo, destino);
   archivo.Close();
+}
+
+void RecuperaDefinicionDeTexto(const CString& texto, const CString& nombre,
+                               CStringList* destino) {
+  if (!destino) return;
+  const int fin = texto.Find('\n');
+  CString primera = fin < 0 ? texto : texto.Left(fin);
+  if (!primera.IsEmpty() && primera[primera.GetLength() - 1] == '\r')
+    primera = primera.Left(primera.GetLength() - 1);
+  CArchivoEnMemoria archivo(texto.Std(), nombre);
+  Recuperar(TipoDeLinea(primera), &archivo, destino);
 }

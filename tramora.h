@@ -7,23 +7,27 @@
 #ifndef TRAMORA_TRAMORA_H_
 #define TRAMORA_TRAMORA_H_
 
+#include "alfabeto/treechar.h"
+#include "alfabeto/udalfabeto.h"
+#include "docs/vista.h"
+#include "expreg/generadorer.h"
+#include "expreg/ptreetoken.h"
+#include "expreg/token.h"
+#include "motor/definicion.h"
+#include "motor/intercambio.h"
+#include "motor/motor.h"
+#include "operaciones/operaciones.h"
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/codificacion.h"
 #include "plataforma/dc.h"
 #include "plataforma/dialogo.h"
 #include "plataforma/exportar.h"
+#include "plataforma/geometria.h"
 #include "plataforma/listas.h"
 #include "plataforma/traza.h"
-#include "plataforma/geometria.h"
-#include "expreg/token.h"
-#include "expreg/ptreetoken.h"
-#include "expreg/generadorer.h"
-#include "visualaf/visualaf.h"
 #include "visualaf/lectura.h"
-#include "docs/vista.h"
-#include "alfabeto/treechar.h"
-#include "alfabeto/udalfabeto.h"
+#include "visualaf/visualaf.h"
 
 // The library's version, "major.minor.patch".
 TRAMORA_API const char* VersionTramora();
@@ -49,17 +53,19 @@ TRAMORA_API int RecuperarEstadosSubmodulos(CString texto, CString& primero,
 // Placeholder kept for hosts that call it: always 0.
 TRAMORA_API int SomeFunction(int);
 
-// The kind of machine a file holds, from the value of its first line:
-// 3 "Maquina de Turing", 2 "Pila", 1 "Finito", -1 anything else (exact,
-// case-sensitive). Raises CFileException* when the file cannot be opened.
-// Internal to the library (not exported).
-int TipoDeMaquina(CString nombreArchivo);
-
 // Loads the machine file and replaces the entries of destino (the caller's
 // list) by the machine's textual definition, in order. A file of no known
 // kind leaves destino untouched. File and archive errors are raised as the
 // class library raises them (CFileException*, CArchiveException*), with
 // destino untouched.
-TRAMORA_API void RecuperaDefinicion(CString nombreArchivo, CStringList* destino);
+TRAMORA_API void RecuperaDefinicion(CString nombreArchivo,
+                                    CStringList* destino);
+
+// The same for a machine file's text already in memory (Windows-1252 bytes);
+// nombre names it in error messages. Submodule paths are read as
+// RecuperaDefinicion reads them, from the current folder.
+TRAMORA_API void RecuperaDefinicionDeTexto(const CString& texto,
+                                           const CString& nombre,
+                                           CStringList* destino);
 
 #endif  // TRAMORA_TRAMORA_H_

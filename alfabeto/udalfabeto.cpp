@@ -1,5 +1,6 @@
 #include "alfabeto/udalfabeto.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -372,6 +373,28 @@ bool HaySufijoSimbolo(CGrafoSufijos& g) {
   return hallado;
 }
 
+// Whether no symbol is empty and none begins another (a prefix code, which
+// is uniquely decodable and has no dangling suffix), found by sorting: a
+// symbol that begins another sorts right before one that it begins. Checked
+// before any trie is built, so that the common case costs a pointer per
+// symbol however long the symbols are.
+bool EsCodigoPrefijo(CStringList* alfabeto) {
+  std::vector<const std::string*> orden;
+  if (alfabeto)
+    for (const CString& s : *alfabeto) {
+      if (s.IsEmpty()) return false;
+      orden.push_back(&s.Std());
+    }
+  std::sort(orden.begin(), orden.end(),
+            [](const std::string* a, const std::string* b) { return *a < *b; });
+  for (size_t i = 1; i < orden.size(); ++i) {
+    const std::string& a = *orden[i - 1];
+    const std::string& b = *orden[i];
+    if (a != b && b.compare(0, a.size(), a) == 0) return false;
+  }
+  return true;
+}
+
 void Agregar(CStringList* lista, const std::string& s) {
   if (lista) lista->AddTail(CString(s));
 }
@@ -381,6 +404,7 @@ void Agregar(CStringList* lista, const std::string& s) {
 // --- UDAlfabeto -------------------------------------------------------------
 
 int UDAlfabeto::Verificar(CStringList* alfabeto) {
+  if (EsCodigoPrefijo(alfabeto)) return 1;
   CTrieSimbolos t(alfabeto);
   // With the empty string as a symbol, every other symbol shorter than the
   // longest is a dangling suffix of itself.
@@ -462,6 +486,12 @@ int UDAlfabeto::MaximaLongitud(CStringList* lista) {
 
 int CCortesAlfabeto::ContarCortes(CStringList* alfabeto, const CString& palabra,
                                   CStringList* corte) {
+  return BuscarCortes(alfabeto, palabra, corte, nullptr, nullptr);
+}
+
+int CCortesAlfabeto::BuscarCortes(CStringList* alfabeto, const CString& palabra,
+                                  CStringList* corte1, CStringList* corte2,
+                                  int* alcanzado) {
   CTrieSimbolos t(alfabeto);
   const std::string& w = palabra.Std();
   const int n = static_cast<int>(w.size());
@@ -470,8 +500,10 @@ int CCortesAlfabeto::ContarCortes(CStringList* alfabeto, const CString& palabra,
   std::vector<uint8_t> cortes(static_cast<size_t>(n) + 1, 0);
   std::vector<int> desde(static_cast<size_t>(n) + 1, -1);
   cortes[0] = 1;
+  int llega = 0;  // the longest prefix that has a cut
   for (int i = 0; i < n; ++i) {
     if (!cortes[i]) continue;
+    llega = i;
     int nodo = 0;
     for (int j = i; j < n; ++j) {
       nodo = t.Hijo(nodo, w[j]);
@@ -483,13 +515,45 @@ int CCortesAlfabeto::ContarCortes(CStringList* alfabeto, const CString& palabra,
     }
   }
   int r = cortes[n];
+  if (alcanzado) *alcanzado = r ? n : llega;
   if (r == 0) return CORTES_NINGUNO;
-  if (corte) {
-    std::vector<std::pair<int, int>> piezas;
-    for (int fin = n; fin > 0; fin = desde[fin])
-      piezas.emplace_back(desde[fin], fin - desde[fin]);
-    for (auto p = piezas.rbegin(); p != piezas.rend(); ++p)
-      corte->AddTail(palabra.Mid(p->first, p->second));
+  // The bounds of the cut of the first fin characters that follows desde,
+  // from 0 to fin.
+  auto Limites = [&](int fin) {
+    std::vector<int> l;
+    for (; fin > 0; fin = desde[fin]) l.push_back(fin);
+    l.push_back(0);
+    std::reverse(l.begin(), l.end());
+    return l;
+  };
+  auto Piezas = [&](CStringList* corte, const std::vector<int>& l, size_t de,
+                    size_t a) {
+    for (size_t k = de; k < a; ++k)
+      corte->AddTail(palabra.Mid(l[k], l[k + 1] - l[k]));
+  };
+  std::vector<int> primero = Limites(n);
+  if (corte1) Piezas(corte1, primero, 0, primero.size() - 1);
+  if (corte2 && r == 2) {
+    // Back along the first cut while the prefix before a symbol still has
+    // two cuts; there the symbol has a rival that ends where it ends and
+    // starts later, after a prefix with a cut of its own.
+    size_t m = primero.size() - 1;
+    while (cortes[primero[m - 1]] == 2) --m;
+    const int fin = primero[m];
+    int otro = primero[m - 1] + 1;
+    for (;; ++otro) {
+      if (!cortes[otro]) continue;
+      int nodo = 0;
+      for (int j = otro; j < fin && nodo >= 0; ++j) nodo = t.Hijo(nodo, w[j]);
+      if (nodo >= 0 && t.Simbolo(nodo) >= 0) break;
+    }
+    std::vector<int> antes = Limites(otro);
+    Piezas(corte2, antes, 0, antes.size() - 1);
+    corte2->AddTail(palabra.Mid(otro, fin - otro));
+    Piezas(corte2, primero, m, primero.size() - 1);
+  } else if (corte2 && t.ConVacio()) {
+    corte2->AddTail(CString());
+    Piezas(corte2, primero, 0, primero.size() - 1);
   }
   if (t.ConVacio()) return CORTES_VARIOS;
   return r == 1 ? CORTES_UNO : CORTES_VARIOS;
@@ -498,6 +562,7 @@ int CCortesAlfabeto::ContarCortes(CStringList* alfabeto, const CString& palabra,
 int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
                                           CString* palabra, CStringList* corte1,
                                           CStringList* corte2) {
+  if (EsCodigoPrefijo(alfabeto)) return 0;
   CTrieSimbolos t(alfabeto);
   const std::vector<std::string>& simbolos = t.Simbolos();
   if (simbolos.empty()) return 0;

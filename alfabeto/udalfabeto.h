@@ -81,6 +81,16 @@ class TRAMORA_API CCortesAlfabeto {
   static int ContarCortes(CStringList* alfabeto, const CString& palabra,
                           CStringList* corte);
 
+  // The same count with up to two different cuts: the one ContarCortes gives
+  // is appended to corte1, and when there are more, a second one to corte2
+  // (either may be null). With the empty string as a symbol the second cut
+  // may be the first with it in front. *alcanzado (when given) receives the
+  // length of the longest prefix of palabra that has a cut: palabra's whole
+  // length when it has one.
+  static int BuscarCortes(CStringList* alfabeto, const CString& palabra,
+                          CStringList* corte1, CStringList* corte2,
+                          int* alcanzado);
+
   // A shortest non-empty word with two different cuts. 1 when the alphabet
   // has one: palabra is set to it and the two cuts, which differ already in
   // their first symbol, are appended to corte1 and corte2; 0 when every

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "formas.h"
+#include "automatas.h"
 #include "plataforma/dc.h"
 #include "visualaf/visualaf.h"
 
@@ -19,7 +19,7 @@ using bench::arbol;
 using bench::cadena;
 using bench::Construir;
 using bench::denso;
-using bench::Forma;
+using bench::FormaAutomata;
 
 void Deshacer(CVisualAF* af) {
   for (void* p : *af->GetEstados()) {
@@ -35,7 +35,7 @@ void PorEstado(benchmark::State& state, int n) {
                                 benchmark::Counter::kInvert);
 }
 
-void BM_Generar(benchmark::State& state, Forma forma) {
+void BM_Generar(benchmark::State& state, FormaAutomata forma) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<CVisualAF> af = Construir(forma, n);
   for (auto _ : state) {
@@ -48,7 +48,7 @@ void BM_Generar(benchmark::State& state, Forma forma) {
   PorEstado(state, n);
 }
 
-void BM_DrawRegistro(benchmark::State& state, Forma forma) {
+void BM_DrawRegistro(benchmark::State& state, FormaAutomata forma) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<CVisualAF> af = Construir(forma, n);
   af->Generar();
@@ -66,7 +66,7 @@ void BM_DrawRegistro(benchmark::State& state, Forma forma) {
   PorEstado(state, n);
 }
 
-void BM_DrawSvg(benchmark::State& state, Forma forma) {
+void BM_DrawSvg(benchmark::State& state, FormaAutomata forma) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<CVisualAF> af = Construir(forma, n);
   af->Generar();

@@ -1,8 +1,10 @@
 // The driver of the generator on random automata and on the automata built
 // from random expressions, in list order, weight order and the better of the
-// two (the default). Counters: "largo" is the mean length of the returned
-// texts; for expressions, "hojas" is their number of leaves, "original" the
-// mean length of their texts and "razon" largo / original.
+// two (the default), and on chains, sums and concatenations of n symbols.
+// Counters: "largo" is the mean length of the returned texts; for
+// expressions, "hojas" is their number of leaves, "original" the mean length
+// of their texts and "razon" largo / original; "por_simbolo" and "por_hoja"
+// are the time per symbol or leaf of the input.
 #include "expreg/generadorer.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +67,12 @@ PTreeToken* ExpresionAleatoria(int hojas, unsigned semilla) {
   return pila.back();
 }
 
+void PorUnidad(benchmark::State& state, const char* nombre, double unidades) {
+  state.counters[nombre] = benchmark::Counter(
+      unidades, benchmark::Counter::kIsIterationInvariantRate |
+                    benchmark::Counter::kInvert);
+}
+
 // Returns the mean text length.
 double Correr(benchmark::State& state,
               const std::vector<std::unique_ptr<CVisualAF>>& automatas) {
@@ -107,20 +115,65 @@ void BM_DesdeExpresion(benchmark::State& state) {
     automatas.emplace_back(e->GetAutomata(n));
   }
   const double largo = Correr(state, automatas);
+  PorUnidad(state, "por_hoja", static_cast<double>(state.range(0)) * kMuestras);
   state.counters["hojas"] = static_cast<double>(state.range(0));
   state.counters["original"] = original / kMuestras;
   state.counters["razon"] = largo / (original / kMuestras);
 }
 
+// A chain of n + 1 states whose n labels are all a, as a saved automaton
+// holds it: its expression is n a's.
+void BM_Cadena(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::unique_ptr<CVisualAF> a(new CVisualAF());
+  for (int x = 0; x <= n; ++x) a->AddEstado(Nombre(x), x == 0, x == n);
+  for (int x = 0; x < n; ++x) a->AddTransicion(Nombre(x), Nombre(x + 1), "a");
+  for (auto _ : state) {
+    CString texto = GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*");
+    benchmark::DoNotOptimize(texto);
+    state.counters["largo"] = texto.GetLength();
+  }
+  PorUnidad(state, "por_simbolo", n);
+}
+
+// The automaton built from a sum (range(1) 0) or a concatenation (1) of n
+// distinct symbols, nested to the left as the reader builds them.
+void BM_SumaOConcatenacion(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  PTreeToken* e = new PTreeToken(CString("s0"));
+  for (int x = 1; x < n; ++x) {
+    PTreeToken* s = new PTreeToken(CString("s") + CString(std::to_string(x)));
+    e = state.range(1) ? PTreeToken::BuildToken(e, s)
+                       : PTreeToken::BuildExpresion(e, s);
+  }
+  std::unique_ptr<PTreeToken> arbol(e);
+  const double original = arbol->ToString().GetLength();
+  int siguiente = 0;
+  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(siguiente));
+  for (auto _ : state) {
+    CString texto = GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*");
+    benchmark::DoNotOptimize(texto);
+    state.counters["razon"] = texto.GetLength() / original;
+  }
+  PorUnidad(state, "por_simbolo", n);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Cadena)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumaOConcatenacion)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aleatorio)
     ->ArgsProduct({{10, 20, 40},
                    {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO,
                     GeneradorER::ORDEN_MEJOR}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesdeExpresion)
-    ->ArgsProduct({{100, 1000},
+    ->ArgsProduct({{100, 1000, 10000},
                    {GeneradorER::ORDEN_LISTA, GeneradorER::ORDEN_PESO,
                     GeneradorER::ORDEN_MEJOR}})
     ->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "formas.h"
+#include "automatas.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -22,7 +22,7 @@ void PorEstado(benchmark::State& state, int n) {
                                 benchmark::Counter::kInvert);
 }
 
-void BM_GenerarGrafo(benchmark::State& state, Forma forma) {
+void BM_GenerarGrafo(benchmark::State& state, FormaAutomata forma) {
   if (!CVisualAF::GrafoDisponible()) {
     state.SkipWithError("built without Graphviz");
     return;
@@ -33,7 +33,7 @@ void BM_GenerarGrafo(benchmark::State& state, Forma forma) {
   PorEstado(state, n);
 }
 
-void BM_Generar(benchmark::State& state, Forma forma) {
+void BM_Generar(benchmark::State& state, FormaAutomata forma) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<CVisualAF> af = Construir(forma, n);
   for (auto _ : state) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,12 +15,13 @@
 #include "cli/lector.h"
 #include "cli/servicios.h"
 #include "docs/vista.h"
+#include "operaciones/operaciones.h"
+#include "plataforma/escritura.h"
 #include "tramora.h"
 #include "visualaf/lectura.h"
 
 namespace {
 
-const char kFormatoSuma[] = "S*U(T+VS*U)*";
 const char kFormatoProducto[] = "S*U(T*(VS*U)*)*";
 
 // Raises a file problem unless the path names a readable regular file.
@@ -45,16 +47,20 @@ void ExigirArchivo(const std::string& ruta) {
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector) {
   std::vector<CString> r;
-  std::set<CString> vistos;
+  r.reserve(textos.size());
+  // The symbols are compared where they are kept: a long symbol is held
+  // once.
+  auto menor = [](const CString* a, const CString* b) { return *a < *b; };
+  std::set<const CString*, decltype(menor)> vistos(menor);
   for (const std::string& t : textos) {
-    CString s = AWindows1252(t, que);
+    r.push_back(AWindows1252(t, que));
+    const CString& s = r.back();
     std::string mal = paraElLector  ? CLectorExpresion::ValidarSimbolo(s)
                       : s.IsEmpty() ? "un símbolo del alfabeto está vacío"
                                     : "";
-    if (mal.empty() && !vistos.insert(s).second)
+    if (mal.empty() && !vistos.insert(&s).second)
       mal = "el símbolo «" + t + "» está repetido";
     if (!mal.empty()) throw CErrorCli{kSalidaUso, que + ": " + mal, ""};
-    r.push_back(s);
   }
   return r;
 }
@@ -135,60 +141,66 @@ class CEnCarpeta {
   char* anterior_ = nullptr;
 };
 
-// A private file in the temporary folder holding the bytes, removed with
-// the object.
-class CCopiaTemporal {
- public:
-  explicit CCopiaTemporal(const std::string& bytes) {
-    const char* carpeta = std::getenv("TMPDIR");
-    std::string plantilla =
-        std::string(carpeta && *carpeta ? carpeta : "/tmp") + "/tramora-XXXXXX";
-    std::vector<char> buffer(plantilla.begin(), plantilla.end());
-    buffer.push_back('\0');
-    int fd = mkstemp(buffer.data());
-    bool bien = fd >= 0;
-    if (bien) ruta_ = buffer.data();
-    for (size_t hecho = 0; bien && hecho < bytes.size();) {
-      ssize_t n = write(fd, bytes.data() + hecho, bytes.size() - hecho);
-      bien = n > 0;
-      if (bien) hecho += static_cast<size_t>(n);
-    }
-    if (fd >= 0 && close(fd) != 0) bien = false;
-    if (!bien) {
-      const std::string por_que = std::strerror(errno);
-      if (!ruta_.empty()) std::remove(ruta_.c_str());
-      throw CErrorCli{kSalidaArchivo,
-                      "no se puede escribir una copia temporal: " + por_que,
-                      ""};
-    }
-  }
-  ~CCopiaTemporal() {
-    if (!ruta_.empty()) std::remove(ruta_.c_str());
-  }
-  CCopiaTemporal(const CCopiaTemporal&) = delete;
-  CCopiaTemporal& operator=(const CCopiaTemporal&) = delete;
-  const std::string& Ruta() const { return ruta_; }
-
- private:
-  std::string ruta_;
-};
-
 CJson TextoONulo(const std::string& s) {
   return s.empty() ? CJson() : CJson::Texto(Utf8Saneado(s));
 }
 
 }  // namespace
 
-void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  CLectorExpresion lector(Alfabeto(o.alfabeto, "--alfabeto", true));
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector) {
+  return Alfabeto(textos, que, paraElLector);
+}
+
+std::unique_ptr<PTreeToken> LeerExpresion(
+    const std::string& texto, const std::vector<CString>& alfabeto) {
+  CLectorExpresion lector(alfabeto);
   CErrorLectura error;
-  std::unique_ptr<PTreeToken> arbol(lector.Leer(o.expresion, &error));
+  std::unique_ptr<PTreeToken> arbol(lector.Leer(texto, &error));
   if (!arbol)
     throw CErrorCli{kSalidaUso,
                     "expresión mal formada, en el carácter " +
                         std::to_string(error.columna + 1) + ": " +
                         error.mensaje,
-                    CLectorExpresion::Senalar(o.expresion, error.columna)};
+                    CLectorExpresion::Senalar(texto, error.columna)};
+  return arbol;
+}
+
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta) {
+  return LeerAutomata(ruta, nullptr);
+}
+
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar, CTipoMaquina clase) {
+  // Both outputs are made before either is put in place, and put in place
+  // together.
+  if (!guardar.empty() && !dibujar.empty() && MismoArchivo(guardar, dibujar))
+    throw CErrorCli{kSalidaUso,
+                    "--guardar y -o nombran el mismo archivo «" +
+                        Utf8Saneado(dibujar) + "»",
+                    ""};
+  Escribiendo([&] {
+    std::unique_ptr<CEscrituraSegura> guardado, dibujo;
+    std::vector<CEscrituraSegura*> salidas;
+    if (!guardar.empty()) {
+      guardado.reset(new CEscrituraSegura(CString(guardar)));
+      a->Grabar(guardado.get());
+      salidas.push_back(guardado.get());
+    }
+    if (!dibujar.empty()) {
+      const std::string bytes = Dibujo(a, clase, dibujar);
+      dibujo.reset(new CEscrituraSegura(CString(dibujar)));
+      dibujo->Agregar(bytes);
+      salidas.push_back(dibujo.get());
+    }
+    CEscrituraSegura::ConfirmarJuntas(salidas);
+  });
+}
+
+void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
+  std::unique_ptr<PTreeToken> arbol =
+      LeerExpresion(o.expresion, Alfabeto(o.alfabeto, "--alfabeto", true));
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
@@ -214,23 +226,186 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
       .Con("guardado", TextoONulo(o.imagen.guardar));
 }
 
+namespace {
+
+// An expression for the user: the library's empty-word mark as "ε" in UTF-8
+// (the reader takes both), kept as the byte "€" in Windows-1252.
+std::string TextoDeExpresion(const CString& e, bool crudo) {
+  if (crudo) return e.Std();
+  std::string r;
+  int inicio = 0;
+  for (int i = 0; i <= e.GetLength(); ++i)
+    if (i == e.GetLength() || e[i] == '\x80') {
+      r += AUtf8(e.Mid(inicio, i - inicio));
+      if (i < e.GetLength()) r += "\xCE\xB5";
+      inicio = i + 1;
+    }
+  return r;
+}
+
+// The names of --orden, checked against the automaton's states.
+std::vector<CString> OrdenDeEliminacion(const std::vector<std::string>& nombres,
+                                        CVisualAF* a) {
+  std::vector<CString> r;
+  std::set<CString> vistos;
+  for (const std::string& n : nombres) {
+    const CString nombre = AWindows1252(n, "--orden");
+    CVisualEstado* e = a->GetEstado(nombre);
+    std::string mal;
+    if (!e) {
+      mal = "no hay ningún estado «" + n + "»";
+    } else if (e == a->GetEstadoInicial()) {
+      mal = "el estado inicial «" + n + "» no se elimina";
+    } else if (!vistos.insert(nombre).second) {
+      mal = "el estado «" + n + "» está repetido";
+    }
+    if (!mal.empty()) throw CErrorCli{kSalidaUso, "--orden: " + mal, ""};
+    r.push_back(nombre);
+  }
+  return r;
+}
+
+}  // namespace
+
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
+  const std::vector<CString> sigma = Alfabeto(o.alfabeto, "--alfabeto", true);
   std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, nullptr);
-  CString formato = o.formato == "suma" ? kFormatoSuma : kFormatoProducto;
+  CString formato =
+      o.formato == "suma" ? GeneradorER::kFormatoSuma : kFormatoProducto;
+  GeneradorER::Opciones opciones;
+  opciones.vacia = "\x80";
+  opciones.estados = OrdenDeEliminacion(o.orden, a.get());
+
+  // The steps: a table of labels per step and, in a folder, their drawings.
+  // Each drawing is written before the next step; none is left half-written.
+  CJson pasos = CJson::Lista();
+  std::vector<std::string> dibujos;
+  if (!o.pasosDibujo.empty()) {
+    struct stat info;
+    if (stat(o.pasosDibujo.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      throw CErrorCli{kSalidaArchivo,
+                      "--pasos-dibujo: «" + Utf8Saneado(o.pasosDibujo) +
+                          "» no es una carpeta",
+                      ""};
+  }
+  std::string tabla;
+  int numero = 0;
+  if (o.pasos || !o.pasosDibujo.empty())
+    opciones.paso = [&](const CString& eliminado, CVisualAF* g) {
+      const std::string titulo =
+          "Paso " + std::to_string(numero) + ": " +
+          (numero == 0 ? std::string("el autómata generalizado")
+                       : "se elimina " + TextoDeExpresion(eliminado, o.crudo));
+      CJson transiciones = CJson::Lista();
+      std::string lineas;
+      for (void* t : *g->GetTransiciones()) {
+        CVisualTransicion* x = static_cast<CVisualTransicion*>(t);
+        const std::string origen =
+            TextoDeExpresion(g->GetEstado(x->idOrigen)->nombre, o.crudo);
+        const std::string destino =
+            TextoDeExpresion(g->GetEstado(x->idDestino)->nombre, o.crudo);
+        const std::string etiqueta =
+            TextoDeExpresion(x->etiquetas.GetHead(), o.crudo);
+        lineas += "  " + origen + " -> " + destino + ": " + etiqueta + "\n";
+        transiciones.Agregar(CJson::Objeto()
+                                 .Con("origen", CJson::Texto(origen))
+                                 .Con("destino", CJson::Texto(destino))
+                                 .Con("etiqueta", CJson::Texto(etiqueta)));
+      }
+      if (o.pasos) {
+        tabla += titulo + "\n" + lineas;
+        pasos.Agregar(CJson::Objeto()
+                          .Con("eliminado", numero == 0
+                                                ? CJson()
+                                                : CJson::Texto(TextoDeExpresion(
+                                                      eliminado, false)))
+                          .Con("transiciones", std::move(transiciones)));
+      }
+      if (!o.pasosDibujo.empty()) {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
+        const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
+        Disponer(g, kMaquinaFinita, "");
+        const std::string bytes = DibujoDeAutomata(g, ruta);
+        Escribiendo([&] { CEscrituraSegura::Escribir(CString(ruta), bytes); });
+        dibujos.push_back(Utf8Saneado(ruta));
+      }
+      ++numero;
+    };
+
+  // Without a fixed order or steps to show, the minimal automaton is tried
+  // too (it may take too many states to build: then it is not), and the
+  // shorter text wins.
+  std::unique_ptr<CVisualAF> minimo;
+  if (o.orden.empty() && !o.pasos && o.pasosDibujo.empty()) {
+    COpcionesAF om;
+    om.completo = 0;
+    om.limite =
+        4LL * (a->GetEstados()->GetCount() + a->GetTransiciones()->GetCount()) +
+        1000;
+    minimo.reset(OperacionesAF::Minimizar(a.get(), om));
+  }
+  // With an alphabet the symbols are written together where the text still
+  // cuts into them one way only, else apart.
   CString e;
-  if (!ExpresionDelLenguaje(a.get(), formato, o.maximo, &e))
-    throw CErrorCli{kSalidaArchivo,
-                    "la expresión de este autómata pasa de " +
-                        std::to_string(o.maximo) +
-                        " bytes; --maximo permite una más larga",
-                    ""};
+  std::vector<CVisualAF*> fuentes{a.get()};
+  if (minimo) fuentes.push_back(minimo.get());
+  auto Calcular = [&] {
+    numero = 0;
+    tabla.clear();
+    pasos = CJson::Lista();
+    dibujos.clear();
+    CVisualAF* elegida = nullptr;
+    for (CVisualAF* f : fuentes) {
+      CString x;
+      if (!ExpresionDelLenguaje(f, formato, o.maximo, opciones, &x)) continue;
+      if (!elegida || x.GetLength() < e.GetLength()) {
+        e = x;
+        elegida = f;
+      }
+    }
+    if (!elegida)
+      throw CErrorCli{kSalidaIndeciso,
+                      "la expresión de este autómata pasa de " +
+                          std::to_string(o.maximo) +
+                          " bytes; --maximo permite una más larga",
+                      ""};
+    fuentes = {elegida};  // a second pass writes the same one apart
+  };
+  auto SeLee = [&](std::string* error) {
+    if (e.IsEmpty()) return true;
+    CLectorExpresion lector(sigma);
+    CErrorLectura fallo;
+    std::unique_ptr<PTreeToken> arbol(
+        lector.Leer(TextoDeExpresion(e, false), &fallo));
+    if (!arbol) *error = fallo.mensaje;
+    return arbol != nullptr;
+  };
+  Calcular();
+  if (!sigma.empty()) {
+    std::string error;
+    if (!SeLee(&error)) {
+      opciones.separador = " ";
+      Calcular();
+      if (!SeLee(&error))
+        throw CErrorCli{
+            kSalidaUso,
+            "la expresión no se puede escribir con este alfabeto: " + error,
+            ""};
+    }
+  }
   if (e.IsEmpty() && !salida->json)
     std::fprintf(stderr, "tramora: aviso: el lenguaje es vacío\n");
-  salida->Linea(AUtf8(e));
+  const std::string texto = TextoDeExpresion(e, o.crudo);
+  salida->texto += tabla;
+  salida->Linea(texto);
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("formato", CJson::Texto(AUtf8(formato)))
-      .Con("expresion", CJson::Texto(AUtf8(e)))
+      .Con("expresion", CJson::Texto(TextoDeExpresion(e, false)))
       .Con("lenguaje_vacio", CJson::Booleano(e.IsEmpty()));
+  if (o.pasos) salida->datos.Con("pasos", std::move(pasos));
+  if (!o.pasosDibujo.empty())
+    salida->datos.Con("dibujos", CJson::ListaTextos(dibujos));
 }
 
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
@@ -238,9 +413,9 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
   int tipo = -1;
   std::unique_ptr<CVisualAF> a(
       Leyendo([&] { return LeerMaquinaVisual(CString(o.archivo), &tipo); }));
-  const CClaseMaquina clase = tipo == 2   ? kMaquinaPila
-                              : tipo == 3 ? kMaquinaTuring
-                                          : kMaquinaFinita;
+  const CTipoMaquina clase = tipo == 2   ? kMaquinaPila
+                             : tipo == 3 ? kMaquinaTuring
+                                         : kMaquinaFinita;
   if (tipo == -1)
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(o.archivo) +
@@ -287,9 +462,10 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
       if (fin == std::string::npos) fin = todo.size();
       std::string linea = todo.substr(inicio, fin - inicio);
       if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-      if (!linea.empty()) textos.push_back(linea);
+      if (!linea.empty()) textos.push_back(std::move(linea));
       inicio = fin + 1;
     }
+    std::string().swap(todo);
     if (textos.empty())
       throw CErrorCli{kSalidaArchivo,
                       "«" + Utf8Saneado(o.archivo) +
@@ -302,6 +478,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
                     "--archivo)",
                     ""};
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
+  std::vector<std::string>().swap(textos);
   CStringList lista;
   Llenar(simbolos, &lista);
   const bool ud = UDAlfabeto::Verificar(&lista) != 0;
@@ -348,37 +525,46 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
                              : CJson());
 }
 
-void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
-  ExigirArchivo(o.archivo);
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta) {
+  ExigirArchivo(archivo);
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
-  char* absoluta = realpath(o.archivo.c_str(), nullptr);
-  const std::string ruta = absoluta ? absoluta : o.archivo;
-  std::free(absoluta);
+  char* real = realpath(archivo.c_str(), nullptr);
+  const std::string ruta = real ? real : archivo;
+  std::free(real);
+  if (absoluta) *absoluta = ruta;
   // A saved automaton (.QX) goes on after each transition record with visual
-  // lines that the machine-file loader does not expect: it is read from a
-  // copy without them.
+  // lines that the machine-file loader does not expect: it is read without
+  // them.
   CStringList lineas;
   Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
-  std::unique_ptr<CCopiaTemporal> copia;
-  if (QuitarLineasVisuales(&lineas) > 0) {
-    std::string bytes;
-    for (const CString& l : lineas) bytes += l.Std() + "\n";
-    copia.reset(new CCopiaTemporal(bytes));
-  }
-  CStringList definicion;
+  const bool visual = QuitarLineasVisuales(&lineas) > 0;
+  std::string texto;
+  if (visual)
+    for (const CString& l : lineas) texto += l.Std() + "\n";
+  lineas.RemoveAll();
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
-      RecuperaDefinicion(CString(copia ? copia->Ruta() : ruta), &definicion);
+      if (visual)
+        RecuperaDefinicionDeTexto(CString(std::move(texto)), CString(ruta),
+                                  definicion);
+      else
+        RecuperaDefinicion(CString(ruta), definicion);
     });
   }
-  if (definicion.IsEmpty())
+  if (definicion->IsEmpty())
     throw CErrorCli{kSalidaArchivo,
-                    "«" + Utf8Saneado(o.archivo) +
+                    "«" + Utf8Saneado(archivo) +
                         "» no es una máquina conocida (su primera línea no "
                         "dice Finito, Pila ni Maquina de Turing)",
                     ""};
+}
+
+void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
+  CStringList definicion;
+  DefinicionDeArchivo(o.archivo, &definicion, nullptr);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
   // boundaries stay visible. --crudo keeps the Windows-1252 bytes.

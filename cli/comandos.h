@@ -3,16 +3,22 @@
 #ifndef TRAMORA_CLI_COMANDOS_H_
 #define TRAMORA_CLI_COMANDOS_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/comun.h"
 #include "cli/dibujo.h"
 
+class CFuenteSubmodulos;
+class CVisualAF;
+class PTreeToken;
+
 // What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
 // with --json, one JSON object.
 struct CSalida {
   bool json = false;
+  int codigo = kSalidaBien;  // the exit code of a command that succeeded
   std::string texto;
   CJson datos = CJson::Objeto();
   void Linea(const std::string& s) { texto += s + "\n"; }
@@ -34,6 +40,12 @@ struct COpcionesExpresion {
   std::string archivo;
   std::string formato = "suma";
   long long maximo = kMaximoExpresion;
+  std::vector<std::string> alfabeto;  // symbols the text must read back in
+  std::vector<std::string> orden;     // states to eliminate first, in order
+  bool pasos = false;                 // show the automaton after each step
+  std::string pasosDibujo;            // folder for one drawing per step
+  std::string pasosFormato = "svg";   // their format: svg, png or pdf
+  bool crudo = false;  // Windows-1252 bytes, "€" as the empty word
 };
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);
 
@@ -63,5 +75,61 @@ struct COpcionesDefinicion {
   bool crudo = false;
 };
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida);
+
+// Pieces the commands share. Each raises CErrorCli on failure.
+// The symbols of an alphabet given by the user, as Windows-1252: each one
+// non-empty, given once and, paraElLector, usable by the expression reader.
+std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
+                                       const std::string& que,
+                                       bool paraElLector);
+// The tree of a typed expression (a usage error, with a caret, when it does
+// not read).
+std::unique_ptr<PTreeToken> LeerExpresion(const std::string& texto,
+                                          const std::vector<CString>& alfabeto);
+// A saved finite automaton (.QX or machine file).
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta);
+// Saves the laid-out automaton's description and its picture (Dibujo of
+// cli/dibujo.h), where asked (empty paths: no), both or neither.
+void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
+                     const std::string& dibujar,
+                     CTipoMaquina clase = kMaquinaFinita);
+
+// The state names of a machine file, numbered as its definition numbers
+// them: finite and pushdown automata in the order of their state records,
+// Turing machines the distinct current and next states of the transitions
+// in byte order. Empty when the file cannot be read.
+std::vector<CString> NombresDeEstados(const std::string& ruta);
+
+// Submodule files read as `definicion` reads machine files: a relative path
+// names a file beside the machine that calls it. Owned by the caller.
+std::unique_ptr<CFuenteSubmodulos> FuenteDeArchivos();
+
+// The textual definition of a machine file, read as `definicion` reads it;
+// *absoluta (when not null) receives the file's absolute path. Raises
+// CErrorCli (file problem) when the file cannot be read or holds no known
+// machine.
+void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
+                         std::string* absoluta);
+
+struct COpcionesEjecutar {
+  std::string archivo;
+  std::vector<std::string> palabras;
+  std::string archivoPalabras;  // --palabras, "-" for standard input
+  bool pasos = false;
+  std::string aceptar = "final";
+  long long limitePasos = 10000000;
+  long long limiteMemoria = 1024;  // MiB
+  int limiteAnidamiento = 64;
+};
+void ComandoEjecutar(const COpcionesEjecutar& o, CSalida* salida);
+
+struct COpcionesMotor {
+  std::string aceptar = "final";
+  long long limitePasos = 10000000;
+  long long limiteMemoria = 1024;  // MiB
+  int limiteAnidamiento = 64;
+};
+// Serves the execution exchange on standard input and output.
+void ComandoMotor(const COpcionesMotor& o);
 
 #endif  // TRAMORA_CLI_COMANDOS_H_

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -20,17 +21,15 @@ CString AWindows1252(const std::string& utf8, const std::string& que) {
   size_t error = 0;
   if (!Utf8ACp1252(utf8, &r, &error)) {
     // A well-formed sequence there is a character the code page lacks.
-    const unsigned char b = static_cast<unsigned char>(utf8[error]);
-    const size_t largo = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    const std::string secuencia = utf8.substr(error, largo);
-    const bool bien = b >= 0xC2 && secuencia.size() == largo &&
-                      Utf8Saneado(secuencia) == secuencia;
-    throw CErrorCli{kSalidaUso,
-                    que + (bien ? ": el carácter «" + secuencia +
-                                      "» no existe en Windows-1252"
-                                : ": el byte " + std::to_string(error + 1) +
-                                      " no es UTF-8 válido"),
-                    ""};
+    size_t largo;
+    const bool bien = DecodificarUtf8(utf8, error, &largo) >= 0;
+    throw CErrorCli{
+        kSalidaUso,
+        que + (bien ? ": el carácter «" + utf8.substr(error, largo) +
+                          "» no existe en Windows-1252"
+                    : ": el byte " + std::to_string(error + 1) +
+                          " no es UTF-8 válido"),
+        ""};
   }
   return r;
 }
@@ -39,22 +38,12 @@ std::string Utf8Saneado(const std::string& bytes) {
   std::string r;
   size_t i = 0;
   while (i < bytes.size()) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
-    size_t largo = b < 0x80             ? 1
-                   : (b & 0xE0) == 0xC0 ? 2
-                   : (b & 0xF0) == 0xE0 ? 3
-                   : (b & 0xF8) == 0xF0 ? 4
-                                        : 0;
-    bool bien = largo > 0 && i + largo <= bytes.size();
-    for (size_t k = 1; bien && k < largo; ++k)
-      bien = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-    if (bien) {
+    size_t largo;
+    if (DecodificarUtf8(bytes, i, &largo) >= 0)
       r.append(bytes, i, largo);
-      i += largo;
-    } else {
+    else
       r += "\xEF\xBF\xBD";
-      ++i;
-    }
+    i += largo;
   }
   return r;
 }
@@ -183,57 +172,43 @@ std::string CJson::Serializar() const {
   return r;
 }
 
-CArchivoNuevo::CArchivoNuevo(const std::string& destino) : destino_(destino) {
-  std::string plantilla = destino + ".tmp-XXXXXX";
-  std::vector<char> buffer(plantilla.begin(), plantilla.end());
-  buffer.push_back('\0');
-  int fd = mkstemp(buffer.data());
-  if (fd < 0) Fallo(std::strerror(errno));
-  // mkstemp makes the file private; give it the permissions a new file gets.
-  mode_t mascara = umask(0);
-  umask(mascara);
-  fchmod(fd, 0666 & ~mascara);
-  close(fd);
-  temporal_ = buffer.data();
-}
-
-CArchivoNuevo::~CArchivoNuevo() {
-  if (!confirmado_) std::remove(temporal_.c_str());
-}
-
-void CArchivoNuevo::Fallo(const std::string& por_que) const {
-  throw CErrorCli{
-      kSalidaArchivo,
-      "no se puede escribir «" + Utf8Saneado(destino_) + "»: " + por_que, ""};
-}
-
-void CArchivoNuevo::Escribir(
-    const std::function<void(const std::string&)>& escribir) {
-  std::string fallo;
+void Escribiendo(const std::function<void()>& escribir) {
   try {
-    escribir(temporal_);
+    escribir();
   } catch (CException* e) {
-    fallo = AUtf8(e->Mensaje());
+    std::string m = AUtf8(e->Mensaje());
     e->Delete();
-  } catch (const CErrorCli& e) {
-    fallo = e.mensaje;
+    throw CErrorCli{kSalidaArchivo, "no se puede escribir " + m, ""};
   }
-  if (!fallo.empty()) Fallo(fallo);
 }
 
-void CArchivoNuevo::Escribir(const std::string& bytes) {
-  std::FILE* f = std::fopen(temporal_.c_str(), "wb");
-  if (!f) Fallo(std::strerror(errno));
-  const bool bien =
-      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int error = errno;
-  if (std::fclose(f) != 0 || !bien) Fallo(std::strerror(bien ? errno : error));
+namespace {
+
+// The path with its folder resolved (links and dots), for files that need
+// not exist yet; "" when the folder cannot be resolved.
+std::string RutaResuelta(const std::string& ruta) {
+  const size_t barra = ruta.rfind('/');
+  const std::string carpeta = barra == std::string::npos ? "."
+                              : barra == 0               ? "/"
+                                           : ruta.substr(0, barra);
+  const std::string nombre =
+      barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+  char* real = realpath(carpeta.c_str(), nullptr);
+  if (!real) return "";
+  std::string r = std::string(real) + "/" + nombre;
+  std::free(real);
+  return r;
 }
 
-void CArchivoNuevo::Confirmar() {
-  if (std::rename(temporal_.c_str(), destino_.c_str()) != 0)
-    Fallo(std::strerror(errno));
-  confirmado_ = true;
+}  // namespace
+
+bool MismoArchivo(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat ea, eb;
+  if (stat(a.c_str(), &ea) == 0 && stat(b.c_str(), &eb) == 0)
+    return ea.st_dev == eb.st_dev && ea.st_ino == eb.st_ino;
+  const std::string ra = RutaResuelta(a);
+  return !ra.empty() && ra == RutaResuelta(b);
 }
 
 std::string LeerArchivoEntero(const std::string& ruta) {

@@ -1,6 +1,6 @@
 // Pieces every subcommand of the host shares: the error that ends a command
 // with its exit code, the UTF-8 <-> Windows-1252 boundary, JSON output and
-// files written whole or not at all.
+// output files.
 //
 // The host's own messages are UTF-8 (terminal text); the library's texts are
 // Windows-1252 and cross the boundary only through AUtf8 and AWindows1252.
@@ -17,8 +17,11 @@
 
 // Exit codes of the host.
 constexpr int kSalidaBien = 0;
-constexpr int kSalidaArchivo = 1;  // an input or output file problem
-constexpr int kSalidaUso = 2;      // a usage or syntax error
+constexpr int kSalidaArchivo = 1;   // an input or output file problem
+constexpr int kSalidaUso = 2;       // a usage or syntax error
+constexpr int kSalidaNo = 3;        // a definite no (a rejected word, languages
+                                    // that differ)
+constexpr int kSalidaIndeciso = 4;  // a limit reached before an answer
 
 // Ends the running command. mensaje is one line; detalle, when not empty,
 // follows it on lines of its own (the expression and its caret).
@@ -67,32 +70,13 @@ class CJson {
   std::vector<std::pair<std::string, CJson>> miembros_;
 };
 
-// A file written whole or not at all: the contents go to a fresh file in
-// the destination's folder, which replaces the destination on Confirmar.
-// Until then the destination is left as it was; a fresh file that is never
-// confirmed is removed. Several of them confirmed together make a command's
-// outputs appear together or not at all. Failures raise CErrorCli (file
-// problem) naming the destination.
-class CArchivoNuevo {
- public:
-  explicit CArchivoNuevo(const std::string& destino);
-  ~CArchivoNuevo();
-  CArchivoNuevo(const CArchivoNuevo&) = delete;
-  CArchivoNuevo& operator=(const CArchivoNuevo&) = delete;
+// Runs the writing of a command's output files (CEscrituraSegura); the
+// library's CException* becomes a file problem naming the file.
+void Escribiendo(const std::function<void()>& escribir);
 
-  // `escribir` fills the fresh file by its path; it may raise the library's
-  // CException* or CErrorCli.
-  void Escribir(const std::function<void(const std::string&)>& escribir);
-  void Escribir(const std::string& bytes);
-  void Confirmar();
-
- private:
-  [[noreturn]] void Fallo(const std::string& por_que) const;
-
-  std::string destino_;
-  std::string temporal_;
-  bool confirmado_ = false;
-};
+// Whether two output paths name one file: the same path spelled two ways,
+// two links of one file, or one file not there yet named twice.
+bool MismoArchivo(const std::string& a, const std::string& b);
 
 // Reads a whole file as bytes; raises CErrorCli (file problem).
 std::string LeerArchivoEntero(const std::string& ruta);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/comandos.h"
 #include "cli/comun.h"
 #include "cli/servicios.h"
 #include "expreg/ptreetoken.h"
@@ -80,7 +81,7 @@ std::unique_ptr<CVisualAF> SinEtiquetas(CVisualAF* a) {
 
 // The machine on a device context: states, routes, then the label lines at
 // each label's corner, black on white as the library draws labels.
-void Pintar(CVisualAF* a, CClaseMaquina clase, CDC* dc) {
+void Pintar(CVisualAF* a, CTipoMaquina clase, CDC* dc) {
   SinEtiquetas(a)->Draw(dc);
   CFont fuente;
   SeleccionarArial(dc, &fuente);
@@ -111,7 +112,7 @@ std::string Cita(const std::vector<std::string>& lineas) {
   return r + "\"";
 }
 
-std::string Dot(CVisualAF* a, CClaseMaquina clase) {
+std::string Dot(CVisualAF* a, CTipoMaquina clase) {
   std::string r =
       "digraph automata {\n"
       "  rankdir=LR;\n"
@@ -168,13 +169,18 @@ void AgregarOpcionesDibujo(CLI::App* s, COpcionesDibujo* o,
                 "Guarda el autómata finito con la disposición dibujada "
                 "(archivo .QX)")
       ->type_name("ARCHIVO.QX");
-  s->add_option(
-       "--disposicion", o->disposicion,
-       std::string("graphviz: la de Graphviz (por omisión); tramora: "
-                   "la propia de la biblioteca") +
-           (CVisualAF::GrafoDisponible()
-                ? ""
-                : std::string(" (por omisión, porque ") + kSinGraphviz + ")"))
+  AgregarOpcionDisposicion(s, &o->disposicion);
+}
+
+void AgregarOpcionDisposicion(CLI::App* s, std::string* disposicion) {
+  s->add_option("--disposicion", *disposicion,
+                CVisualAF::GrafoDisponible()
+                    ? "graphviz: la de Graphviz (por omisión); tramora: la "
+                      "propia de la biblioteca"
+                    : "graphviz: la de Graphviz (esta compilación no la "
+                      "tiene: instale libgraphviz-dev (Debian) y vuelva a "
+                      "compilar); tramora: la propia de la biblioteca (por "
+                      "omisión)")
       ->type_name("graphviz|tramora")
       ->check([](const std::string& v) {
         return v == "graphviz" || v == "tramora"
@@ -189,7 +195,7 @@ std::string ValidarDibujo(const std::string& ruta) {
              : "";
 }
 
-std::string Disponer(CVisualAF* a, CClaseMaquina clase,
+std::string Disponer(CVisualAF* a, CTipoMaquina clase,
                      const std::string& disposicion) {
   if (disposicion == "tramora") {
     a->Generar();
@@ -217,7 +223,7 @@ std::string Disponer(CVisualAF* a, CClaseMaquina clase,
 }
 
 std::vector<std::string> LineasEtiqueta(CVisualTransicion* t,
-                                        CClaseMaquina clase) {
+                                        CTipoMaquina clase) {
   std::vector<std::string> lineas;
   if (clase == kMaquinaFinita) {
     CString texto;
@@ -240,7 +246,7 @@ std::vector<std::string> LineasEtiqueta(CVisualTransicion* t,
   return lineas;
 }
 
-std::string Dibujo(CVisualAF* a, CClaseMaquina clase, const std::string& ruta) {
+std::string Dibujo(CVisualAF* a, CTipoMaquina clase, const std::string& ruta) {
   const CFormatoDibujo formato = FormatoDeDibujo(ruta);
   if (formato == kDibujoDot) return Dot(a, clase);
   // The page holds everything drawn: rings, pen widths and labels too.
@@ -279,25 +285,14 @@ std::string Dibujo(CVisualAF* a, CClaseMaquina clase, const std::string& ruta) {
   return bytes;
 }
 
-void EscribirDibujo(CVisualAF* a, CClaseMaquina clase,
+void EscribirDibujo(CVisualAF* a, CTipoMaquina clase,
                     const COpcionesDibujo& o) {
   if (!o.guardar.empty() && clase != kMaquinaFinita)
     throw CErrorCli{kSalidaUso,
                     "--guardar solo guarda autómatas finitos (.QX); para "
                     "esta máquina use -o",
                     ""};
-  // Both outputs are made before either is put in place.
-  std::unique_ptr<CArchivoNuevo> guardado, dibujo;
-  if (!o.guardar.empty()) {
-    a->EscribirDescripcion();
-    guardado.reset(new CArchivoNuevo(o.guardar));
-    guardado->Escribir(
-        [&](const std::string& tmp) { a->Grabar(CString(tmp)); });
-  }
-  if (!o.dibujo.empty()) {
-    dibujo.reset(new CArchivoNuevo(o.dibujo));
-    dibujo->Escribir(Dibujo(a, clase, o.dibujo));
-  }
-  if (guardado) guardado->Confirmar();
-  if (dibujo) dibujo->Confirmar();
+  // The description as drawn: a file drawn as it was read has none yet.
+  if (!o.guardar.empty()) a->EscribirDescripcion();
+  GuardarYDibujar(a, o.guardar, o.dibujo, clase);
 }

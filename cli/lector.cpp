@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "alfabeto/udalfabeto.h"
 #include "expreg/ptreetoken.h"
 #include "expreg/token.h"
 #include "plataforma/codificacion.h"
@@ -60,43 +61,12 @@ struct CPieza {
 const int kEpsilon = 0x03B5;
 const int kEuro = 0x20AC;
 
-// Decodes one UTF-8 sequence at texto[i]; -1 when malformed. *largo is the
-// number of bytes taken (1 for a malformed byte).
-int Decodificar(const std::string& texto, size_t i, size_t* largo) {
-  unsigned char b = static_cast<unsigned char>(texto[i]);
-  *largo = 1;
-  if (b < 0x80) return b;
-  int codigo;
-  size_t n;
-  int minimo;
-  if ((b & 0xE0) == 0xC0) {
-    codigo = b & 0x1F, n = 2, minimo = 0x80;
-  } else if ((b & 0xF0) == 0xE0) {
-    codigo = b & 0x0F, n = 3, minimo = 0x800;
-  } else if ((b & 0xF8) == 0xF0) {
-    codigo = b & 0x07, n = 4, minimo = 0x10000;
-  } else {
-    return -1;
-  }
-  if (i + n > texto.size()) return -1;
-  for (size_t k = 1; k < n; ++k) {
-    unsigned char c = static_cast<unsigned char>(texto[i + k]);
-    if ((c & 0xC0) != 0x80) return -1;
-    codigo = (codigo << 6) | (c & 0x3F);
-  }
-  if (codigo < minimo || codigo > 0x10FFFF ||
-      (codigo >= 0xD800 && codigo <= 0xDFFF))
-    return -1;
-  *largo = n;
-  return codigo;
-}
-
 bool Clasificar(const std::string& texto, std::vector<CCaracter>* salida,
                 CErrorLectura* error) {
   int columna = 0;
   for (size_t i = 0; i < texto.size(); ++columna) {
     size_t largo;
-    int c = Decodificar(texto, i, &largo);
+    int c = DecodificarUtf8(texto, i, &largo);
     unsigned char b = static_cast<unsigned char>(texto[i]);
     i += largo;
     CCaracter x{CCaracter::kSimbolo, 0, columna};
@@ -227,64 +197,14 @@ Arbol CerrarExpresion(CMarco* m) {
 
 CCortes BuscarCortes(const CString& palabra,
                      const std::vector<CString>& alfabeto) {
-  const int n = palabra.GetLength();
-  const std::string& p = palabra.Std();
-  // desde[i]: the cuts of palabra[i..], counted up to 2.
-  std::vector<int> desde(static_cast<size_t>(n) + 1, 0);
-  desde[static_cast<size_t>(n)] = 1;
-  auto Encaja = [&](const CString& s, int i) {
-    return !s.IsEmpty() && i + s.GetLength() <= n &&
-           p.compare(static_cast<size_t>(i), s.Std().size(), s.Std()) == 0;
-  };
-  for (int i = n - 1; i >= 0; --i) {
-    int c = 0;
-    for (const CString& s : alfabeto)
-      if (Encaja(s, i)) c += desde[static_cast<size_t>(i + s.GetLength())];
-    desde[static_cast<size_t>(i)] = std::min(c, 2);
-  }
   CCortes r;
-  r.cantidad = n == 0 ? 0 : desde[0];
-  if (r.cantidad == 0) {
-    // The longest prefix that cuts: forward reachability.
-    std::vector<bool> llega(static_cast<size_t>(n) + 1, false);
-    llega[0] = true;
-    for (int i = 0; i < n; ++i) {
-      if (!llega[static_cast<size_t>(i)]) continue;
-      r.alcanzado = i;
-      for (const CString& s : alfabeto)
-        if (Encaja(s, i)) llega[static_cast<size_t>(i + s.GetLength())] = true;
-    }
-    return r;
-  }
-  // The first cut takes, at each point, the first symbol that can go on.
-  auto Siguiente = [&](int i, const CString* evitar) -> const CString* {
-    for (const CString& s : alfabeto)
-      if (Encaja(s, i) && desde[static_cast<size_t>(i + s.GetLength())] > 0 &&
-          &s != evitar)
-        return &s;
-    return nullptr;
-  };
-  bool separado = false;
-  for (int i = 0; i < n;) {
-    const CString* s = Siguiente(i, nullptr);
-    r.primero.push_back(*s);
-    if (r.cantidad > 1 && !separado) {
-      // The two cuts part here unless two cuts follow the first symbol.
-      if (desde[static_cast<size_t>(i + s->GetLength())] > 1) {
-        r.segundo.push_back(*s);
-      } else {
-        const CString* otro = Siguiente(i, s);
-        r.segundo.push_back(*otro);
-        for (int j = i + otro->GetLength(); j < n;) {
-          const CString* t = Siguiente(j, nullptr);
-          r.segundo.push_back(*t);
-          j += t->GetLength();
-        }
-        separado = true;
-      }
-    }
-    i += s->GetLength();
-  }
+  if (palabra.IsEmpty()) return r;
+  CStringList simbolos, primero, segundo;
+  for (const CString& s : alfabeto) simbolos.AddTail(s);
+  r.cantidad = CCortesAlfabeto::BuscarCortes(&simbolos, palabra, &primero,
+                                             &segundo, &r.alcanzado);
+  r.primero.assign(primero.begin(), primero.end());
+  r.segundo.assign(segundo.begin(), segundo.end());
   return r;
 }
 
@@ -369,7 +289,7 @@ std::string CLectorExpresion::Senalar(const std::string& texto, int columna) {
   int columnas = 0;
   for (size_t i = 0; i < texto.size(); ++columnas) {
     size_t largo;
-    int c = Decodificar(texto, i, &largo);
+    int c = DecodificarUtf8(texto, i, &largo);
     if (c == '\t')
       linea += ' ';
     else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))

@@ -1,12 +1,15 @@
 // tramora: the command-line host of the library. Parses the subcommands,
 // runs one and turns its result or its failure into output and an exit code.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "cli/comandos.h"
 #include "cli/comun.h"
+#include "cli/operaciones.h"
+#include "plataforma/escritura.h"
 #include "tramora.h"
 
 namespace {
@@ -53,7 +56,9 @@ CLI::App* Suborden(CLI::App* app, const std::string& nombre,
 }
 
 const char kSubordenes[] =
-    "automata, expresion, dibujar, verificar, simbolos o definicion";
+    "automata, expresion, dibujar, verificar, simbolos, definicion, "
+    "ejecutar, motor, determinizar, minimizar, comparar, operar, palabras "
+    "o tabla";
 
 // The text of s before the suffix, or "" when s does not end with it.
 std::string Antes(const std::string& s, const std::string& sufijo) {
@@ -133,9 +138,57 @@ std::string Bytes(const std::string& v) {
              : "«" + v + "» no es un número de bytes de 1 a 999999999999999";
 }
 
+std::string Aceptar(const std::string& v) {
+  return v == "final" || v == "pila-vacia"
+             ? ""
+             : "«" + v + "» no es final ni pila-vacia";
+}
+
+std::string Positivo(const std::string& v) {
+  return Digitos(v, 15) && std::stoll(v) >= 1
+             ? ""
+             : "«" + v + "» no es un número de 1 a 999999999999999";
+}
+
+// The engine's options, shared by ejecutar and motor.
+template <typename O>
+void OpcionesDelMotor(CLI::App* s, O* o) {
+  s->add_option("--aceptar", o->aceptar,
+                "Autómatas de pila: por estado final (omisión) o por pila "
+                "vacía")
+      ->check(Aceptar)
+      ->type_name("final|pila-vacia");
+  s->add_option("--limite-pasos", o->limitePasos,
+                "Pasos como mucho, submódulos incluidos; por omisión 10^7")
+      ->check(Positivo)
+      ->type_name("N");
+  s->add_option("--limite-memoria", o->limiteMemoria,
+                "Memoria de las configuraciones, en MiB; por omisión 1024")
+      ->check(Positivo)
+      ->type_name("MIB");
+  s->add_option(
+       "--limite-anidamiento", o->limiteAnidamiento,
+       "Llamadas a submódulos abiertas a la vez (hasta 1000); por omisión "
+       "64")
+      ->check([](const std::string& v) {
+        return Digitos(v, 4) && std::stoi(v) >= 1 &&
+                       std::stoi(v) <= kAnidamientoMaximo
+                   ? std::string()
+                   : "«" + v + "» no es un número de 1 a " +
+                         std::to_string(kAnidamientoMaximo);
+      })
+      ->type_name("N");
+}
+
 std::string Formato(const std::string& v) {
   return v == "suma" || v == "producto" ? ""
                                         : "«" + v + "» no es suma ni producto";
+}
+
+std::string FormatoDeDibujos(const std::string& v) {
+  return v == "svg" || v == "png" || v == "pdf"
+             ? ""
+             : "«" + v + "» no es svg, png ni pdf";
 }
 
 // An error message as one printable line of UTF-8.
@@ -146,13 +199,36 @@ std::string UnaLinea(const std::string& mensaje) {
   return r;
 }
 
-bool Escribir(const std::string& s) {
-  return std::fwrite(s.data(), 1, s.size(), stdout) == s.size();
+// Writes the command's output and ends: a standard output that cannot take
+// it all (a full disk, a closed pipe) is a file problem.
+int Terminar(const std::string& s) {
+  bool bien = std::fwrite(s.data(), 1, s.size(), stdout) == s.size();
+  if (std::fflush(stdout) != 0 || !bien) {
+    std::fprintf(stderr, "tramora: no se pudo escribir la salida\n");
+    return kSalidaArchivo;
+  }
+  return kSalidaBien;
+}
+
+// A termination signal removes the fresh files of unfinished writes, then
+// ends the process as the signal would have.
+void AlTerminar(int senal) {
+  CEscrituraSegura::QuitarTemporales();
+  std::signal(senal, SIG_DFL);
+  std::raise(senal);
+}
+
+void PrepararSenales() {
+  for (int senal : {SIGTERM, SIGINT, SIGHUP}) std::signal(senal, AlTerminar);
+  // Past a file-size limit a write fails (and is reported naming its file)
+  // instead of killing the process with a partial file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepararSenales();
   CLI::App app{
       "Herramientas de teoría de autómatas: expresiones regulares, "
       "autómatas finitos, alfabetos y definiciones de máquinas.",
@@ -161,8 +237,9 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer(
       "Cada suborden acepta --help, --version, --json y --traza.\n"
-      "Salida: 0 bien, 1 problema con un archivo, 2 error de uso o de "
-      "sintaxis.");
+      "Salida: 0 bien (o palabra aceptada, o lenguajes iguales), 1 problema "
+      "con un archivo, 2 error de uso o de sintaxis, 3 palabra rechazada (o "
+      "lenguajes distintos), 4 indecidida (se alcanzó un límite).");
   COpcionesComunes comunes;
 
   COpcionesAutomata oa;
@@ -203,6 +280,31 @@ int main(int argc, char** argv) {
                        std::to_string(kMaximoExpresion))
       ->check(Bytes)
       ->type_name("BYTES");
+  OpcionAlfabeto(expresion, &oe.alfabeto,
+                 "Símbolos de la expresión, separados por comas: se escriben "
+                 "de modo que se lean de vuelta con este alfabeto");
+  expresion
+      ->add_option("--orden", oe.orden,
+                   "Estados que se eliminan primero, en este orden, "
+                   "separados por comas")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("E1,E2,...");
+  expresion->add_flag("--pasos", oe.pasos,
+                      "Muestra el autómata generalizado tras cada eliminación");
+  expresion
+      ->add_option("--pasos-dibujo", oe.pasosDibujo,
+                   "Carpeta donde dibujar el autómata de cada paso "
+                   "(paso-00.svg, paso-01.svg, ...)")
+      ->type_name("CARPETA");
+  expresion
+      ->add_option("--pasos-formato", oe.pasosFormato,
+                   "Formato de esos dibujos: svg (por omisión), png o pdf")
+      ->check(FormatoDeDibujos)
+      ->type_name("svg|png|pdf");
+  expresion->add_flag("--crudo", oe.crudo,
+                      "Escribe los bytes exactos (Windows-1252, € como "
+                      "palabra vacía), sin convertir");
 
   COpcionesDibujar od;
   CLI::App* dibujar = Suborden(
@@ -259,17 +361,55 @@ int main(int argc, char** argv) {
                        "Escribe los bytes exactos (Windows-1252), sin "
                        "convertir");
 
+  COpcionesEjecutar oj;
+  CLI::App* ejecutar = Suborden(
+      &app, "ejecutar",
+      "Ejecuta una máquina guardada (autómata finito, de pila o máquina de "
+      "Turing) sobre palabras; sin palabras, sobre su propia cinta. Con "
+      "--json da el veredicto, la salida y las cintas, y con --pasos "
+      "también el recorrido",
+      &comunes);
+  ejecutar->add_option("ARCHIVO", oj.archivo, "Archivo de la máquina")
+      ->required()
+      ->type_name("");
+  ejecutar
+      ->add_option("PALABRA", oj.palabras,
+                   "Palabras, cortadas en los símbolos del alfabeto de "
+                   "la máquina; «€» o «» es la palabra vacía")
+      ->type_name("");
+  ejecutar
+      ->add_option("--palabras", oj.archivoPalabras,
+                   "Lee una palabra por línea de un archivo (- para la "
+                   "entrada estándar)")
+      ->type_name("ARCHIVO");
+  ejecutar->add_flag("--pasos", oj.pasos,
+                     "Muestra cada configuración del recorrido informado");
+  OpcionesDelMotor(ejecutar, &oj);
+
+  COpcionesMotor om;
+  CLI::App* motor =
+      Suborden(&app, "motor",
+               "Atiende el intercambio de ejecución en la entrada y la salida "
+               "estándar: recibe definiciones con EJECUTAR_MAQUINA y responde "
+               "RESULTADO_EJECUCION",
+               &comunes);
+  OpcionesDelMotor(motor, &om);
+
+  COrdenesOperaciones operaciones;
+  operaciones.Registrar(
+      {[&](const std::string& nombre, const std::string& descripcion) {
+         return Suborden(&app, nombre, descripcion, &comunes);
+       },
+       OpcionAlfabeto});
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    Escribir(app.help());
-    return kSalidaBien;
+    return Terminar(app.help());
   } catch (const CLI::CallForAllHelp&) {
-    Escribir(app.help("", CLI::AppFormatMode::All));
-    return kSalidaBien;
+    return Terminar(app.help("", CLI::AppFormatMode::All));
   } catch (const CLI::CallForVersion& e) {
-    Escribir(std::string(e.what()) + "\n");
-    return kSalidaBien;
+    return Terminar(std::string(e.what()) + "\n");
   } catch (const CLI::ParseError& e) {
     const CLI::App* suborden = nullptr;
     for (const CLI::App* s : app.get_subcommands()) suborden = s;
@@ -295,6 +435,12 @@ int main(int argc, char** argv) {
     if (verificar->parsed()) ComandoVerificar(ov, &salida);
     if (simbolos->parsed()) ComandoSimbolos(os, &salida);
     if (definicion->parsed()) ComandoDefinicion(of, &salida);
+    if (ejecutar->parsed()) ComandoEjecutar(oj, &salida);
+    operaciones.Ejecutar(&salida);
+    if (motor->parsed()) {
+      ComandoMotor(om);
+      return kSalidaBien;
+    }
   } catch (const CErrorCli& e) {
     std::fprintf(stderr, "tramora: %s\n", UnaLinea(e.mensaje).c_str());
     if (!e.detalle.empty()) std::fprintf(stderr, "%s\n", e.detalle.c_str());
@@ -308,10 +454,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tramora: memoria agotada\n");
     return kSalidaArchivo;
   }
-  bool bien = Escribir(salida.json ? salida.datos.Serializar() : salida.texto);
-  if (std::fflush(stdout) != 0 || !bien) {
-    std::fprintf(stderr, "tramora: no se pudo escribir la salida\n");
-    return kSalidaArchivo;
-  }
-  return kSalidaBien;
+  // A command that ran reports its own exit code (a rejected word is 3).
+  const int codigo =
+      Terminar(salida.json ? salida.datos.Serializar() : salida.texto);
+  return codigo == kSalidaBien ? salida.codigo : codigo;
 }

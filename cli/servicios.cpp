@@ -32,8 +32,10 @@ std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta) {
 }
 
 bool ExpresionDelLenguaje(CVisualAF* a, const CString& formato,
-                          long long maximo, CString* expresion) {
-  return GeneradorER::GetExpresionAutomata(a, formato, maximo, *expresion) != 0;
+                          long long maximo, const GeneradorER::Opciones& o,
+                          CString* expresion) {
+  return GeneradorER::GetExpresionAutomata(a, formato, maximo, *expresion, o) !=
+         0;
 }
 
 CPalabraAmbigua PalabraAmbigua(const std::vector<CString>& alfabeto) {

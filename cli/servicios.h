@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "expreg/generadorer.h"
 #include "plataforma/cadena.h"
 
 class CVisualAF;
@@ -31,7 +32,8 @@ std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta);
 // text into *expresion ("" for the empty language); false, and *expresion
 // untouched, when it would pass maximo bytes.
 bool ExpresionDelLenguaje(CVisualAF* a, const CString& formato,
-                          long long maximo, CString* expresion);
+                          long long maximo, const GeneradorER::Opciones& o,
+                          CString* expresion);
 
 // A shortest word with two different cuts into the alphabet's symbols.
 struct CPalabraAmbigua {

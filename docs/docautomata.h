@@ -15,6 +15,7 @@
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
+#include "plataforma/texto.h"
 
 class CDocAutomata;
 class CProcesador;
@@ -35,48 +36,6 @@ typedef CListaEnlazada<CReglaPila*> CListaReglas;
 // The items joined in order with the separator between consecutive ones;
 // "" for an empty list.
 CString Unir(const CStringList& lista, const CString& separador);
-
-// The value of a machine-file line: the text after its first ':' (the whole
-// line without one), trimmed of white space at both ends.
-CString ValorDeLinea(const CString& linea);
-
-// Decimal conversion of a number line or field: leading white space, an
-// optional sign, then the digits up to the first non-digit; 0 without
-// digits. Values beyond 32 bits are clamped to INT_MIN or INT_MAX.
-int EnteroDeTexto(const CString& texto);
-
-// Reads a machine file line by line, in the line kinds of the file layout:
-// ignored, value, number, flag, raw and trimmed. Past the end of the file
-// every line reads as empty. QuedanLineas tells whether the file still holds
-// a line, so that a count read from the file never makes a loader create
-// records or list entries the file does not have.
-class CLectorLineas {
- public:
-  // archivo: a loading archive, not owned; it must outlive the reader.
-  explicit CLectorLineas(CArchive* archivo);
-  CLectorLineas(const CLectorLineas&) = delete;
-  CLectorLineas& operator=(const CLectorLineas&) = delete;
-
-  CString LeerCruda();      // raw: the line as read
-  void Ignorar();           // ignored
-  CString LeerValor();      // value: ValorDeLinea
-  int LeerNumero();         // number: EnteroDeTexto of the value
-  bool LeerBandera();       // flag: the value is exactly "Si"
-  CString LeerRecortada();  // trimmed: the whole line, trimmed
-  // True while at least one more line remains to be read.
-  bool QuedanLineas();
-  // The path of the file read, "" when the archive has none.
-  CString NombreArchivo() const;
-  // The bytes of the lines read so far, a line feed counted for each.
-  long long BytesLeidos() const { return bytes_; }
-
- private:
-  CArchive* archivo_;
-  CString siguiente_;  // a line read ahead by QuedanLineas
-  bool adelantada_ = false;
-  bool agotado_ = false;
-  long long bytes_ = 0;
-};
 
 // ---------------------------------------------------------------------------
 // Elements. Told apart only by the virtual Es* queries.

@@ -5,8 +5,8 @@
 
 #include "docs/cinta.h"
 #include "plataforma/codificacion.h"
+#include "plataforma/texto.h"
 #include "procesadores/procesadorturing.h"
-#include "tramora.h"
 
 int CIndiceNombres::Buscar(const CString& nombre) const {
   if (ranuras_.empty()) return -1;
@@ -168,15 +168,9 @@ void CDocTuring::AgregarCinta(const CString& nombre) {
   tabla.InsertarFila(3 * a + 4);
 }
 
-// A path named again shares the first reading: a file named by many lines
-// is read and held once.
 void CDocTuring::AgregarSubmodulo(const CString& nombre,
                                   const CString& archivo) {
-  auto& leida = lecturas[archivo];
-  CSubmodulo* s = leida ? new CSubmodulo(nombre, archivo, leida)
-                        : new CSubmodulo(nombre, archivo);
-  leida = s->GetLectura();
-  submodulos.AddTail(s);
+  submodulos.AddTail(new CSubmodulo(nombre, archivo, &lecturas));
 }
 
 void CDocTuring::RecolectarEstados(CStringList& lista) {
@@ -221,7 +215,7 @@ void CDocTuring::Recolectar(std::vector<CString>& nombres) {
 
 int CDocTuring::DividirReferencia(const CString& texto, CString& primero,
                                   CString& segundo, CString& tercero) {
-  return RecuperarEstadosSubmodulos(texto, primero, segundo, tercero);
+  return SepararTresCampos(texto, primero, segundo, tercero);
 }
 
 const CDocTuring::Numeracion& CDocTuring::Estados() {

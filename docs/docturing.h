@@ -113,7 +113,8 @@ class CDocTuring : public CDocAutomata {
   void SetEstadoFinal(const CString& nombre) { estadoFinal = nombre; }
   // Appends a tape and inserts its three empty table rows.
   void AgregarCinta(const CString& nombre);
-  // Appends a submodule, which reads its file now.
+  // Appends a submodule, which reads its file now unless an earlier one read
+  // the same file. Raises CSubmodulosExcesivos* past the machine's bound.
   void AgregarSubmodulo(const CString& nombre, const CString& archivo);
   // Appends the distinct trimmed names of rows 1 and 3T+2 to lista (none
   // that is empty or already there), drops the references ("@..."), and
@@ -148,10 +149,9 @@ class CDocTuring : public CDocAutomata {
   CString estadoFinal;
   CMaquina maquina;
   CListaSubmodulos submodulos;  // owned
-  // What each path named by a submodule held when it was first read.
-  std::unordered_map<CString, std::shared_ptr<const CSubmodulo::Lectura>,
-                     CStringHash>
-      lecturas;
+  // What each submodule file held when it was first read, and what the
+  // machine may still make the library read.
+  CLecturasSubmodulos lecturas;
   Numeracion numeracion_;
 };
 

@@ -6,8 +6,11 @@
 #ifndef TRAMORA_DOCS_MAQUINA_H_
 #define TRAMORA_DOCS_MAQUINA_H_
 
+#include <map>
 #include <memory>
+#include <utility>
 
+#include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
 
@@ -69,28 +72,31 @@ class CMaquina {
   CListaCintas cintas;  // owned
 };
 
-// A machine file that a Turing machine calls. On construction it reads the
-// file once and learns the machine's kind and tapes from its lines.
+class CLecturasSubmodulos;
+
+// A machine file that a Turing machine calls. On construction it scans the
+// file once and learns the machine's kind and tapes from its lines; nothing
+// else of the file is kept.
 //
 // A path that cannot be opened, or that is not a regular file (a directory,
-// a device, a pipe), leaves the submodule with no lines: kind 0, no tapes.
-// Such paths are never read, so loading cannot block on them.
+// a device, a pipe), leaves the submodule without a reading: kind 0, no
+// tapes. Such paths are never read, so loading cannot block on them.
 class CSubmodulo : public CObject {
  public:
-  // What a submodule learns from its file. Submodules of one path may share
-  // one reading, so that a file named many times is held once.
+  // What a submodule learns from its file. Submodules of one file share one
+  // reading, so that a file named many times is read and held once.
   struct Lectura {
     int cantidadCintas = 0;
     CStringList cintas;
-    CStringList lineas;  // every line of the file, as read
     int tipo = 0;
   };
 
-  // Reads the file.
+  // Reads the file, within the bound of one machine.
   CSubmodulo(const CString& nombre, const CString& archivo);
-  // Takes what another submodule read from the same path.
+  // Reads the file, or takes what an earlier submodule of the same machine
+  // read of it; what is read counts against the machine's bound.
   CSubmodulo(const CString& nombre, const CString& archivo,
-             std::shared_ptr<const Lectura> leida);
+             CLecturasSubmodulos* lecturas);
   ~CSubmodulo() override;
   CSubmodulo(const CSubmodulo&) = delete;
   CSubmodulo& operator=(const CSubmodulo&) = delete;
@@ -101,17 +107,56 @@ class CSubmodulo : public CObject {
   int GetTipo() const { return lectura->tipo; }
   int GetCantidadCintas() const { return lectura->cantidadCintas; }
   const CStringList& GetCintas() const { return lectura->cintas; }
-  const CStringList& GetLineas() const { return lectura->lineas; }
   const std::shared_ptr<const Lectura>& GetLectura() const { return lectura; }
   // "M\xE1quina de Turing", "A. de Pila", "A. finito"; "" for another kind.
   CString GetTipoTexto() const;
 
  private:
-  static std::shared_ptr<const Lectura> Leer(const CString& archivo);
-
   std::shared_ptr<const Lectura> lectura;  // never null
   CString nombre;
   CString archivo;
+};
+
+// The readings of one machine's submodule files, by file identity (device
+// and inode, so that every spelling of a path and every link of a file is
+// read once), and what the machine may still make the library read.
+//
+// The scan reads a file's lines one at a time and keeps only the kind, the
+// tape count and the tape names; it stops once it has them, and reads the
+// file a second time only when the tape count comes after the tape names.
+// All the files of one machine may make it read bytesPorMaquina bytes, a
+// kept tape name counting kBytesPorCinta bytes more; a machine that asks for
+// more raises CSubmodulosExcesivos*.
+class CLecturasSubmodulos {
+ public:
+  static long long bytesPorMaquina;
+  static constexpr int kBytesPorCinta = 64;
+
+  CLecturasSubmodulos();
+  CLecturasSubmodulos(const CLecturasSubmodulos&) = delete;
+  CLecturasSubmodulos& operator=(const CLecturasSubmodulos&) = delete;
+
+  // What the file at the path holds, read now or earlier.
+  std::shared_ptr<const CSubmodulo::Lectura> Leer(const CString& archivo);
+  long long Restantes() const { return restantes_; }
+
+ private:
+  std::map<std::pair<unsigned long long, unsigned long long>,
+           std::shared_ptr<const CSubmodulo::Lectura>>
+      leidas_;
+  std::shared_ptr<const CSubmodulo::Lectura> vacia_;
+  long long restantes_;
+};
+
+// Raised (as a pointer, like every archive exception) when a machine's
+// submodule files would make the library read more than its bound.
+class CSubmodulosExcesivos : public CArchiveException {
+ public:
+  CSubmodulosExcesivos(const CString& archivo, long long maximo);
+  CString Mensaje() const override;
+
+ private:
+  long long maximo_;
 };
 
 typedef CListaEnlazada<CSubmodulo*> CListaSubmodulos;

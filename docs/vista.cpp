@@ -8,7 +8,7 @@
 #include "docs/docturing.h"
 #include "docs/maquina.h"
 #include "plataforma/archivo.h"
-#include "tramora.h"
+#include "modulo.h"
 #include "visualaf/visualaf.h"
 
 namespace {

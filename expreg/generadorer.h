@@ -8,9 +8,10 @@
 //
 // How the texts read. "+" is the sum, juxtaposition the concatenation, a
 // trailing "*" the star, and parentheses group; the star binds tightest, then
-// concatenation, then the sum. The empty word prints as nothing, and so does
-// a star or a pair of parentheses around an operand that prints nothing; an
-// empty operand therefore stands for the empty word:
+// concatenation, then the sum. The empty word prints as nothing (the driver
+// can be given a text for it), and so does a star or a pair of parentheses
+// around an operand that prints nothing; an empty operand therefore stands
+// for the empty word:
 //   "a+"      a or the empty word (the driver puts the empty word last)
 //   "+a"      the same
 //   "(a+)b"   b or ab
@@ -21,9 +22,13 @@
 //             also the empty word when the initial state is final and its
 //             loop's labels print nothing
 // A symbol of several characters prints as its characters, so "ab" is one
-// symbol or two by the alphabet, and a label "\x80" is taken as a symbol.
+// symbol or two by the alphabet (the driver writes its star "(ab)*" and can
+// separate symbols that touch), and a label "\x80" is taken as a symbol.
 #ifndef TRAMORA_EXPREG_GENERADORER_H_
 #define TRAMORA_EXPREG_GENERADORER_H_
+
+#include <functional>
+#include <vector>
 
 #include "plataforma/cadena.h"
 #include "plataforma/exportar.h"
@@ -86,30 +91,58 @@ class TRAMORA_API GeneradorER {
   // from a present i-to-f label is the empty word (see the driver).
   static CString GetExpresionRegular(CString formato, CVisualAF* a);
 
-  // The driver: one expression text for the whole language of a, built by
-  // eliminating states on working copies; a is left unchanged. Each final
-  // state's expression is derived alone, on the states that lie on a path
-  // from the initial state to it, and the expressions are joined by a sum.
-  // The initial state is the first one flagged initial; without one, or
-  // without a final state that it reaches, the result is "" (the empty
-  // language), and "\x80" when the language is the empty word alone. A
-  // transition's label is its expression tree when it has one, else the
-  // alternation of its labels ("" is the empty word). Every label, read and
-  // written, is kept in a shorter form of its language (the empty word out of
-  // products and stars, sums without repeats, common factors out of sums,
-  // x x* in a sum with the empty word as x*), and the final reading is
-  // GetExpresionRegular's in the given format.
+  // What the driver is asked for besides the language and the format.
+  struct Opciones {
+    OrdenEliminacion orden = ORDEN_MEJOR;
+    // States to eliminate first, by name (the first state of each name), in
+    // this order; the others follow in state order. When given, orden is not
+    // used and there is one run. Names of no state, of the initial state or
+    // of states that lead nowhere are passed over.
+    std::vector<CString> estados;
+    // The empty word inside the text ("" prints it as an empty operand, as
+    // ToString does); the text of the empty word alone is this text, or
+    // "\x80" when it is "".
+    CString vacia;
+    // Written between two symbols that would otherwise touch.
+    CString separador;
+    // Called with the generalized automaton of the run whose text is
+    // returned: once before the first elimination (eliminado "") and after
+    // each one (the name of the state gone). Its states are the ones left,
+    // by their names, the initial and final flags as in the run; each
+    // transition carries its expression's text as its one label. The
+    // automaton is the driver's and lives during the call.
+    std::function<void(const CString& eliminado, CVisualAF* generalizado)> paso;
+  };
+
+  // The driver: one expression text for the whole language of a; a is left
+  // unchanged. The initial state is the first one flagged initial; without
+  // one, or without a final state that it reaches, the result is "" (the
+  // empty language), and "\x80" when the language is the empty word alone.
+  // A transition's label is its expression tree when it has one, else the
+  // alternation of its labels ("" is the empty word). States that the
+  // initial state does not reach or that reach no final state go first.
+  // With one final state the expression is read off it and the initial state
+  // in the given format (GetExpresionRegular's); with several, a new final
+  // state (named "fin", with primes when taken) follows each of them by the
+  // empty word. Labels are kept in a short form of their language as they
+  // are built (see formanormal.h); the orders tried are list order, a weight
+  // order (the state whose elimination adds the least text first), both with
+  // and without the new final state, and the shortest text wins.
   static CString GetExpresionAutomata(CVisualAF* a, CString formato,
                                       OrdenEliminacion orden = ORDEN_MEJOR);
   // The same, for automata whose expression may be too long to build: the
-  // expression of n states can be exponentially longer than the automaton,
-  // so a few dozen states may ask for more memory than there is. Gives up as
-  // soon as the labels being built, or the result, hold more than maximo
-  // bytes in all: returns 0 and leaves resultado as it was. Otherwise
-  // returns 1 with the expression in resultado.
+  // expression of n states can be exponentially longer than the automaton.
+  // Gives up when the result would pass maximo bytes or when the labels
+  // being built hold more memory than 16 times maximo plus 1 KiB per state,
+  // transition and label byte of the input plus 8 MiB: returns 0 and leaves
+  // resultado as it was.
+  // Otherwise returns 1 with the expression in resultado.
   static int GetExpresionAutomata(CVisualAF* a, CString formato,
                                   long long maximo, CString& resultado,
                                   OrdenEliminacion orden = ORDEN_MEJOR);
+  static int GetExpresionAutomata(CVisualAF* a, CString formato,
+                                  long long maximo, CString& resultado,
+                                  const Opciones& opciones);
 
  private:
   GeneradorER();

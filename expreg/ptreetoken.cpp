@@ -1,6 +1,8 @@
 // The expression parse tree: construction, builders, text, copy, dump and
-// destruction, then its conversion to a finite automaton. Every walk keeps
-// its own stack, so a tree may be nested as deeply as memory allows.
+// destruction, then its conversion to a finite automaton. This file's
+// external interface is PTreeToken, declared in expreg/ptreetoken.h. Every
+// walk goes through the tree walker (expreg/recorrido.h), so a tree may be
+// nested as deeply as memory allows.
 #include "expreg/ptreetoken.h"
 
 #include <charconv>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "expreg/recorrido.h"
 #include "plataforma/traza.h"
 #include "visualaf/visualaf.h"
 
@@ -31,93 +34,93 @@ PTreeToken* Ultimo(PTreeToken* t) {
   return static_cast<PTreeToken*>(t->hijos.GetTail());
 }
 
-// Writes the text of the tree rooted at raiz, read as a node of kind tipo,
-// at the end of salida. Output-linear: the wrappers that print nothing
-// around an empty operand (the star, the parentheses) look at whether their
-// operand wrote anything, and take back their opening text if it did not.
-void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
-  enum Paso { kNodo, kMas, kEstrella, kCierre };
-  // Sixteen bytes, so that the stack of a deep tree costs little memory
-  // traffic: one word is the node (kNodo) or the output length before the
-  // operand (kEstrella, kCierre).
-  struct Tarea {
-    uintptr_t valor;
-    Paso paso;
-    int tipo;  // kNodo: the kind the node is read as
-    PTreeToken* nodo() const { return reinterpret_cast<PTreeToken*>(valor); }
-    size_t marca() const { return static_cast<size_t>(valor); }
-  };
-  auto Nodo = [](PTreeToken* t, int tipo) {
-    return Tarea{reinterpret_cast<uintptr_t>(t), kNodo, tipo};
-  };
-  auto Marca = [](Paso paso, size_t marca) {
-    return Tarea{static_cast<uintptr_t>(marca), paso, 0};
-  };
-  std::vector<Tarea> pila;
-  pila.push_back(Nodo(raiz, tipo));
-  while (!pila.empty()) {
-    Tarea tarea = pila.back();
-    pila.pop_back();
-    switch (tarea.paso) {
-      case kMas:
-        salida += '+';
-        continue;
-      case kEstrella:
-        if (salida.size() != tarea.marca()) salida += '*';
-        continue;
-      case kCierre:
-        if (salida.size() == tarea.marca()) {
-          salida.pop_back();  // the operand printed nothing: no "("
-        } else {
-          salida += ')';
-        }
-        continue;
-      case kNodo:
-        break;
-    }
-    PTreeToken* t = tarea.nodo();
-    if (!t) continue;
-    int n = t->hijos.GetCount();
-    auto Visitar = [&pila, &Nodo](PTreeToken* hijo) {
-      if (hijo) pila.push_back(Nodo(hijo, TipoDe(hijo)));
-    };
-    switch (tarea.tipo) {
+// What a node of the text walk still writes once its first operand is done (a
+// "+" between two operands, a star or a closing parenthesis after them), and
+// the output length when its operands began, in one word: the length shifted
+// left by two bits over the kind of the closing. (One word moves through the
+// walk's stacks in one load and store.)
+enum Cierre { kNada, kMas, kAsterisco, kParentesis };
+typedef uint64_t Marca;
+Marca MarcaDe(size_t largo, Cierre c) { return uint64_t(largo) << 2 | c; }
+Cierre CierreDe(Marca m) { return static_cast<Cierre>(m & 3); }
+size_t LargoDe(Marca m) { return static_cast<size_t>(m >> 2); }
+
+// Writes the text of a tree at the end of a string, the root read as a node
+// of a given kind. Output-linear: the wrappers that print nothing around an
+// empty operand (the star, the parentheses) look at whether their operand
+// wrote anything, and take back their opening text if it did not.
+class CTexto : public CRecorrido<CTexto, Marca> {
+ public:
+  CTexto(int tipoRaiz, std::string& salida)
+      : tipo_(tipoRaiz), salida_(salida) {}
+
+  // The root is read as the kind asked for, every other node as its own.
+  Marca PreVisita(PTreeToken* t, Marca, bool* parar) {
+    if (raizVista_) tipo_ = TipoDe(t);
+    raizVista_ = true;
+    n_ = t->hijos.GetCount();
+    Cierre c = kNada;
+    switch (tipo_) {
       case SIMBOLO:
-        salida += t->token->valor.Std();
+        salida_ += t->token->valor.Std();
+        *parar = true;
         break;
       case EXPRESION:
-        if (n == 1) {
-          Visitar(Primero(t));
-        } else if (n == 3) {
-          Visitar(Ultimo(t));
-          pila.push_back(Marca(kMas, 0));
-          Visitar(Primero(t));
-        }
-        break;
-      case TERMINO:
-        if (n == 1) {
-          Visitar(Primero(t));
-        } else if (n == 2) {
-          Visitar(Ultimo(t));
-          Visitar(Primero(t));
-        }
+        if (n_ == 3) c = kMas;
         break;
       case FACTOR:
-        if (n == 1) {
-          Visitar(Primero(t));
-        } else if (n == 2) {
-          pila.push_back(Marca(kEstrella, salida.size()));
-          Visitar(Primero(t));
-        } else if (n == 3) {
-          salida += '(';
-          pila.push_back(Marca(kCierre, salida.size()));
-          Visitar(Hijo(t, 1));
+        if (n_ == 2) c = kAsterisco;
+        if (n_ == 3) {
+          salida_ += '(';
+          c = kParentesis;
         }
         break;
-      default:  // no token, the empty word, operators, START: nothing
+      default:
         break;
     }
+    return MarcaDe(salida_.size(), c);
   }
+  // Sums and terms write their first and last child, factors the child in
+  // their middle (the first one without parentheses); the empty word,
+  // operators, START and nodes of the wrong size write nothing.
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
+    bool dos = (tipo_ == EXPRESION && n_ == 3) || (tipo_ == TERMINO && n_ == 2);
+    bool uno = (n_ == 1 &&
+                (tipo_ == EXPRESION || tipo_ == TERMINO || tipo_ == FACTOR)) ||
+               (tipo_ == FACTOR && n_ == 2);
+    if (dos) {
+      operandos->push_back(Primero(t));
+      operandos->push_back(Ultimo(t));
+    } else if (uno) {
+      operandos->push_back(Primero(t));
+    } else if (tipo_ == FACTOR && n_ == 3) {
+      operandos->push_back(Hijo(t, 1));
+    }
+  }
+  void EntreOperandos(PTreeToken*, Marca pre, int) {
+    if (CierreDe(pre) == kMas) salida_ += '+';
+  }
+  Marca PostVisita(PTreeToken*, Marca, Marca pre, Marca*, int) {
+    if (CierreDe(pre) == kAsterisco && salida_.size() != LargoDe(pre))
+      salida_ += '*';
+    if (CierreDe(pre) == kParentesis) {
+      if (salida_.size() == LargoDe(pre))
+        salida_.pop_back();  // the operand printed nothing: no "("
+      else
+        salida_ += ')';
+    }
+    return pre;
+  }
+
+ private:
+  int tipo_;  // of the node being entered
+  int n_ = 0;
+  bool raizVista_ = false;
+  std::string& salida_;
+};
+
+void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
+  CTexto(tipo, salida).Recorrer(raiz, 0);
 }
 
 CString Texto(PTreeToken* raiz, int tipo) {
@@ -156,32 +159,54 @@ PTreeToken::PTreeToken(CStringList* lista) : token(nullptr) {
   BuildPTreeTokenSuma(izquierda, new PTreeToken(lista->GetNext(pos)));
 }
 
-// Nodes are destroyed in the order of a recursive destruction (this node's
-// line and token, then each child's subtree, first to last), but each node
-// is detached from its children before it goes, so no destructor nests.
+namespace {
+
+// The node that the destruction walk is releasing: the walk has already
+// traced it and taken its token and children.
+thread_local PTreeToken* liberado = nullptr;
+
+void TrazarBorrado(PTreeToken* t) {
+  if (TrazaActiva())
+    TrazaTexto(CString("Borrando:") +
+               (t->token ? t->token->ToString() : CString()) + "\n");
+}
+
+// The subtrees below a node, each node traced and its token destroyed on
+// the way down, in the order of a recursive destruction, and released on
+// the way up, once detached from its children.
+class CDestruccion : public CRecorrido<CDestruccion, int> {
+ public:
+  explicit CDestruccion(PTreeToken* raiz) : raiz_(raiz) {}
+
+  int PreVisita(PTreeToken* t, int, bool*) {
+    if (t == raiz_) return 0;
+    TrazarBorrado(t);
+    delete t->token;
+    t->token = nullptr;
+    return 0;
+  }
+  int PostVisita(PTreeToken* t, int, int, int*, int) {
+    t->hijos.RemoveAll();
+    if (t == raiz_) return 0;
+    liberado = t;
+    delete t;
+    liberado = nullptr;
+    return 0;
+  }
+
+ private:
+  PTreeToken* raiz_;
+};
+
+}  // namespace
+
 PTreeToken::~PTreeToken() {
   --cantidad;
-  if (TrazaActiva()) {
-    TrazaTexto(CString("Borrando:") + (token ? token->ToString() : CString()) +
-               "\n");
-  }
+  if (this == liberado) return;
+  TrazarBorrado(this);
   delete token;
   token = nullptr;
-  if (hijos.IsEmpty()) return;
-  std::vector<PTreeToken*> pendientes;
-  auto Apilar = [&pendientes](CPtrList& lista) {
-    for (POSITION pos = lista.GetTailPosition(); pos;)
-      pendientes.push_back(static_cast<PTreeToken*>(lista.GetPrev(pos)));
-    lista.RemoveAll();
-  };
-  Apilar(hijos);
-  while (!pendientes.empty()) {
-    PTreeToken* t = pendientes.back();
-    pendientes.pop_back();
-    if (!t) continue;
-    Apilar(t->hijos);
-    delete t;
-  }
+  if (!hijos.IsEmpty()) CDestruccion(this).Recorrer(this, 0);
 }
 
 int PTreeToken::EsSimbolo() { return TipoDe(this) == SIMBOLO ? 1 : 0; }
@@ -196,43 +221,45 @@ CString PTreeToken::ExpresionToString() { return Texto(this, EXPRESION); }
 CString PTreeToken::TerminoToString() { return Texto(this, TERMINO); }
 CString PTreeToken::FactorToString() { return Texto(this, FACTOR); }
 
-PTreeToken* PTreeToken::Clonar() {
-  std::vector<std::pair<PTreeToken*, PTreeToken*>> pendientes;
-  auto Copia = [](PTreeToken* t) {
-    return new PTreeToken(t->token ? t->token->Clonar() : nullptr);
-  };
-  PTreeToken* raiz = Copia(this);
-  pendientes.emplace_back(this, raiz);
-  while (!pendientes.empty()) {
-    auto [original, copia] = pendientes.back();
-    pendientes.pop_back();
-    for (POSITION pos = original->hijos.GetHeadPosition(); pos;) {
-      PTreeToken* hijo = static_cast<PTreeToken*>(original->hijos.GetNext(pos));
-      PTreeToken* nuevo = hijo ? Copia(hijo) : nullptr;
-      copia->hijos.AddTail(nuevo);
-      if (nuevo) pendientes.emplace_back(hijo, nuevo);
-    }
+namespace {
+
+// Each node copied on the way down and appended to its parent's copy; null
+// children stay null.
+class CClonado : public CRecorrido<CClonado, PTreeToken*> {
+ public:
+  PTreeToken* PreVisita(PTreeToken* t, PTreeToken* padre, bool*) {
+    PTreeToken* copia = new PTreeToken(t->token ? t->token->Clonar() : nullptr);
+    if (padre) padre->hijos.AddTail(copia);
+    return copia;
   }
-  return raiz;
-}
+  PTreeToken* VisitaCorta(PTreeToken*, PTreeToken* padre) {
+    padre->hijos.AddTail(static_cast<void*>(nullptr));
+    return nullptr;
+  }
+};
+
+// One trace line per node, indented by its level; null children are
+// skipped.
+class CVolcado : public CRecorrido<CVolcado, int> {
+ public:
+  int PreVisita(PTreeToken* t, int sangria, bool*) {
+    linea_ = CString('\t', sangria > 0 ? sangria : 0);
+    if (t->token) linea_ += t->token->ToString();
+    linea_ += '\n';
+    TrazaTexto(linea_);
+    return sangria + 1;
+  }
+
+ private:
+  CString linea_;
+};
+
+}  // namespace
+
+PTreeToken* PTreeToken::Clonar() { return CClonado().Recorrer(this, nullptr); }
 
 void PTreeToken::Mostrar(int nivel) {
-  if (!TrazaActiva()) return;
-  std::vector<std::pair<PTreeToken*, int>> pendientes;
-  pendientes.emplace_back(this, nivel);
-  CString linea;
-  while (!pendientes.empty()) {
-    auto [t, sangria] = pendientes.back();
-    pendientes.pop_back();
-    linea = CString('\t', sangria > 0 ? sangria : 0);
-    if (t->token) linea += t->token->ToString();
-    linea += '\n';
-    TrazaTexto(linea);
-    for (POSITION pos = t->hijos.GetTailPosition(); pos;) {
-      PTreeToken* hijo = static_cast<PTreeToken*>(t->hijos.GetPrev(pos));
-      if (hijo) pendientes.emplace_back(hijo, sangria + 1);
-    }
-  }
+  if (TrazaActiva()) CVolcado().Recorrer(this, nivel);
 }
 
 void PTreeToken::AgregarHijo(PTreeToken* hijo) {
@@ -371,15 +398,6 @@ int Tomar(int& n) {
 }
 
 CString SiguienteNombre(int& n) { return Nombre(Tomar(n)); }
-
-PTreeToken* HijoEn(PTreeToken* t, int indice) {
-  POSITION pos = t->hijos.FindIndex(indice);
-  return pos ? static_cast<PTreeToken*>(t->hijos.GetAt(pos)) : nullptr;
-}
-PTreeToken* PrimerHijo(PTreeToken* t) { return HijoEn(t, 0); }
-PTreeToken* UltimoHijo(PTreeToken* t) {
-  return static_cast<PTreeToken*>(t->hijos.GetTail());
-}
 
 const CString kSinSimbolo;  // the label of an empty move
 
@@ -535,102 +553,99 @@ class CFormaLigera {
 
 }  // namespace
 
-// The node rules, walked with an explicit stack: a node that passes one
-// child's automaton through is replaced by that child on the stack; a sum,
-// concatenation or star waits for its operands' fragments.
-CVisualAF* PTreeToken::GetAutomata(int& n) {
-  enum Operacion { kNinguna, kSuma, kConcatenacion, kEstrella };
-  struct Marco {
-    PTreeToken* nodo;
-    Operacion operacion;
-    int fase;  // operands converted so far
-  };
+namespace {
+
+// How a node's automaton comes from its operands.
+enum Regla {
+  kNula,           // none: a node of no kind or of the wrong size
+  kHoja,           // a symbol or the empty word: its own two states
+  kPaso,           // the automaton of its one operand
+  kSuma,           // of its first and last child
+  kConcatenacion,  // of its first and last child
+  kEstrella        // of its first child
+};
+
+Regla ReglaDe(PTreeToken* t) {
+  int n = t->hijos.GetCount();
+  switch (TipoDe(t)) {
+    case SIMBOLO:
+    case VACIO:
+      return kHoja;
+    case START:
+      return n == 2 ? kPaso : kNula;
+    case EXPRESION:
+    case TERMINO:
+      if (n == 1) return kPaso;
+      if (n != 2 && n != 3) return kNula;
+      return TipoDe(t) == EXPRESION ? kSuma : kConcatenacion;
+    case FACTOR:
+      if (n == 1 || n == 3) return kPaso;
+      return n == 2 ? kEstrella : kNula;
+    default:
+      return kNula;
+  }
+}
+
+// The node rules over the light form: a sum, concatenation or star combines
+// its operands' fragments once they are done.
+class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
+ public:
   using Fragmento = CFormaLigera::Fragmento;
-  CFormaLigera forma;
-  std::vector<Marco> pila;
-  std::vector<Fragmento> hechos;
-  pila.push_back({this, kNinguna, 0});
-  while (!pila.empty()) {
-    Marco& m = pila.back();
-    PTreeToken* t = m.nodo;
-    if (m.operacion == kNinguna) {
-      int hijos = t ? t->hijos.GetCount() : 0;
-      int tipo = t && t->token ? t->token->tipo : -1;
-      PTreeToken* paso = nullptr;  // the child passed through, if any
-      bool nulo = false;
-      switch (tipo) {
-        case SIMBOLO:
-        case VACIO:
-          pila.pop_back();
-          hechos.push_back(forma.Simbolo(
-              tipo == SIMBOLO ? &t->token->valor : &kSinSimbolo, n));
-          continue;
-        case START:
-          if (hijos == 2)
-            paso = PrimerHijo(t);
-          else
-            nulo = true;
-          break;
-        case EXPRESION:
-        case TERMINO:
-          if (hijos == 1)
-            paso = PrimerHijo(t);
-          else if (hijos == 2 || hijos == 3)
-            m.operacion = tipo == EXPRESION ? kSuma : kConcatenacion;
-          else
-            nulo = true;
-          break;
-        case FACTOR:
-          if (hijos == 1)
-            paso = PrimerHijo(t);
-          else if (hijos == 2)
-            m.operacion = kEstrella;
-          else if (hijos == 3)
-            paso = HijoEn(t, 1);
-          else
-            nulo = true;
-          break;
-        default:
-          nulo = true;
-          break;
-      }
-      if (paso) {
-        m.nodo = paso;
-      } else if (nulo) {
-        pila.pop_back();
-        hechos.push_back(Fragmento());
-      } else {
-        m.fase = 1;
-        pila.push_back({PrimerHijo(t), kNinguna, 0});
-      }
-      continue;
-    }
-    if (m.operacion != kEstrella && m.fase == 1) {
-      m.fase = 2;
-      pila.push_back({UltimoHijo(t), kNinguna, 0});
-      continue;
-    }
-    Operacion operacion = m.operacion;
-    pila.pop_back();
-    if (operacion == kEstrella) {
-      Fragmento a = hechos.back();
-      hechos.pop_back();
-      hechos.push_back(a.nulo ? Fragmento() : forma.Estrella(a, n));
-      continue;
-    }
-    Fragmento ultimo = hechos.back();
-    hechos.pop_back();
-    Fragmento primero = hechos.back();
-    hechos.pop_back();
-    if (primero.nulo || ultimo.nulo) {
-      hechos.push_back(Fragmento());
-    } else if (operacion == kSuma) {
-      hechos.push_back(forma.Suma(ultimo, primero, n));
-    } else {
-      hechos.push_back(forma.Concatenacion(primero, ultimo));
+  CConversion(CFormaLigera& forma, int& n) : forma_(forma), n_(n) {}
+
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
+    switch (ReglaDe(t)) {
+      case kPaso:
+        // A factor in parentheses passes its middle child on.
+        operandos->push_back(t->hijos.GetCount() == 3 ? Hijo(t, 1)
+                                                      : Primero(t));
+        break;
+      case kSuma:
+      case kConcatenacion:
+        operandos->push_back(Primero(t));
+        operandos->push_back(Ultimo(t));
+        break;
+      case kEstrella:
+        operandos->push_back(Primero(t));
+        break;
+      default:
+        break;
     }
   }
-  return hechos.back().nulo ? nullptr : forma.Automata(hechos.back());
+  Fragmento PostVisita(PTreeToken* t, Fragmento, Fragmento, Fragmento* r, int) {
+    switch (ReglaDe(t)) {
+      case kHoja:
+        return forma_.Simbolo(
+            TipoDe(t) == SIMBOLO ? &t->token->valor : &kSinSimbolo, n_);
+      case kPaso:
+        return r[0];
+      case kSuma:
+        if (r[0].nulo || r[1].nulo) return Fragmento();
+        return forma_.Suma(r[1], r[0], n_);
+      case kConcatenacion:
+        if (r[0].nulo || r[1].nulo) return Fragmento();
+        return forma_.Concatenacion(r[0], r[1]);
+      case kEstrella:
+        return r[0].nulo ? Fragmento() : forma_.Estrella(r[0], n_);
+      default:
+        return Fragmento();
+    }
+  }
+  // A missing child gives no automaton.
+  Fragmento VisitaCorta(PTreeToken*, Fragmento) { return Fragmento(); }
+
+ private:
+  CFormaLigera& forma_;
+  int& n_;
+};
+
+}  // namespace
+
+CVisualAF* PTreeToken::GetAutomata(int& n) {
+  CFormaLigera forma;
+  CFormaLigera::Fragmento f =
+      CConversion(forma, n).Recorrer(this, CFormaLigera::Fragmento());
+  return f.nulo ? nullptr : forma.Automata(f);
 }
 
 // --- The step-by-step rules ------------------------------------------------
@@ -647,7 +662,7 @@ CVisualAF* AutomataDe(PTreeToken* t, int& n) {
 }  // namespace
 
 CVisualAF* PTreeToken::GetAutomataFromStart(int& n) {
-  return hijos.GetCount() == 2 ? AutomataDe(PrimerHijo(this), n) : nullptr;
+  return hijos.GetCount() == 2 ? AutomataDe(Primero(this), n) : nullptr;
 }
 
 namespace {
@@ -657,10 +672,10 @@ namespace {
 template <typename Combinar>
 CVisualAF* AutomataBinario(PTreeToken* t, int& n, Combinar combinar) {
   int cuenta = t->hijos.GetCount();
-  if (cuenta == 1) return AutomataDe(PrimerHijo(t), n);
+  if (cuenta == 1) return AutomataDe(Primero(t), n);
   if (cuenta != 2 && cuenta != 3) return nullptr;
-  CVisualAF* a1 = AutomataDe(PrimerHijo(t), n);
-  CVisualAF* a2 = AutomataDe(UltimoHijo(t), n);
+  CVisualAF* a1 = AutomataDe(Primero(t), n);
+  CVisualAF* a2 = AutomataDe(Ultimo(t), n);
   CVisualAF* r = a1 && a2 ? combinar(a1, a2) : nullptr;
   delete a1;
   delete a2;
@@ -684,13 +699,13 @@ CVisualAF* PTreeToken::GetAutomataFromTermino(int& n) {
 CVisualAF* PTreeToken::GetAutomataFromFactor(int& n) {
   switch (hijos.GetCount()) {
     case 1:
-      return AutomataDe(PrimerHijo(this), n);
+      return AutomataDe(Primero(this), n);
     case 2: {
-      CVisualAF* a = AutomataDe(PrimerHijo(this), n);
+      CVisualAF* a = AutomataDe(Primero(this), n);
       return a ? FactorEstrella(a, n) : nullptr;
     }
     case 3:
-      return AutomataDe(HijoEn(this, 1), n);
+      return AutomataDe(Hijo(this, 1), n);
     default:
       return nullptr;
   }

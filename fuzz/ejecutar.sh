@@ -4,7 +4,7 @@
 # with the machine files of the tests and fuzz/semillas, the saved automata
 # and the expressions of ejemplos/. Fails on a crash, a leak, a timeout or a
 # sanitizer report. Usage: fuzz/ejecutar.sh [seconds for the machine-file
-# target; the two others get half as long each]
+# target; the others get half as long each]
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 cd "$raiz"
@@ -50,10 +50,24 @@ correr() {
     -rss_limit_mb=2048 -artifact_prefix="$raiz/build/fuzz/$nombre-" "$@" "$dir"
 }
 
+# Seeds of realistic size (tens of kilobytes) beside the small ones, and an
+# input limit above them, so that faults of big inputs are within reach.
+python3 fuzz/semillas_grandes.py "$raiz/build/fuzz/corpus/definicion" \
+  "$raiz/build/fuzz/corpus/lectura" "$raiz/build/fuzz/corpus/expresion"
 correr definicion "$segundos" \
   "$(corpus definicion tests/fixtures/docs/* tests/fixtures/turing/* fuzz/semillas/*)" \
-  -dict=fuzz/maquinas.dict
+  -dict=fuzz/maquinas.dict -max_len=262144
+python3 fuzz/semillas_motor.py "$raiz/build/fuzz/corpus/motor"
+correr motor "$segundos" \
+  "$(corpus motor fuzz/semillas/motor/*)" \
+  -dict=fuzz/motor.dict -max_len=262144
 correr lectura $((segundos / 2)) \
-  "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_*)"
+  "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_*)" \
+  -max_len=262144
 correr expresion $((segundos / 2)) \
-  "$(corpus expresion lineas:ejemplos/expresiones.txt)"
+  "$(corpus expresion lineas:ejemplos/expresiones.txt)" -max_len=131072
+# Operations on automata: saved automata and expressions, up to a few
+# thousand states (the target bounds every operation at 2000).
+correr operaciones $((segundos / 2)) \
+  "$(corpus operaciones ejemplos/*.QX ejemplos/*.finito lineas:ejemplos/expresiones.txt)" \
+  -max_len=16384

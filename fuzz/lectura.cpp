@@ -3,37 +3,18 @@
 // leniently or refused; a readable one must lay out, draw and describe
 // itself, and small ones must give back an expression. Never a crash, a hang
 // or a leak.
+#include "visualaf/lectura.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "expreg/generadorer.h"
+#include "fuzz/lineas.h"
 #include "plataforma/dc.h"
 #include "plataforma/traza.h"
-#include "visualaf/lectura.h"
 #include "visualaf/visualaf.h"
-
-namespace {
-
-// Lines as the file reader cuts them: at "\n", with one "\r" before it
-// dropped.
-void Lineas(const uint8_t* datos, size_t n, CStringList* lineas) {
-  std::string linea;
-  for (size_t i = 0; i < n; ++i) {
-    char c = static_cast<char>(datos[i]);
-    if (c != '\n') {
-      linea += c;
-      continue;
-    }
-    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-    lineas->AddTail(CString(linea));
-    linea.clear();
-  }
-  if (!linea.empty()) lineas->AddTail(CString(linea));
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   static const bool silencio = (SetSumideroTraza(SumideroTraza()), true);
@@ -49,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   CDCSvg svg(1000, 1000);
   a->Draw(&svg);
   (void)svg.Documento();
-  // State elimination may grow texts exponentially: small automata only.
-  if (a->GetEstados()->GetCount() <= 6 &&
-      a->GetTransiciones()->GetCount() <= 12) {
-    (void)GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*");
-  }
+  // State elimination may grow texts exponentially: the bounded driver
+  // bounds its memory too.
+  CString expresion;
+  (void)GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*", 1 << 16,
+                                          expresion);
   return 0;
 }

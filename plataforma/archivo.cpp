@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "plataforma/codificacion.h"
 
@@ -37,38 +38,58 @@ CFileException::~CFileException() = default;
 
 int CFileException::CausaDeErrno(int e) {
   switch (e) {
-    case 0: return none;
-    case ENOENT: return fileNotFound;
+    case 0:
+      return none;
+    case ENOENT:
+      return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return badPath;
+    case ELOOP:
+      return badPath;
     case EMFILE:
-    case ENFILE: return tooManyOpenFiles;
+    case ENFILE:
+      return tooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return accessDenied;
-    case EBADF: return invalidFile;
-    case ESPIPE: return badSeek;
-    case EIO: return hardIO;
+    case EISDIR:
+      return accessDenied;
+    case EBADF:
+      return invalidFile;
+    case ESPIPE:
+      return badSeek;
+    case EIO:
+      return hardIO;
     case ENOSPC:
-    case EDQUOT: return diskFull;
-    default: return genericException;
+    case EDQUOT:
+      return diskFull;
+    default:
+      return genericException;
   }
 }
 
 CString CFileException::Mensaje() const {
-  static const char* const kCausas[] = {
-      "sin error", "error de archivo", "no existe", "ruta no válida",
-      "demasiados archivos abiertos", "acceso denegado", "archivo no válido",
-      "no se puede quitar la carpeta actual", "carpeta llena",
-      "posición no válida", "error de entrada/salida", "archivo compartido",
-      "archivo bloqueado", "disco lleno", "fin de archivo"};
+  static const char* const kCausas[] = {"sin error",
+                                        "error de archivo",
+                                        "no existe",
+                                        "ruta no válida",
+                                        "demasiados archivos abiertos",
+                                        "acceso denegado",
+                                        "archivo no válido",
+                                        "no se puede quitar la carpeta actual",
+                                        "carpeta llena",
+                                        "posición no válida",
+                                        "error de entrada/salida",
+                                        "archivo compartido",
+                                        "archivo bloqueado",
+                                        "disco lleno",
+                                        "fin de archivo"};
   CString causa = (m_cause >= 0 && m_cause <= endOfFile) ? kCausas[m_cause]
                                                          : "error de archivo";
   CString r;
   if (m_lOsError > 0)
-    r.Format("%s: %s (%s)", m_strFileName, causa, std::strerror(int(m_lOsError)));
+    r.Format("%s: %s (%s)", m_strFileName, causa,
+             std::strerror(int(m_lOsError)));
   else
     r.Format("%s: %s", m_strFileName, causa);
   // The messages are Windows-1252 like every text of the library.
@@ -84,12 +105,11 @@ CArchiveException::~CArchiveException() = default;
 
 CString CArchiveException::Mensaje() const {
   static const char* const kCausas[] = {
-      "sin error",          "error de archivo",  "archivo de solo lectura",
-      "fin de archivo",     "archivo de solo escritura", "índice no válido",
-      "clase no válida",    "esquema no válido", "búfer lleno"};
-  CString causa = (m_cause >= 0 && m_cause <= bufferFull)
-                      ? kCausas[m_cause]
-                      : "error de archivo";
+      "sin error",       "error de archivo",          "archivo de solo lectura",
+      "fin de archivo",  "archivo de solo escritura", "índice no válido",
+      "clase no válida", "esquema no válido",         "búfer lleno"};
+  CString causa = (m_cause >= 0 && m_cause <= bufferFull) ? kCausas[m_cause]
+                                                          : "error de archivo";
   CString r;
   r.Format("%s: %s", m_strFileName, causa);
   CString salida;
@@ -127,9 +147,15 @@ BOOL CFile::Open(const char* nombre, UINT modo, CFileException* e) {
   ruta_ = nombre;
   int banderas = O_CLOEXEC;
   switch (modo & 3) {
-    case modeWrite: banderas |= O_WRONLY; break;
-    case modeReadWrite: banderas |= O_RDWR; break;
-    default: banderas |= O_RDONLY; break;
+    case modeWrite:
+      banderas |= O_WRONLY;
+      break;
+    case modeReadWrite:
+      banderas |= O_RDWR;
+      break;
+    default:
+      banderas |= O_RDONLY;
+      break;
   }
   if (modo & modeCreate) {
     banderas |= O_CREAT;
@@ -154,7 +180,8 @@ BOOL CFile::Open(const char* nombre, UINT modo, CFileException* e) {
 }
 
 UINT CFile::Read(void* buffer, UINT cantidad) {
-  if (descriptor_ < 0) throw new CFileException(CFileException::invalidFile, EBADF, ruta_);
+  if (descriptor_ < 0)
+    throw new CFileException(CFileException::invalidFile, EBADF, ruta_);
   // One read: a pipe delivers what it has, and the caller asks again.
   for (;;) {
     ssize_t n = ::read(descriptor_, buffer, cantidad);
@@ -164,7 +191,8 @@ UINT CFile::Read(void* buffer, UINT cantidad) {
 }
 
 void CFile::Write(const void* buffer, UINT cantidad) {
-  if (descriptor_ < 0) throw new CFileException(CFileException::invalidFile, EBADF, ruta_);
+  if (descriptor_ < 0)
+    throw new CFileException(CFileException::invalidFile, EBADF, ruta_);
   const char* p = static_cast<const char*>(buffer);
   size_t escritos = 0;
   while (escritos < cantidad) {
@@ -220,6 +248,32 @@ ULONGLONG CFile::GetPosition() const {
 CString CFile::GetFileName() const {
   int p = ruta_.ReverseFind('/');
   return p < 0 ? ruta_ : ruta_.Mid(p + 1);
+}
+
+CArchivoEnMemoria::CArchivoEnMemoria(std::string bytes, const CString& nombre)
+    : bytes_(std::move(bytes)) {
+  SetFilePath(nombre);
+}
+
+UINT CArchivoEnMemoria::Read(void* buffer, UINT cantidad) {
+  size_t n = std::min<size_t>(cantidad, bytes_.size() - posicion_);
+  std::memcpy(buffer, bytes_.data() + posicion_, n);
+  posicion_ += n;
+  return static_cast<UINT>(n);
+}
+
+void CArchivoEnMemoria::Write(const void*, UINT) {
+  throw new CFileException(CFileException::accessDenied, EBADF, GetFilePath());
+}
+
+ULONGLONG CArchivoEnMemoria::Seek(LONGLONG desplazamiento, UINT desde) {
+  LONGLONG base = desde == current ? static_cast<LONGLONG>(posicion_)
+                  : desde == end   ? static_cast<LONGLONG>(bytes_.size())
+                                   : 0;
+  LONGLONG p = base + desplazamiento;
+  if (p < 0) LanzarArchivo(EINVAL, GetFilePath());
+  posicion_ = std::min<size_t>(static_cast<size_t>(p), bytes_.size());
+  return posicion_;
 }
 
 // ---------------------------------------------------------------------------
@@ -312,7 +366,8 @@ UINT CArchive::Read(void* destino, UINT cantidad) {
 }
 
 void CArchive::LeerExacto(void* destino, size_t cantidad) {
-  if (Read(destino, static_cast<UINT>(cantidad)) != cantidad) FallaFinDeArchivo();
+  if (Read(destino, static_cast<UINT>(cantidad)) != cantidad)
+    FallaFinDeArchivo();
 }
 
 void CArchive::Write(const void* origen, UINT cantidad) {
@@ -352,17 +407,33 @@ namespace {
 template <typename T>
 void Escribir(CArchive* ar, T v) {
   unsigned char b[sizeof(T)];
-  for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+  for (size_t i = 0; i < sizeof(T); ++i)
+    b[i] = static_cast<unsigned char>(v >> (8 * i));
   ar->Write(b, sizeof(T));
 }
 
 }  // namespace
 
-CArchive& CArchive::operator<<(BYTE v) { Escribir(this, v); return *this; }
-CArchive& CArchive::operator<<(WORD v) { Escribir(this, v); return *this; }
-CArchive& CArchive::operator<<(DWORD v) { Escribir(this, v); return *this; }
-CArchive& CArchive::operator<<(int v) { Escribir(this, static_cast<DWORD>(v)); return *this; }
-CArchive& CArchive::operator<<(ULONGLONG v) { Escribir(this, v); return *this; }
+CArchive& CArchive::operator<<(BYTE v) {
+  Escribir(this, v);
+  return *this;
+}
+CArchive& CArchive::operator<<(WORD v) {
+  Escribir(this, v);
+  return *this;
+}
+CArchive& CArchive::operator<<(DWORD v) {
+  Escribir(this, v);
+  return *this;
+}
+CArchive& CArchive::operator<<(int v) {
+  Escribir(this, static_cast<DWORD>(v));
+  return *this;
+}
+CArchive& CArchive::operator<<(ULONGLONG v) {
+  Escribir(this, v);
+  return *this;
+}
 
 CArchive& CArchive::operator>>(BYTE& v) {
   unsigned char b[1];

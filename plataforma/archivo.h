@@ -10,6 +10,7 @@
 #define TRAMORA_PLATAFORMA_ARCHIVO_H_
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "plataforma/cadena.h"
@@ -126,6 +127,7 @@ class TRAMORA_API CFile : public CObject {
   virtual ULONGLONG GetLength() const;
   virtual ULONGLONG GetPosition() const;
   CString GetFilePath() const { return ruta_; }
+  void SetFilePath(const CString& ruta) { ruta_ = ruta; }
   CString GetFileName() const;
   BOOL EstaAbierto() const { return descriptor_ >= 0; }
   int GetDescriptor() const { return descriptor_; }
@@ -134,6 +136,21 @@ class TRAMORA_API CFile : public CObject {
   int descriptor_ = -1;
   bool cerrarAlFinal_ = false;
   CString ruta_;
+};
+
+// A file read from bytes held in memory, under a name for messages.
+class TRAMORA_API CArchivoEnMemoria : public CFile {
+ public:
+  CArchivoEnMemoria(std::string bytes, const CString& nombre);
+  UINT Read(void* buffer, UINT cantidad) override;
+  void Write(const void* buffer, UINT cantidad) override;
+  ULONGLONG Seek(LONGLONG desplazamiento, UINT desde) override;
+  ULONGLONG GetLength() const override { return bytes_.size(); }
+  ULONGLONG GetPosition() const override { return posicion_; }
+
+ private:
+  std::string bytes_;
+  size_t posicion_ = 0;
 };
 
 // A buffered stream over a CFile, either loading (reading) or storing

@@ -92,8 +92,8 @@ CString CString::Mid(int inicio) const { return Mid(inicio, GetLength()); }
 CString CString::Mid(int inicio, int n) const {
   if (inicio < 0) inicio = 0;
   if (n <= 0 || static_cast<size_t>(inicio) >= texto_.size()) return CString();
-  return CString(texto_.substr(static_cast<size_t>(inicio),
-                               static_cast<size_t>(n)));
+  return CString(
+      texto_.substr(static_cast<size_t>(inicio), static_cast<size_t>(n)));
 }
 
 CString CString::Right(int n) const {
@@ -176,7 +176,8 @@ int CString::Replace(const char* viejo, const char* nuevo) {
   std::string r;
   int n = 0;
   size_t i = 0;
-  for (size_t p; (p = texto_.find(v, i)) != std::string::npos; i = p + v.size()) {
+  for (size_t p; (p = texto_.find(v, i)) != std::string::npos;
+       i = p + v.size()) {
     r.append(texto_, i, p - i);
     r += w;
     ++n;

@@ -19,7 +19,7 @@ class TRAMORA_API CString {
   CString(const char* s);  // NOLINT: implicit like the class library's
   CString(const char* s, int longitud);
   CString(char c, int repeticiones = 1);
-  CString(const std::string& s) : texto_(s) {}  // NOLINT
+  CString(const std::string& s) : texto_(s) {}        // NOLINT
   CString(std::string&& s) : texto_(std::move(s)) {}  // NOLINT
   CString(const CString&) = default;
   CString(CString&&) noexcept = default;

@@ -14,6 +14,12 @@ TRAMORA_API int CodigoUnicodeDe1252(unsigned char byte);
 // The Windows-1252 byte of a code point, or -1 when the code page has none.
 TRAMORA_API int Byte1252DeUnicode(int codigo);
 
+// The code point of the UTF-8 sequence at texto[i], with its length in
+// *largo; -1 (and *largo 1) for a malformed one: a stray or truncated byte,
+// an overlong form, a surrogate or a value past U+10FFFF.
+TRAMORA_API int DecodificarUtf8(const std::string& texto, size_t i,
+                                size_t* largo);
+
 // Windows-1252 text as UTF-8. Undefined bytes become U+FFFD.
 TRAMORA_API std::string Cp1252AUtf8(const CString& texto);
 

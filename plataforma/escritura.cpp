@@ -1,3 +1,5 @@
+// The safe file writer: fresh files beside their targets, renamed over them
+// alone or together, and the list of fresh files a signal handler removes.
 #include "plataforma/escritura.h"
 
 #include <errno.h>
@@ -5,9 +7,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -15,14 +19,60 @@ namespace {
   throw new CFileException(CFileException::CausaDeErrno(error), error, destino);
 }
 
+// A target that exists and is not a regular file.
+[[noreturn]] void NoEsArchivo(const struct stat& st, const CString& destino) {
+  if (S_ISDIR(st.st_mode)) Fallar(EISDIR, destino);
+  throw new CFileException(CFileException::invalidFile, -1, destino);
+}
+
+// The paths of the fresh files (and backups) of the writes in progress, for
+// QuitarTemporales. The strings belong to their writers, which take them
+// out before they free them.
+constexpr int kRegistros = 64;
+std::atomic<const char*> registrados[kRegistros];
+
+int Registrar(const CString& ruta) {
+  for (int i = 0; i < kRegistros; ++i) {
+    const char* libre = nullptr;
+    if (registrados[i].compare_exchange_strong(libre, ruta.GetString()))
+      return i;
+  }
+  return -1;  // too many at once: this one is not removed on a signal
+}
+
+void Desregistrar(int* registro) {
+  if (*registro >= 0) registrados[*registro].store(nullptr);
+  *registro = -1;
+}
+
+// A name of its own beside the target, so that the rename stays within one
+// file system; the file is created private.
+int CrearFresco(const CString& lugar, const char* tipo, CString* nombre) {
+  static unsigned contador = 0;
+  for (int intento = 0; intento < 1000; ++intento) {
+    struct timespec t;
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    unsigned azar = static_cast<unsigned>(::getpid()) * 2654435761u ^
+                    static_cast<unsigned>(t.tv_nsec) ^ (++contador * 40503u);
+    nombre->Format("%s.%s-%06x", lugar.GetString(), tipo, azar & 0xFFFFFF);
+    int fd = ::open(*nombre, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The permission bits a plain creation gives a new file.
+mode_t ModoNuevo() {
+  mode_t mascara = ::umask(0);
+  ::umask(mascara);
+  return 0666 & ~mascara;
+}
+
 }  // namespace
 
 CEscrituraSegura::CEscrituraSegura(const CString& destino) : destino_(destino) {
   if (destino.IsEmpty()) Fallar(ENOENT, destino);
-  // A file that a plain creation could not truncate is not replaced either.
-  if (::faccessat(AT_FDCWD, destino, F_OK, AT_EACCESS) == 0 &&
-      ::faccessat(AT_FDCWD, destino, W_OK, AT_EACCESS) != 0)
-    Fallar(errno, destino);
   // A link is written through: the file it names is replaced, the link
   // stays.
   struct stat st;
@@ -32,59 +82,131 @@ CEscrituraSegura::CEscrituraSegura(const CString& destino) : destino_(destino) {
       ::free(real);
     }
   }
-  const CString& lugar = Real();
-  // A name of its own beside the target, so that the rename stays within
-  // one file system. The mode is the one a plain creation would give.
-  for (int intento = 0;; ++intento) {
-    CString nombre;
-    nombre.Format("%s.%ld.%d.tmp", lugar.GetString(),
-                  static_cast<long>(::getpid()), intento);
-    int fd = ::open(nombre, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      temporal_ = nombre;
-      archivo_.reset(new CFile(fd, true));
-      return;
-    }
-    if (errno != EEXIST || intento >= 1000) Fallar(errno, destino);
+  if (::stat(Real(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) NoEsArchivo(st, destino);
+    // A file that a plain creation could not truncate is not replaced
+    // either.
+    if (::faccessat(AT_FDCWD, Real(), W_OK, AT_EACCESS) != 0)
+      Fallar(errno, destino);
   }
+  int fd = CrearFresco(Real(), "tmp", &temporal_);
+  if (fd < 0) Fallar(errno, destino);
+  registro_ = Registrar(temporal_);
+  archivo_.reset(new CFile(fd, true));
 }
 
 CEscrituraSegura::~CEscrituraSegura() {
   if (confirmado_) return;
   archivo_->Abort();
-  if (!temporal_.IsEmpty()) ::unlink(temporal_);
+  ::unlink(temporal_);
+  Desregistrar(&registro_);
 }
 
-void CEscrituraSegura::Confirmar() {
+void CEscrituraSegura::Preparar() {
+  struct stat st;
+  existia_ = ::stat(Real(), &st) == 0;
+  if (existia_ && !S_ISREG(st.st_mode)) NoEsArchivo(st, destino_);
+  modo_ = existia_ ? (st.st_mode & 07777) : ModoNuevo();
+  dueno_ = existia_ ? st.st_uid : ::geteuid();
+  grupo_ = existia_ ? st.st_gid : ::getegid();
   try {
     archivo_->Flush();
+    const int fd = archivo_->GetDescriptor();
+    // The owner where the process may set it (a change of owner clears the
+    // set-id bits, so the mode comes after).
+    if (existia_ && fd >= 0 && (dueno_ != ::geteuid() || grupo_ != ::getegid()))
+      (void)::fchown(fd, dueno_, grupo_);
+    if (fd >= 0 && ::fchmod(fd, modo_) != 0) Fallar(errno, destino_);
     archivo_->Close();
   } catch (CFileException* e) {
     e->m_strFileName = destino_;
     throw;
   }
-  // Keep the permissions of a file that is being replaced.
-  struct stat st;
-  if (::stat(Real(), &st) == 0 && S_ISREG(st.st_mode))
-    ::chmod(temporal_, st.st_mode & 07777);
-  if (::rename(temporal_, Real()) != 0) Fallar(errno, destino_);
-  confirmado_ = true;
+}
+
+void CEscrituraSegura::Confirmar() { ConfirmarJuntas({this}); }
+
+void CEscrituraSegura::ConfirmarJuntas(
+    const std::vector<CEscrituraSegura*>& escrituras) {
+  for (CEscrituraSegura* e : escrituras) e->Preparar();
+  // What each target held before, kept under a second name while later
+  // targets are renamed; only needed when there is a later one.
+  struct Previo {
+    CString ruta;
+    int registro = -1;
+  };
+  std::vector<Previo> previos(escrituras.size());
+  auto Soltar = [&](bool restaurar, size_t hechos) {
+    for (size_t i = hechos; i-- > 0;) {
+      CEscrituraSegura* e = escrituras[i];
+      if (restaurar) {
+        if (!previos[i].ruta.IsEmpty())
+          ::rename(previos[i].ruta, e->Real());
+        else
+          ::unlink(e->Real());
+      } else if (!previos[i].ruta.IsEmpty()) {
+        ::unlink(previos[i].ruta);
+      }
+      Desregistrar(&previos[i].registro);
+    }
+  };
+  const bool varias = escrituras.size() > 1;
+  for (size_t i = 0; i < escrituras.size(); ++i) {
+    CEscrituraSegura* e = escrituras[i];
+    int error = 0;
+    if (varias && e->existia_) {
+      // A second link to the old file, which the rename leaves in place; on
+      // a file system without links the old file moves aside instead.
+      CString& previo = previos[i].ruta;
+      int fd = CrearFresco(e->Real(), "previo", &previo);
+      if (fd < 0 || ::close(fd) != 0 || ::unlink(previo) != 0 ||
+          (::link(e->Real(), previo) != 0 && ::rename(e->Real(), previo) != 0))
+        error = errno;
+      if (error)
+        previo.Empty();
+      else
+        previos[i].registro = Registrar(previo);
+    }
+    if (!error && ::rename(e->temporal_, e->Real()) != 0) error = errno;
+    if (error) {
+      // This target still holds its old file, by one name or the other.
+      if (!previos[i].ruta.IsEmpty()) {
+        if (::link(previos[i].ruta, e->Real()) != 0 && errno != EEXIST)
+          ::rename(previos[i].ruta, e->Real());
+        ::unlink(previos[i].ruta);
+        Desregistrar(&previos[i].registro);
+      }
+      Soltar(true, i);
+      Fallar(error, e->destino_);
+    }
+    e->confirmado_ = true;
+    Desregistrar(&e->registro_);
+  }
+  Soltar(false, escrituras.size());
+}
+
+void CEscrituraSegura::Agregar(const std::string& bytes) {
+  try {
+    size_t hecho = 0;
+    while (hecho < bytes.size()) {
+      size_t trozo = std::min<size_t>(bytes.size() - hecho, 1u << 30);
+      archivo_->Write(bytes.data() + hecho, static_cast<UINT>(trozo));
+      hecho += trozo;
+    }
+  } catch (CFileException* e) {
+    e->m_strFileName = destino_;
+    throw;
+  }
 }
 
 void CEscrituraSegura::Escribir(const CString& destino,
                                 const std::string& bytes) {
   CEscrituraSegura escritura(destino);
-  try {
-    size_t hecho = 0;
-    while (hecho < bytes.size()) {
-      size_t trozo = std::min<size_t>(bytes.size() - hecho, 1u << 30);
-      escritura.Archivo()->Write(bytes.data() + hecho,
-                                 static_cast<UINT>(trozo));
-      hecho += trozo;
-    }
-  } catch (CFileException* e) {
-    e->m_strFileName = destino;
-    throw;
-  }
+  escritura.Agregar(bytes);
   escritura.Confirmar();
+}
+
+void CEscrituraSegura::QuitarTemporales() {
+  for (std::atomic<const char*>& r : registrados)
+    if (const char* ruta = r.load()) ::unlink(ruta);
 }

@@ -27,6 +27,7 @@ class TRAMORA_API CObject {
 };
 
 struct PosicionLista_ {};
+struct CambiosDeLista;
 typedef PosicionLista_* POSITION;
 
 #ifndef NULL
@@ -86,20 +87,31 @@ class CListaEnlazada {
   }
   T& GetAt(POSITION pos) { return N(pos)->dato; }
   const T& GetAt(POSITION pos) const { return N(pos)->dato; }
-  void SetAt(POSITION pos, const T& v) { N(pos)->dato = v; }
+  void SetAt(POSITION pos, const T& v) {
+    N(pos)->dato = v;
+    ++cambios_;
+  }
 
   POSITION AddHead(const T& v) {
     Nodo* n = new Nodo(nullptr, cabeza_, v);
-    if (cabeza_) cabeza_->anterior = n; else cola_ = n;
+    if (cabeza_)
+      cabeza_->anterior = n;
+    else
+      cola_ = n;
     cabeza_ = n;
     ++cantidad_;
+    ++cambios_;
     return n;
   }
   POSITION AddTail(const T& v) {
     Nodo* n = new Nodo(cola_, nullptr, v);
-    if (cola_) cola_->siguiente = n; else cabeza_ = n;
+    if (cola_)
+      cola_->siguiente = n;
+    else
+      cabeza_ = n;
     cola_ = n;
     ++cantidad_;
+    ++cambios_;
     return n;
   }
   // Copies every element of the other list, in order (the other list may be
@@ -119,28 +131,41 @@ class CListaEnlazada {
     if (!pos) return AddHead(v);
     Nodo* s = N(pos);
     Nodo* n = new Nodo(s->anterior, s, v);
-    if (s->anterior) s->anterior->siguiente = n; else cabeza_ = n;
+    if (s->anterior)
+      s->anterior->siguiente = n;
+    else
+      cabeza_ = n;
     s->anterior = n;
     ++cantidad_;
+    ++cambios_;
     return n;
   }
   POSITION InsertAfter(POSITION pos, const T& v) {
     if (!pos) return AddTail(v);
     Nodo* a = N(pos);
     Nodo* n = new Nodo(a, a->siguiente, v);
-    if (a->siguiente) a->siguiente->anterior = n; else cola_ = n;
+    if (a->siguiente)
+      a->siguiente->anterior = n;
+    else
+      cola_ = n;
     a->siguiente = n;
     ++cantidad_;
+    ++cambios_;
     return n;
   }
 
   void RemoveAt(POSITION pos) {
     Nodo* n = N(pos);
-    if (n->anterior) n->anterior->siguiente = n->siguiente;
-    else cabeza_ = n->siguiente;
-    if (n->siguiente) n->siguiente->anterior = n->anterior;
-    else cola_ = n->anterior;
+    if (n->anterior)
+      n->anterior->siguiente = n->siguiente;
+    else
+      cabeza_ = n->siguiente;
+    if (n->siguiente)
+      n->siguiente->anterior = n->anterior;
+    else
+      cola_ = n->anterior;
     --cantidad_;
+    ++cambios_;
     delete n;
   }
   T RemoveHead() {
@@ -162,6 +187,7 @@ class CListaEnlazada {
     }
     cabeza_ = cola_ = nullptr;
     cantidad_ = 0;
+    ++cambios_;
   }
 
   // First element equal to v after startAfter (from the head when NULL).
@@ -209,9 +235,13 @@ class CListaEnlazada {
   const_iterator end() const { return const_iterator(nullptr); }
 
  private:
+  friend struct CambiosDeLista;
   Nodo* cabeza_ = nullptr;
   Nodo* cola_ = nullptr;
   int cantidad_ = 0;
+  // Elements added, removed or replaced since construction: lookup indexes
+  // built over a list are stale once it moves.
+  unsigned long long cambios_ = 0;
 };
 
 // Ordered list of strings.

@@ -3,7 +3,8 @@
 // In diagnostic builds (TRAMORA_TRAZA defined) text goes to a sink that the
 // host can replace. The channel starts closed unless the environment
 // variable TRAMORA_TRAZA is set (to anything but "" or "0"), in which case
-// it starts on standard error. Release builds write nothing. The trace carries no behaviour: dumps and destruction notices only.
+// it starts on standard error. Release builds write nothing. The trace carries
+// no behaviour: dumps and destruction notices only.
 #ifndef TRAMORA_PLATAFORMA_TRAZA_H_
 #define TRAMORA_PLATAFORMA_TRAZA_H_
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "docs/maquina.h"
+#include "plataforma/cambios.h"
+#include "plataforma/texto.h"
 #include "plataforma/traza.h"
 
 namespace {
@@ -37,7 +39,7 @@ void CProcesador::Inicializar(CDocAutomata* doc) {
   cintaEntrada = &doc->GetCintaEntrada();
   esTraductor = doc->EsTraductor() ? 1 : 0;
   indiceEstados.clear();
-  elementosIndexados_ = -1;
+  elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
 }
 
@@ -194,11 +196,11 @@ void CProcesador::EscribirTraduccion() {
 void CProcesador::IndexarElementos() {
   elementoPorId_.clear();
   for (CComponente* e : *elementos) elementoPorId_.emplace(e->GetId(), e);
-  elementosIndexados_ = elementos->GetCount();
+  elementosIndexados_ = CambiosDeLista::De(*elementos);
 }
 
 CComponente* CProcesador::BuscarElemento(int id) {
-  if (elementosIndexados_ != elementos->GetCount()) IndexarElementos();
+  if (elementosIndexados_ != CambiosDeLista::De(*elementos)) IndexarElementos();
   auto it = elementoPorId_.find(id);
   return it == elementoPorId_.end() ? nullptr : it->second;
 }
@@ -226,7 +228,7 @@ CString CProcesador::ConcatenarSimbolos(const CStringList& lista) {
 void CProcesador::PrepararIndiceEstados() {
   if (cantidadEstados < 0) cantidadEstados = 0;
   indiceEstados.assign(static_cast<size_t>(cantidadEstados), 0);
-  elementosIndexados_ = -1;
+  elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
 }
 
@@ -417,13 +419,10 @@ void CProcesadorPila::EscribirTransicion(CTransicion* t) {
 
 void CProcesadorPila::SepararCamposPila(const CString& linea,
                                         CString campos[6]) {
-  const std::string& s = linea.Std();
-  size_t i = 0;
+  CTokensTab tokens(linea);
   for (int k = 0; k < 6; ++k) {
-    while (i < s.size() && s[i] == '\t') ++i;
-    size_t inicio = i;
-    while (i < s.size() && s[i] != '\t') ++i;
-    campos[k] = Recortado(CString(s.substr(inicio, i - inicio)));
+    tokens.Siguiente(&campos[k]);
+    campos[k] = Recortado(campos[k]);
   }
 }
 

@@ -93,8 +93,8 @@ class CProcesador {
   void EscribirCintaEntrada();
   void EscribirTraduccion();
   // First element (state or transition) with this id, or null. Indexed by
-  // id; the index is rebuilt at each header and whenever the element list's
-  // length has changed since, so removed elements are not handed out.
+  // id; the index is rebuilt at each header and whenever the element list
+  // has changed since, so removed elements are not handed out.
   CComponente* BuscarElemento(int id);
   // Smallest i < cantidadEstados with indiceEstados[i] == id, or -1.
   int IndiceDeEstado(int id);
@@ -135,7 +135,9 @@ class CProcesador {
  private:
   void IndexarElementos();
   std::unordered_map<int, CComponente*> elementoPorId_;
-  int elementosIndexados_ = -1;  // list length when indexed; -1 not yet
+  // The element list's change count when indexed; kSinIndexar not yet.
+  static constexpr unsigned long long kSinIndexar = ~0ULL;
+  unsigned long long elementosIndexados_ = kSinIndexar;
   std::unordered_map<int, int> indicePorId_;
   bool indicesIndexados_ = false;
 };

@@ -64,6 +64,18 @@ titulo "Definición textual del autómata de pila aⁿbⁿ (ejemplos/anbn.pila)"
 titulo "Definición textual de la máquina de Turing de dos cintas (ejemplos/copia.turing)"
 "$tramora" definicion ejemplos/copia.turing
 
+titulo "Ejecución: una palabra en cada máquina de ejemplo"
+# ejecutar exits 3 for a rejected word: the job shows the verdicts and goes on.
+ejecutar() { "$tramora" ejecutar "$@" || [ $? -eq 3 ]; }
+ejecutar ejemplos/par_de_aes.finito abab aab
+ejecutar ejemplos/complemento.finito 0110
+ejecutar ejemplos/termina_en_abb.QX babb --pasos
+ejecutar ejemplos/bloques.QX abdab abcb
+ejecutar ejemplos/anbn.pila aabb --pasos
+ejecutar ejemplos/anbn.pila aab
+ejecutar ejemplos/rebobinar.turing ab --pasos
+ejecutar ejemplos/copia.turing abba --pasos
+
 titulo "Dibujos"
 echo "Los dibujos están en $salida/:"
 (cd "$salida" && ls -1 ./*.svg ./*.png ./*.dot | sed 's|^\./|  |')

@@ -15,6 +15,7 @@
 #include "plataforma/listas.h"
 
 class CDC;
+class CEscrituraSegura;
 class PTreeToken;
 struct AccesoPruebasVisual;
 
@@ -23,9 +24,9 @@ class TRAMORA_API CVisualComponente : public CObject {
  public:
   CVisualComponente();
   ~CVisualComponente() override;
-  virtual int MinimoVertical() = 0;    // smallest y occupied
-  virtual int MaximoVertical() = 0;    // largest y occupied
-  virtual int MaximoHorizontal() = 0;  // largest x occupied
+  virtual int MinimoVertical() = 0;               // smallest y occupied
+  virtual int MaximoVertical() = 0;               // largest y occupied
+  virtual int MaximoHorizontal() = 0;             // largest x occupied
   virtual void DesplazarVertical(int delta) = 0;  // down by delta
   virtual void Draw(CDC* dc) = 0;
 };
@@ -82,8 +83,8 @@ class TRAMORA_API CVisualTransicion : public CVisualComponente {
   CStringList etiquetas;
   CPoint posicionDescriptor;  // top-left corner of the label text
   CPoint conectorOrigen;
-  CPoint conectorDestino;     // the arrowhead's tip
-  int esDirecta;              // flag: straight segment, else a Bezier curve
+  CPoint conectorDestino;  // the arrowhead's tip
+  int esDirecta;           // flag: straight segment, else a Bezier curve
   CPoint bezierOrigen;
   CPoint bezierDestino;
   PTreeToken* expresion;  // owned; may be null
@@ -143,10 +144,10 @@ class TRAMORA_API CVisualAF : public CObject {
   CVisualTransicion* GetTransicion(CString origen, CString destino);
   void EstadosAnteriores(CVisualEstado* estado, CObList* lista);
   void EstadosPosteriores(CVisualEstado* estado, CObList* lista);
-  CPtrList* GetEstados();        // live: CVisualEstado*
-  CPtrList* GetTransiciones();   // live: CVisualTransicion*
-  CStringList* GetAlfabeto();    // live
-  CStringList* GetResultado();   // live: the last description's lines
+  CPtrList* GetEstados();       // live: CVisualEstado*
+  CPtrList* GetTransiciones();  // live: CVisualTransicion*
+  CStringList* GetAlfabeto();   // live
+  CStringList* GetResultado();  // live: the last description's lines
 
   // Rounds half toward zero: 2.5 -> 2, 2.51 -> 3, -2.5 -> -2.
   static int Round(double x);
@@ -187,6 +188,9 @@ class TRAMORA_API CVisualAF : public CObject {
   // CFileException* when the file cannot be written; the previous file of
   // that name is then left as it was.
   void Grabar(CString ruta);
+  // The same lines into a write that the caller confirms, with the other
+  // outputs of its job (CEscrituraSegura::ConfirmarJuntas).
+  void Grabar(CEscrituraSegura* escritura);
   // Asks the installed file chooser for a path (empty: none chosen) and
   // makes it end with the extension.
   static CString NombreArchivoDialogo(CString descripcion, CString extension);
@@ -243,19 +247,15 @@ class TRAMORA_API CVisualAF : public CObject {
   int pasoVertical;    // 100
 
  protected:
-  CPtrList estados;        // CVisualEstado*, owned, in order of addition
-  CPtrList transiciones;   // CVisualTransicion*, owned, in order of creation
-  CStringList alfabeto;    // each symbol once
-  CStringList resultado;   // the last description's lines
+  CPtrList estados;       // CVisualEstado*, owned, in order of addition
+  CPtrList transiciones;  // CVisualTransicion*, owned, in order of creation
+  CStringList alfabeto;   // each symbol once
+  CStringList resultado;  // the last description's lines
 
  private:
   // Lookup indexes over the lists (names, ids, state pairs, successors);
   // rebuilt when they no longer match the lists.
   std::unique_ptr<Indices> indices_;
-  // The occupied positions, indexed while a placement walk runs; null
-  // otherwise. Not owned (the walk's own).
-  struct Posiciones;
-  Posiciones* posiciones_ = nullptr;
 };
 
 // The size of a page that holds the whole drawing: the extents plus a margin

@@ -155,6 +155,60 @@ TEST(ContarCortes, AgreesWithEveryCutTriedOnRandomAlphabets) {
   }
 }
 
+// The longest prefix of w that has a cut, the slow way.
+size_t PrefijoConCorte(const Simbolos& alfabeto, const std::string& w) {
+  size_t r = 0;
+  for (size_t i = 0; i <= w.size(); ++i)
+    if (!Cortes(alfabeto, w.substr(0, i), 1).empty()) r = i;
+  return r;
+}
+
+// BuscarCortes counts as ContarCortes does, gives the same first cut, a
+// second and different one exactly when there are several, and how far the
+// word can be cut when it cannot be cut whole.
+TEST(BuscarCortes, GivesTwoDifferentCutsOrHowFarTheWordCuts) {
+  prueba::AlfabetosAlAzar azar(11);
+  for (int i = 0; i < 300; ++i) {
+    Simbolos s = azar.Siguiente();
+    Lista alfabeto(s);
+    std::string letras = Letras(s);
+    if (letras.empty()) letras = "a";
+    for (int largo = 0; largo <= 5; ++largo) {
+      for (const std::string& w : Palabras(letras, largo)) {
+        CStringList uno, otro, solo;
+        int alcanzado = -1;
+        int n = CCortesAlfabeto::BuscarCortes(&alfabeto, w, &uno, &otro,
+                                              &alcanzado);
+        ASSERT_EQ(n, CCortesAlfabeto::ContarCortes(&alfabeto, w, &solo)) << w;
+        EXPECT_EQ(ComoVector(uno), ComoVector(solo)) << w;
+        EXPECT_EQ(static_cast<size_t>(alcanzado), PrefijoConCorte(s, w)) << w;
+        if (n == CCortesAlfabeto::CORTES_VARIOS) {
+          EsCorte(s, w, ComoVector(otro));
+          EXPECT_NE(ComoVector(uno), ComoVector(otro)) << w;
+        } else {
+          EXPECT_TRUE(otro.IsEmpty()) << w;
+        }
+      }
+    }
+  }
+}
+
+// The two cuts part at the start of a long word: the search walks back
+// over the whole word once.
+TEST(BuscarCortes, FindsTheSecondCutOfAMillionCharacters) {
+  std::string palabra = "aa" + std::string(999998, 'c');
+  Lista alfabeto({"a", "aa", "c"});
+  CStringList uno, otro;
+  int alcanzado = 0;
+  ASSERT_EQ(CCortesAlfabeto::BuscarCortes(&alfabeto, palabra, &uno, &otro,
+                                          &alcanzado),
+            CCortesAlfabeto::CORTES_VARIOS);
+  EXPECT_EQ(alcanzado, 1000000);
+  EXPECT_EQ(Unir(ComoVector(uno)), palabra);
+  EXPECT_EQ(Unir(ComoVector(otro)), palabra);
+  EXPECT_NE(uno.GetHead(), otro.GetHead());
+}
+
 TEST(ContarCortes, IsLinearInAMillionCharacters) {
   std::string palabra;
   for (int i = 0; i < 500000; ++i) palabra += "ab";

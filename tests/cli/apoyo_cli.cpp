@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,18 +75,18 @@ void PrepararEntorno() {
 
 }  // namespace
 
-CResultado Tramora(const std::vector<std::string>& argumentos,
-                   const std::string& carpeta) {
+pid_t LanzarTramora(const std::vector<std::string>& argumentos,
+                    const std::string& carpeta, const std::string& salida,
+                    const std::string& errores,
+                    const std::function<void()>& preparar) {
   PrepararEntorno();
-  CarpetaTemporal salidas;
-  const std::string out = salidas.Archivo("salida"),
-                    err = salidas.Archivo("errores");
   pid_t pid = fork();
   if (pid == 0) {
     if (!carpeta.empty() && chdir(carpeta.c_str()) != 0) _exit(127);
+    if (preparar) preparar();
     int nulo = open("/dev/null", O_RDONLY);
-    int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fo = open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fe = open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(nulo, 0);
     dup2(fo, 1);
     dup2(fe, 2);
@@ -98,10 +99,21 @@ CResultado Tramora(const std::vector<std::string>& argumentos,
     execv(herramienta.c_str(), args.data());
     _exit(127);
   }
+  return pid;
+}
+
+CResultado Tramora(const std::vector<std::string>& argumentos,
+                   const std::string& carpeta) {
+  CarpetaTemporal salidas;
+  const std::string out = salidas.Archivo("salida"),
+                    err = salidas.Archivo("errores");
+  pid_t pid = LanzarTramora(argumentos, carpeta, out, err);
   int estado = 0;
-  waitpid(pid, &estado, 0);
+  struct rusage uso {};
+  wait4(pid, &estado, 0, &uso);
   CResultado r;
   r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  r.memoriaKb = uso.ru_maxrss;
   r.salida = LeerArchivo(out);
   r.errores = LeerArchivo(err);
   return r;

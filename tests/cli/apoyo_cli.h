@@ -2,6 +2,9 @@
 #ifndef TRAMORA_TESTS_CLI_APOYO_CLI_H_
 #define TRAMORA_TESTS_CLI_APOYO_CLI_H_
 
+#include <sys/types.h>
+
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,12 +15,22 @@ struct CResultado {
   int codigo = -1;  // exit code; -1 when the host died of a signal
   std::string salida;
   std::string errores;
+  long memoriaKb = 0;  // the host's peak resident memory
 };
 
 // Runs `tramora` with the arguments in the folder (the current one when
 // empty), with nothing on standard input.
 CResultado Tramora(const std::vector<std::string>& argumentos,
                    const std::string& carpeta = "");
+
+// Starts `tramora` with the arguments in the folder (the current one when
+// empty), nothing on standard input and its two outputs into the files
+// named; preparar, when given, runs in the child just before. The child's
+// pid, for the caller to wait for.
+pid_t LanzarTramora(const std::vector<std::string>& argumentos,
+                    const std::string& carpeta, const std::string& salida,
+                    const std::string& errores,
+                    const std::function<void()>& preparar = {});
 
 // Runs a shell command line; its exit code.
 int Sistema(const std::string& orden);

@@ -371,7 +371,7 @@ TEST_F(Extremo, CodigosDeSalida) {
       {{"automata"}, 2},
       {{"expresion", basura, "--formato", "otro"}, 2},
       // An expression longer than allowed is not built.
-      {{"expresion", Ejemplo("bloques.QX"), "--maximo", "5"}, 1},
+      {{"expresion", Ejemplo("bloques.QX"), "--maximo", "5"}, 4},
       {{"expresion", Ejemplo("bloques.QX"), "--maximo", "0"}, 2},
       {{"expresion", Ejemplo("bloques.QX"), "--maximo", "1e6"}, 2},
       {{"desconocida"}, 2},

@@ -184,6 +184,26 @@ TEST(LeerAutomataFinito, LenientOnBadText) {
   EXPECT_FALSE(dc.Llamadas().empty());
 }
 
+// States of one id without a free name of their own take q<id>, q<id>_1,
+// ... in file order, skipping the names that the file gives on purpose.
+TEST(LeerAutomataFinito, FreeNamesOfOneIdComeInOrder) {
+  std::vector<std::string> lineas = Encabezado(1005, 0);
+  for (const char* nombre : {"", "q5_1", "", "", "q5_3"})
+    lineas = lineas + Estado(5, nombre, false, false, "");
+  for (int i = 0; i < 1000; ++i)
+    lineas = lineas + Estado(5, "", false, false, "");
+  auto a = Leer(lineas);
+  ASSERT_TRUE(a);
+  std::vector<std::string> nombres;
+  for (void* e : *a->GetEstados())
+    nombres.push_back(static_cast<CVisualEstado*>(e)->nombre.GetString());
+  ASSERT_EQ(nombres.size(), 1005u);
+  EXPECT_EQ(
+      std::vector<std::string>(nombres.begin(), nombres.begin() + 6),
+      (std::vector<std::string>{"q5", "q5_1", "q5_2", "q5_3", "q5_4", "q5_5"}));
+  EXPECT_EQ(nombres.back(), "q5_1004");
+}
+
 TEST(LeerAutomataFinito, ArchivoQueFaltaLanzaCFileException) {
   bool lanzada = false;
   try {

@@ -10,7 +10,8 @@
 namespace prueba {
 
 CapturaTraza::CapturaTraza()
-    : previo_(SetSumideroTraza([this](const char* t, size_t n) { texto_.append(t, n); })) {}
+    : previo_(SetSumideroTraza(
+          [this](const char* t, size_t n) { texto_.append(t, n); })) {}
 
 CapturaTraza::~CapturaTraza() { SetSumideroTraza(std::move(previo_)); }
 
@@ -30,7 +31,8 @@ std::vector<std::string> CapturaTraza::Lineas() const {
 }
 
 CarpetaTemporal::CarpetaTemporal() {
-  std::string plantilla = std::string(TRAMORA_DIR_BINARIO) + "/tmp-pruebas-XXXXXX";
+  std::string plantilla =
+      std::string(TRAMORA_DIR_BINARIO) + "/tmp-pruebas-XXXXXX";
   std::filesystem::create_directories(TRAMORA_DIR_BINARIO);
   char* r = ::mkdtemp(&plantilla[0]);
   ruta_ = r ? r : plantilla;

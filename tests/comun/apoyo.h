@@ -38,9 +38,12 @@ class CarpetaTemporal {
   CarpetaTemporal(const CarpetaTemporal&) = delete;
   CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
   const std::string& Ruta() const { return ruta_; }
-  std::string Archivo(const std::string& nombre) const { return ruta_ + "/" + nombre; }
+  std::string Archivo(const std::string& nombre) const {
+    return ruta_ + "/" + nombre;
+  }
   // Writes the bytes to a file in the folder and returns its path.
-  std::string Escribir(const std::string& nombre, const std::string& bytes) const;
+  std::string Escribir(const std::string& nombre,
+                       const std::string& bytes) const;
 
  private:
   std::string ruta_;

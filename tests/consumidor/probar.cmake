@@ -13,6 +13,26 @@ foreach(f include/tramora/tramora.h lib/cmake/Tramora/TramoraConfig.cmake
     message(FATAL_ERROR "missing from the installation: ${f}")
   endif()
 endforeach()
+# The include folder holds the exported headers and nothing else, and each
+# of them finds what it includes there.
+file(GLOB_RECURSE instaladas RELATIVE ${prefijo}/include/tramora
+     ${prefijo}/include/tramora/*)
+list(SORT instaladas)
+set(esperadas ${CABECERAS})
+list(SORT esperadas)
+if(NOT instaladas STREQUAL esperadas)
+  message(FATAL_ERROR "installed headers: ${instaladas}; exported: ${esperadas}")
+endif()
+foreach(cabecera IN LISTS instaladas)
+  file(STRINGS ${prefijo}/include/tramora/${cabecera} inclusiones
+       REGEX "^#include \"")
+  foreach(linea IN LISTS inclusiones)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" incluida "${linea}")
+    if(NOT EXISTS ${prefijo}/include/tramora/${incluida})
+      message(FATAL_ERROR "${cabecera} includes ${incluida}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${CONSUMIDOR} -B ${TRABAJO}/build
                 -G ${GENERADOR} -DCMAKE_PREFIX_PATH=${prefijo}
                 "-DCMAKE_CXX_FLAGS=${FLAGS}"

@@ -19,7 +19,7 @@ using oraculo::DefEstado;
 
 class Conductor : public oraculo::PruebaSinFugas {};
 
-const int kLargo = 6;
+const int kLargo = 8;
 const char* const kFormatos[] = {"S*U(T+VS*U)*", "producto"};
 const GeneradorER::OrdenEliminacion kOrdenes[] = {GeneradorER::ORDEN_MEJOR,
                                                   GeneradorER::ORDEN_PESO,
@@ -93,7 +93,7 @@ TEST_F(Conductor, EdgeCases) {
       {"parallel labels",
        {{"i", 1, 0}, {"f", 0, 1}},
        {{"i", "f", "a"}, {"i", "f", "b"}},
-       "(a+b)"},
+       "a+b"},
       {"empty-word loop on the way",
        {{"i", 1, 0}, {"k", 0, 0}, {"f", 0, 1}},
        {{"i", "k", "a"}, {"k", "k", ""}, {"k", "f", "b"}},
@@ -113,7 +113,7 @@ TEST_F(Conductor, EdgeCases) {
       {"several finals",
        {{"i", 1, 0}, {"f", 0, 1}, {"g", 0, 1}},
        {{"i", "f", "a"}, {"f", "g", "b"}, {"g", "g", "c"}},
-       "a+ab(c)*"},
+       "a+abc*"},
   };
   for (const Caso& c : casos) {
     std::unique_ptr<CVisualAF> a = Construir(c.estados, c.arcos);
@@ -177,7 +177,7 @@ TEST_F(Conductor, BoundedDriverGivesUpPastItsBound) {
 
 // Label trees of one transition from the initial to the final state, and the
 // text the driver reads off: each label comes in a shorter form of its
-// language (a sum left alone between the two states reads in parentheses).
+// language, without parentheses around the whole text.
 TEST_F(Conductor, LabelsComeInAShorterForm) {
   auto s = [](const char* x) { return new PTreeToken(CString(x)); };
   auto e = [] { return new PTreeToken(new Token(VACIO, "")); };
@@ -197,7 +197,7 @@ TEST_F(Conductor, LabelsComeInAShorterForm) {
       {estrella(por(estrella(s("a")), estrella(s("b")))), "(a+b)*"},
       {estrella(por(s("a"), estrella(s("a")))), "a*"},
       // A common factor goes out where the text gets shorter.
-      {suma(por(s("a"), s("b")), por(s("a"), s("c"))), "(ab+ac)"},
+      {suma(por(s("a"), s("b")), por(s("a"), s("c"))), "ab+ac"},
       {suma(suma(por(por(s("a"), s("a")), s("b")),
                  por(por(s("a"), s("a")), s("c"))),
             por(por(s("a"), s("a")), s("d"))),
@@ -211,7 +211,7 @@ TEST_F(Conductor, LabelsComeInAShorterForm) {
       {suma(suma(s("b"), e()),
             por(por(s("a"), estrella(s("a"))), suma(s("b"), e()))),
        "a*(b+)"},
-      {suma(s("a"), e()), "(a+)"},
+      {suma(s("a"), e()), "a+"},
       {suma(e(), e()), "\x80"},
       {estrella(e()), "\x80"},
   };
@@ -245,7 +245,7 @@ TEST_F(Conductor, HostTreesOfOtherShapes) {
                                                new PTreeToken(CString("b"))),
                     hoja(FIN_LINEA)}));
   EXPECT_EQ(GeneradorER::GetExpresionAutomata(inicio.get(), "S*U(T+VS*U)*"),
-            "(a+b)");
+            "a+b");
   struct Caso {
     PTreeToken* etiqueta;
     std::string texto;
@@ -307,37 +307,11 @@ TEST_F(Conductor, CompositeLabelsCarryOverFromStepToStep) {
   Verificar(a.get(), "abc");
 }
 
-// Random trees over a and b with empty-word leaves, made by the builders.
-PTreeToken* ArbolAleatorio(std::mt19937* azar, int hojas) {
-  std::vector<PTreeToken*> pila;
-  for (int h = 0; h < hojas; ++h) {
-    int x = std::uniform_int_distribution<int>(0, 9)(*azar);
-    pila.push_back(x == 0 ? new PTreeToken(new Token(VACIO, ""))
-                          : new PTreeToken(CString(x % 2 ? "a" : "b")));
-    while (pila.size() >= 2 && std::bernoulli_distribution(0.6)(*azar)) {
-      PTreeToken* b = pila.back();
-      pila.pop_back();
-      PTreeToken* a = pila.back();
-      pila.back() = std::bernoulli_distribution(0.5)(*azar)
-                        ? PTreeToken::BuildToken(a, b)
-                        : PTreeToken::BuildExpresion(a, b);
-    }
-    if (std::bernoulli_distribution(0.2)(*azar))
-      pila.back() = PTreeToken::BuildUStart(pila.back());
-  }
-  while (pila.size() >= 2) {
-    PTreeToken* b = pila.back();
-    pila.pop_back();
-    pila.back() = PTreeToken::BuildToken(pila.back(), b);
-  }
-  return pila.back();
-}
-
 TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
   std::mt19937 azar(5);
   for (int caso = 0; caso < 60; ++caso) {
     const int hojas = 1 + caso % 12;
-    PTreeToken* arbol = ArbolAleatorio(&azar, hojas);
+    PTreeToken* arbol = oraculo::ArbolAleatorio(&azar, hojas);
     const std::string original = arbol->ToString().Std();
     int n = 0;
     std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
@@ -356,3 +330,39 @@ TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
 }
 
 }  // namespace
+
+// The minimal automaton of "the k-th symbol from the end is uno": a state
+// per window of the last k symbols, final when the oldest one is uno.
+std::unique_ptr<CVisualAF> KesimoDesdeElFinal(int k, const char* cero,
+                                              const char* uno) {
+  std::unique_ptr<CVisualAF> a(new CVisualAF());
+  const int n = 1 << k;
+  auto nombre = [](int x) { return CString("q") + CString(std::to_string(x)); };
+  for (int x = 0; x < n; ++x)
+    a->AddEstado(nombre(x), x == 0, (x >> (k - 1)) & 1);
+  for (int x = 0; x < n; ++x)
+    for (int b = 0; b < 2; ++b)
+      a->AddTransicion(nombre(x), nombre(((x << 1) | b) & (n - 1)),
+                       b ? uno : cero);
+  return a;
+}
+
+// Textbook automata come back as short expressions.
+TEST_F(Conductor, TextbookAutomataGiveShortTexts) {
+  struct Caso {
+    std::unique_ptr<CVisualAF> a;
+    std::string alfabeto;
+    size_t largo;  // at most
+  } casos[] = {
+      {KesimoDesdeElFinal(2, "0", "1"), "01", 60},
+      {KesimoDesdeElFinal(3, "0", "1"), "01", 150},
+      {KesimoDesdeElFinal(4, "b", "a"), "ab", 1300},
+  };
+  for (Caso& c : casos) {
+    const std::string texto =
+        GeneradorER::GetExpresionAutomata(c.a.get(), "S*U(T+VS*U)*").Std();
+    EXPECT_LE(texto.size(), c.largo) << texto;
+    EXPECT_EQ(oraculo::LenguajeDeTexto(texto, c.alfabeto, 8),
+              oraculo::LenguajeDeAutomata(c.a.get(), c.alfabeto, 8));
+  }
+}

@@ -316,4 +316,29 @@ std::string Retrato(CVisualAF* a) {
   return s.str();
 }
 
+PTreeToken* ArbolAleatorio(std::mt19937* azar, int hojas) {
+  std::vector<PTreeToken*> pila;
+  for (int h = 0; h < hojas; ++h) {
+    int x = std::uniform_int_distribution<int>(0, 9)(*azar);
+    pila.push_back(x == 0 ? new PTreeToken(new Token(VACIO, ""))
+                          : new PTreeToken(CString(x % 2 ? "a" : "b")));
+    while (pila.size() >= 2 && std::bernoulli_distribution(0.6)(*azar)) {
+      PTreeToken* b = pila.back();
+      pila.pop_back();
+      PTreeToken* a = pila.back();
+      pila.back() = std::bernoulli_distribution(0.5)(*azar)
+                        ? PTreeToken::BuildToken(a, b)
+                        : PTreeToken::BuildExpresion(a, b);
+    }
+    if (std::bernoulli_distribution(0.2)(*azar))
+      pila.back() = PTreeToken::BuildUStart(pila.back());
+  }
+  while (pila.size() >= 2) {
+    PTreeToken* b = pila.back();
+    pila.pop_back();
+    pila.back() = PTreeToken::BuildToken(pila.back(), b);
+  }
+  return pila.back();
+}
+
 }  // namespace oraculo

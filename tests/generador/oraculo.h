@@ -67,6 +67,10 @@ std::set<std::string> LenguajeDeAutomata(CVisualAF* a,
 CVisualAF* AutomataAleatorio(std::mt19937* azar, const std::string& alfabeto,
                              int maxEstados);
 
+// A random tree of the builders' shapes over a and b with empty-word leaves
+// (one in ten), sums, products and stars. Owned by the caller.
+PTreeToken* ArbolAleatorio(std::mt19937* azar, int hojas);
+
 // A small automaton: states with their flags, then labels by state names.
 struct DefEstado {
   const char* nombre;

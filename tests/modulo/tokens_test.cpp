@@ -94,9 +94,9 @@ TEST(SomeFunction, AlwaysZero) {
 }
 
 TEST(TokenTest, ToStringForEveryCode) {
-  const char* textos[] = {"SIMBOLO: ab", "SUMA",  "CONCATENA", "ASTERISCO",
-                          "LPAR",        "RPAR",  "\x80",      "FIN_LINEA",
-                          "<S>",         "<E>",   "<T>",       "<F>"};
+  const char* textos[] = {"SIMBOLO: ab", "SUMA", "CONCATENA", "ASTERISCO",
+                          "LPAR",        "RPAR", "\x80",      "FIN_LINEA",
+                          "<S>",         "<E>",  "<T>",       "<F>"};
   for (int codigo = 0; codigo < 12; ++codigo)
     EXPECT_EQ(Token(codigo, codigo == SIMBOLO ? "ab" : "").ToString(),
               textos[codigo]);

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "plataforma/archivo.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "comun/apoyo.h"
-#include "plataforma/archivo.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ TEST(ReadString, LineEnds) {
       {"", {}},
       {"a\nb\n", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},          // a last line without a line feed
+      {"a\nb", {"a", "b"}},  // a last line without a line feed
       {"\n\n", {"", ""}},
-      {"a\rb\r\n", {"a\rb"}},         // only a CR right before the LF goes
+      {"a\rb\r\n", {"a\rb"}},  // only a CR right before the LF goes
       {"x\r", {"x\r"}},
       {"\x80\xF1\n", {"\x80\xF1"}},
       {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
@@ -62,7 +62,8 @@ std::string Almacenar(const CStringList& lista, const CarpetaTemporal& dir) {
   return LeerArchivo(ruta);
 }
 
-void Cargar(const std::string& bytes, const CarpetaTemporal& dir, CStringList* lista) {
+void Cargar(const std::string& bytes, const CarpetaTemporal& dir,
+            CStringList* lista) {
   std::string ruta = dir.Escribir("entrada.bin", bytes);
   CFile f(ruta.c_str(), CFile::modeRead);
   CArchive ar(&f, CArchive::load, 4096);
@@ -101,11 +102,11 @@ TEST(ArchiveEncoding, CountsBelowAndAboveTheEscape) {
     CStringList l;
     for (int i = 0; i < n; ++i) l.AddTail(i % 2 ? "" : "\x80");
     std::string bytes = Almacenar(l, dir);
-    std::string cuenta = n < 0xFFFF
-                             ? std::string{char(n & 0xFF), char(n >> 8)}
-                             : std::string{'\xFF', '\xFF', char(n & 0xFF),
-                                           char((n >> 8) & 0xFF),
-                                           char(n >> 16), '\0'};
+    std::string cuenta =
+        n < 0xFFFF ? std::string{char(n & 0xFF), char(n >> 8)}
+                   : std::string{'\xFF',         '\xFF',
+                                 char(n & 0xFF), char((n >> 8) & 0xFF),
+                                 char(n >> 16),  '\0'};
     ASSERT_EQ(bytes.substr(0, cuenta.size()), cuenta) << n;
     CStringList vuelta;
     vuelta.AddTail("antes");  // loading appends
@@ -137,11 +138,14 @@ TEST(ArchiveEncoding, AcceptsSixtyFourBitAndUtf16Lengths) {
 TEST(ArchiveEncoding, TruncatedStreamsRaiseWithoutAllocatingTheClaim) {
   CarpetaTemporal dir;
   const std::string casos[] = {
-      std::string("\x05\x00\x01" "a", 4),                       // 5 strings, 1 there
-      std::string("\x01\x00\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 9),   // 2 GiB claimed
+      std::string("\x05\x00\x01"
+                  "a",
+                  4),  // 5 strings, 1 there
+      std::string("\x01\x00\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 9),  // 2 GiB claimed
       std::string("\x01\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
-                  "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 17),      // 64-bit claim
-      std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6),               // cut in a count
+                  "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F",
+                  17),                             // 64-bit claim
+      std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6),  // cut in a count
       std::string("\x01", 1),
   };
   for (const std::string& bytes : casos) {

@@ -1,9 +1,10 @@
+#include "plataforma/cadena.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "plataforma/cadena.h"
 #include "plataforma/codificacion.h"
 
 namespace {
@@ -99,7 +100,8 @@ TEST(CStringTest, EditsAndConcatenation) {
 TEST(Codificacion, RoundTripsEveryDefinedByte) {
   std::string todos;
   for (int b = 1; b < 256; ++b)
-    if (CodigoUnicodeDe1252(static_cast<unsigned char>(b)) >= 0) todos += char(b);
+    if (CodigoUnicodeDe1252(static_cast<unsigned char>(b)) >= 0)
+      todos += char(b);
   CString original(todos);
   CString vuelta;
   ASSERT_TRUE(Utf8ACp1252(Cp1252AUtf8(original), &vuelta));
@@ -113,11 +115,11 @@ TEST(Codificacion, RejectsWhatTheCodePageCannotHold) {
     const char* utf8;
     size_t posicion;
   } casos[] = {
-      {"ab\xCE\xB5", 2},       // Greek epsilon
-      {"a\xFF", 1},            // not UTF-8
-      {"a\xC3", 1},            // cut short
-      {"\xC0\xAF", 0},         // overlong
-      {"x\xED\xA0\x80", 1},    // surrogate
+      {"ab\xCE\xB5", 2},     // Greek epsilon
+      {"a\xFF", 1},          // not UTF-8
+      {"a\xC3", 1},          // cut short
+      {"\xC0\xAF", 0},       // overlong
+      {"x\xED\xA0\x80", 1},  // surrogate
   };
   for (const Caso& c : casos) {
     CString s;

@@ -1,7 +1,11 @@
+#include "plataforma/listas.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "comun/apoyo.h"
-#include "plataforma/listas.h"
+#include "plataforma/cambios.h"
 
 namespace {
 
@@ -54,7 +58,8 @@ TEST(CStringListTest, InsertingAtTheEndsKeepsHeadAndTail) {
   EXPECT_EQ(l.GetHead(), "a");
   EXPECT_EQ(l.GetTail(), "z");
   l.AddTail(&l);  // repeats its own elements once
-  EXPECT_EQ(ComoVector(l), (std::vector<std::string>{"a", "m", "z", "a", "m", "z"}));
+  EXPECT_EQ(ComoVector(l),
+            (std::vector<std::string>{"a", "m", "z", "a", "m", "z"}));
 }
 
 struct Contado : CObject {
@@ -80,6 +85,37 @@ TEST(PointerLists, HoldButDoNotOwn) {
     EXPECT_EQ(otra.GetHead(), &x);
   }
   EXPECT_EQ(vivos, 0);
+}
+
+// Every edit of the list's elements moves its change count, so that an
+// index over it sees a replaced element even at the same length; reads
+// leave it where it was.
+TEST(CStringListTest, EveryEditMovesTheChangeCount) {
+  CStringList l;
+  Llenar(&l, {"a", "b"});
+  const std::function<void(CStringList&)> edits[] = {
+      [](CStringList& x) { x.AddHead("h"); },
+      [](CStringList& x) { x.AddTail("t"); },
+      [](CStringList& x) { x.InsertBefore(x.GetTailPosition(), "i"); },
+      [](CStringList& x) { x.InsertAfter(x.GetHeadPosition(), "j"); },
+      [](CStringList& x) { x.SetAt(x.GetHeadPosition(), "s"); },
+      [](CStringList& x) { x.RemoveAt(x.GetHeadPosition()); },
+      [](CStringList& x) { x.RemoveTail(); },
+      [](CStringList& x) { x.RemoveHead(); },
+      [](CStringList& x) { x.RemoveAll(); },
+  };
+  for (const auto& editar : edits) {
+    if (l.IsEmpty()) Llenar(&l, {"a", "b"});
+    unsigned long long antes = CambiosDeLista::De(l);
+    editar(l);
+    EXPECT_NE(CambiosDeLista::De(l), antes);
+  }
+  unsigned long long antes = CambiosDeLista::De(l);
+  POSITION p = l.GetHeadPosition();
+  if (p) l.GetNext(p);
+  l.Find("a");
+  l.FindIndex(0);
+  EXPECT_EQ(CambiosDeLista::De(l), antes);
 }
 
 }  // namespace

@@ -211,6 +211,22 @@ TEST(Procesador, ConcatenationNumbersAndNames) {
   EXPECT_EQ(p.GetNombreEstado(0), "x");
 }
 
+// A state replaced by another keeps the list's length; the lookup still
+// follows the list, not the freed state.
+TEST(Procesador, LookupFollowsAStateReplacedAtTheSameLength) {
+  CDocFinito doc;
+  Estado(doc, 3, "x", false, false);
+  Estado(doc, 1, "y", true, false);
+  CProcesadorAbierto p(&doc);
+  p.ConstruirDefinicion();
+  ASSERT_NE(p.BuscarElemento(1), nullptr);
+  delete doc.GetElementos().RemoveTail();
+  CEstado* z = Estado(doc, 5, "z", false, false);
+  EXPECT_EQ(p.BuscarElemento(1), nullptr);
+  EXPECT_EQ(p.BuscarElemento(5), z);
+  EXPECT_EQ(p.GetNombreEstado(1), "");
+}
+
 // The indexed lookups agree with plain scans of the element list on random
 // documents with repeated ids (transitions included).
 TEST(Procesador, IndexedLookupsAgreeWithScans) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comun/apoyo.h"
+#include "modulo.h"
 #include "tramora.h"
 
 namespace {

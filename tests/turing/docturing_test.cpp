@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -378,7 +379,6 @@ struct Sub {
   std::string texto;
   int cantidad;
   V cintas;
-  int lineas;  // -1: any number above 0
 };
 
 void Comprobar(const CSubmodulo& s, const Sub& e) {
@@ -389,11 +389,6 @@ void Comprobar(const CSubmodulo& s, const Sub& e) {
   EXPECT_EQ(s.GetTipoTexto(), e.texto.c_str());
   EXPECT_EQ(s.GetCantidadCintas(), e.cantidad);
   EXPECT_EQ(prueba::ComoVector(s.GetCintas()), e.cintas);
-  if (e.lineas < 0) {
-    EXPECT_GT(s.GetLineas().GetCount(), 0);
-  } else {
-    EXPECT_EQ(s.GetLineas().GetCount(), e.lineas);
-  }
 }
 
 // One submodule of each kind, and one whose file does not exist; names and
@@ -401,10 +396,10 @@ void Comprobar(const CSubmodulo& s, const Sub& e) {
 TEST(CSubmodulo, KindsAndTapesOfEachKindOfFile) {
   auto doc = CargarTuring("tres_cintas.mt");
   std::vector<Sub> esperados = {
-      {"T", "sub_turing.mt", 0, "M\xE1quina de Turing", 2, {"X1", "X2"}, 7},
-      {"P", "sub_pila.txt", 1, "A. de Pila", 1, {"C-Entrada"}, -1},
-      {"F", "sub_finito.txt", 2, "A. finito", 1, {"C-Entrada"}, -1},
-      {"X", "no_existe.mt", 0, "M\xE1quina de Turing", 0, {}, 0},
+      {"T", "sub_turing.mt", 0, "M\xE1quina de Turing", 2, {"X1", "X2"}},
+      {"P", "sub_pila.txt", 1, "A. de Pila", 1, {"C-Entrada"}},
+      {"F", "sub_finito.txt", 2, "A. finito", 1, {"C-Entrada"}},
+      {"X", "no_existe.mt", 0, "M\xE1quina de Turing", 0, {}},
   };
   ASSERT_EQ(doc->GetSubmodulos().GetCount(), 4);
   size_t i = 0;
@@ -439,6 +434,16 @@ TEST(CSubmodulo, ScanReadings) {
       {"cantidad de cintas\nCINTAS\nA\n", 0, 0, {}},
       // ASCII upper-casing only: an accented first letter does not match.
       {"\xEDipo: Pila\n", 0, 0, {}},
+      // The count may come after the names; the names may look like labels.
+      {"Cintas:\nTipo\nCantidad de cintas: 2\nTIPO: Maquina de Turing\n",
+       0,
+       2,
+       {"Tipo", "Cantidad de cintas: 2"}},
+      // A kind line after the names decides the kind all the same.
+      {"Cantidad de cintas: 1\nCintas:\nA\nTipo: Finito\n",
+       2,
+       1,
+       {"C-Entrada"}},
   };
   int n = 0;
   for (const Caso& c : casos) {
@@ -461,7 +466,89 @@ TEST(CSubmodulo, PathsThatAreNoRegularFileAreKeptWithoutLines) {
                            std::string("/dev/null"),
                            carpeta.Archivo("no-existe"), std::string("")}) {
     CSubmodulo s("S", ruta.c_str());
-    Comprobar(s, {"S", ruta, 0, "M\xE1quina de Turing", 0, {}, 0});
+    Comprobar(s, {"S", ruta, 0, "M\xE1quina de Turing", 0, {}});
+  }
+}
+
+// A file is read once whatever the spelling of its path: dots, doubled
+// slashes, a hard link and a symbolic link all name the same file.
+TEST(CDocTuring, OneReadingPerFileWhateverItsPath) {
+  prueba::CarpetaTemporal carpeta;
+  const std::string c = carpeta.Ruta();
+  std::string sub = carpeta.Escribir(
+      "sub.mt", prueba::Texto({"Tipo: Maquina de Turing",
+                               "Cantidad de cintas: 1", "Cintas:", "X"}));
+  std::filesystem::create_directory(c + "/d");
+  ASSERT_EQ(::link(sub.c_str(), (c + "/duro.mt").c_str()), 0);
+  std::filesystem::create_symlink(sub, c + "/blando.mt");
+  V lineas;
+  int i = 0;
+  for (const std::string& ruta :
+       {sub, c + "/./sub.mt", c + "/././sub.mt", c + "//sub.mt",
+        c + "/d/../sub.mt", c + "/duro.mt", c + "/blando.mt"})
+    lineas.push_back("M" + std::to_string(i++) + "\t" + ruta);
+  auto doc = CargarTuring(ArchivoTuring(carpeta, {}, {}, lineas));
+  CListaSubmodulos& subs = doc->GetSubmodulos();
+  ASSERT_EQ(subs.GetCount(), 7);
+  for (CSubmodulo* s : subs) {
+    SCOPED_TRACE(s->GetArchivo().GetString());
+    EXPECT_EQ(s->GetLectura(), subs.GetHead()->GetLectura());
+    EXPECT_EQ(prueba::ComoVector(s->GetCintas()), V{"X"});
+  }
+}
+
+// What one machine may make the library read of its submodule files is
+// bounded: a scan stops once it has the kind and the tapes, a file is read
+// once, and a machine whose files (or kept tape names) ask for more than
+// the bound fails to load instead of filling memory.
+TEST(CDocTuring, SubmoduleReadingIsBounded) {
+  struct Limite {
+    long long antes = CLecturasSubmodulos::bytesPorMaquina;
+    Limite() { CLecturasSubmodulos::bytesPorMaquina = 20000; }
+    ~Limite() { CLecturasSubmodulos::bytesPorMaquina = antes; }
+  } limite;
+  prueba::CarpetaTemporal carpeta;
+  const std::string relleno(200000, '\n');
+  carpeta.Escribir("finito_arriba.txt", "Tipo: Finito\n" + relleno);
+  carpeta.Escribir("turing_arriba.mt",
+                   "Tipo: Maquina de Turing\nCantidad de cintas: 1\n"
+                   "Cintas:\nA\n" +
+                       relleno);
+  carpeta.Escribir("sin_etiquetas.mt", relleno);
+  carpeta.Escribir("medio1.mt", std::string(12000, '\n'));
+  carpeta.Escribir("medio2.mt", std::string(12000, '\n'));
+  // 400 names of one byte: 800 bytes to read, 25600 to keep.
+  V nombres = {"Cantidad de cintas: 400", "Cintas:"};
+  for (int i = 0; i < 400; ++i) nombres.push_back("c");
+  carpeta.Escribir("muchas_cintas.mt", prueba::Texto(nombres));
+  const std::string c = carpeta.Ruta() + "/";
+  struct Caso {
+    V archivos;
+    bool excede;
+  } casos[] = {
+      {{"finito_arriba.txt", "turing_arriba.mt"}, false},
+      {{"medio1.mt", c + "./medio1.mt", c + "././medio1.mt"}, false},
+      {{"sin_etiquetas.mt"}, true},
+      {{"medio1.mt", "medio2.mt"}, true},
+      {{"muchas_cintas.mt"}, true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.archivos[0]);
+    V lineas;
+    for (const std::string& a : k.archivos)
+      lineas.push_back("S\t" + (a[0] == '/' ? a : c + a));
+    const std::string maquina = ArchivoTuring(carpeta, {}, {}, lineas);
+    try {
+      auto doc = CargarTuring(maquina);
+      EXPECT_FALSE(k.excede);
+      EXPECT_EQ(doc->GetSubmodulos().GetCount(),
+                static_cast<int>(k.archivos.size()));
+    } catch (CArchiveException* e) {
+      EXPECT_TRUE(k.excede);
+      EXPECT_NE(dynamic_cast<CSubmodulosExcesivos*>(e), nullptr);
+      EXPECT_NE(e->Mensaje().Find("20000"), -1) << e->Mensaje().GetString();
+      e->Delete();
+    }
   }
 }
 
@@ -487,11 +574,10 @@ TEST(CDocTuring, SubmodulesOfOnePathShareOneReading) {
     if (i < 50) {
       EXPECT_EQ(s->GetNombre(), ("M" + std::to_string(i)).c_str());
       EXPECT_EQ(s->GetLectura(), primero->GetLectura());
-      EXPECT_EQ(s->GetLineas().GetCount(), 5);
       EXPECT_EQ(prueba::ComoVector(s->GetCintas()), (V{"X", "Y"}));
       EXPECT_EQ(s->GetTipoTexto(), "M\xE1quina de Turing");
     } else {
-      EXPECT_EQ(s->GetLineas().GetCount(), 0);
+      EXPECT_TRUE(s->GetCintas().IsEmpty());
       EXPECT_EQ(s->GetCantidadCintas(), 0);
     }
     ++i;

@@ -1,0 +1,168 @@
+// The one walker over parse trees, and the node queries built on it. This
+// header is internal to the library and is not installed.
+//
+// CRecorrido visits a tree depth first with a stack of its own, never by
+// recursion, so a tree may be nested as deeply as memory allows. A walk is a
+// class derived from CRecorrido<itself, T> that defines the visits it needs
+// (the others keep the defaults below); they are called directly, not
+// through virtual calls, so that the per-node cost stays that of the visits.
+// Each node
+// gets a pre-visit, then its operands are walked in order, then it gets a
+// post-visit that combines the operands' results:
+//
+//   pre = PreVisita(t, padre, &parar)        padre: the parent's pre result
+//   (operands, with EntreOperandos(t, pre, i) before each one but the first)
+//   r = PostVisita(t, padre, pre, resultados, cantidad)
+//
+// The operands of a node are its children unless Operandos says otherwise
+// (the syntax leaves of a node, say, may be left out); it is asked right
+// after the node's pre-visit. A null operand is not
+// walked: VisitaCorta gives its result. The walk may be given a budget of
+// visits; once it is spent, or once Terminar is called, every node left gets
+// VisitaCorta instead of its visits, and Agotado tells so.
+#ifndef TRAMORA_EXPREG_RECORRIDO_H_
+#define TRAMORA_EXPREG_RECORRIDO_H_
+
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "expreg/ptreetoken.h"
+
+template <typename D, typename T>
+class CRecorrido {
+ public:
+  // No budget: every node is visited.
+  static constexpr int64_t kSinLimite = -1;
+
+  explicit CRecorrido(int64_t maximoVisitas = kSinLimite)
+      : maximoVisitas_(maximoVisitas) {}
+  CRecorrido(const CRecorrido&) = delete;
+  CRecorrido& operator=(const CRecorrido&) = delete;
+
+  // Walks the tree rooted at raiz (which may be null) with argumento as the
+  // parent's result of the root; the root's post-visit result.
+  T Recorrer(PTreeToken* raiz, T argumento);
+
+  // Whether the last walk left nodes unvisited (budget spent or Terminar).
+  bool Agotado() const { return agotado_; }
+
+  // The visits, which D may define again.
+
+  // PreVisita(t, padre, &parar): before the operands. Setting *parar skips
+  // them: the post-visit then gets none.
+  T PreVisita(PTreeToken*, T padre, bool*) { return padre; }
+  // PostVisita(t, padre, pre, resultados, cantidad): after the operands,
+  // with their results in order.
+  T PostVisita(PTreeToken*, T, T pre, T*, int) { return pre; }
+  // EntreOperandos(t, pre, indice): between two operands, before the one at
+  // indice (1 on).
+  void EntreOperandos(PTreeToken*, T, int) {}
+  // The operands of t, appended in walking order: by default its children.
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
+    for (void* h : t->hijos) operandos->push_back(static_cast<PTreeToken*>(h));
+  }
+  // VisitaCorta(t, padre): the result of a null operand, and of every node
+  // once the walk stops.
+  T VisitaCorta(PTreeToken*, T padre) { return padre; }
+
+ protected:
+  ~CRecorrido() = default;
+  // Ends the walk: the nodes not yet entered get VisitaCorta.
+  void Terminar() { terminado_ = true; }
+
+ private:
+  struct Marco {
+    PTreeToken* nodo;
+    T padre;
+    T pre;
+    size_t operandos;   // where its operands start in operandos_
+    size_t resultados;  // where its operands' results start in resultados_
+  };
+
+  D* Yo() { return static_cast<D*>(this); }
+  void Entrar(PTreeToken* t, T padre);
+
+  int64_t maximoVisitas_;
+  int64_t visitas_ = 0;
+  bool agotado_ = false;
+  bool terminado_ = false;
+  std::vector<Marco> pila_;
+  std::vector<PTreeToken*> operandos_;
+  std::vector<T> resultados_;
+};
+
+// Every node of the tree, each once (shared nodes and cycles included).
+std::unordered_set<PTreeToken*> Nodos(PTreeToken* raiz);
+
+// True when the two trees share a node.
+bool Comparten(PTreeToken* a, PTreeToken* b);
+
+// ---------------------------------------------------------------------------
+// Implementation
+
+// Visits t: pushes its frame and its operands, or, when it has none, leaves
+// its result on resultados_ at once.
+template <typename D, typename T>
+void CRecorrido<D, T>::Entrar(PTreeToken* t, T padre) {
+  if (t && !terminado_ && maximoVisitas_ >= 0 && visitas_ >= maximoVisitas_)
+    terminado_ = true;
+  if (!t || terminado_) {
+    if (t) agotado_ = true;
+    resultados_.push_back(Yo()->VisitaCorta(t, std::move(padre)));
+    return;
+  }
+  ++visitas_;
+  bool parar = false;
+  T pre = Yo()->PreVisita(t, padre, &parar);
+  size_t inicio = operandos_.size();
+  if (!parar) Yo()->Operandos(t, &operandos_);
+  size_t fin = operandos_.size();
+  if (fin == inicio) {
+    resultados_.push_back(
+        Yo()->PostVisita(t, std::move(padre), std::move(pre), nullptr, 0));
+    return;
+  }
+  // The operands are walked from the end of operandos_ backwards: reversed
+  // here, they are walked in order.
+  for (size_t i = inicio, j = fin; i + 1 < j; ++i, --j)
+    std::swap(operandos_[i], operandos_[j - 1]);
+  pila_.push_back(
+      Marco{t, std::move(padre), std::move(pre), inicio, resultados_.size()});
+}
+
+template <typename D, typename T>
+T CRecorrido<D, T>::Recorrer(PTreeToken* raiz, T argumento) {
+  visitas_ = 0;
+  agotado_ = false;
+  terminado_ = false;
+  pila_.clear();
+  operandos_.clear();
+  resultados_.clear();
+  Entrar(raiz, std::move(argumento));
+  while (!pila_.empty()) {
+    Marco& m = pila_.back();
+    if (operandos_.size() > m.operandos) {
+      PTreeToken* siguiente = operandos_.back();
+      operandos_.pop_back();
+      int hechos = static_cast<int>(resultados_.size() - m.resultados);
+      if (hechos > 0) Yo()->EntreOperandos(m.nodo, m.pre, hechos);
+      Entrar(siguiente, m.pre);
+      continue;
+    }
+    Marco hecho = std::move(m);
+    pila_.pop_back();
+    int cantidad = static_cast<int>(resultados_.size() - hecho.resultados);
+    T r = Yo()->PostVisita(hecho.nodo, std::move(hecho.padre),
+                           std::move(hecho.pre),
+                           resultados_.data() + hecho.resultados, cantidad);
+    resultados_.resize(hecho.resultados);
+    resultados_.push_back(std::move(r));
+  }
+  T r = std::move(resultados_.back());
+  resultados_.clear();
+  return r;
+}
+
+#endif  // TRAMORA_EXPREG_RECORRIDO_H_

@@ -1,0 +1,136 @@
+// Lenient reading of line-oriented text. This file's external interface is
+// plataforma/texto.h (internal).
+#include "plataforma/texto.h"
+
+#include <climits>
+#include <utility>
+
+CString ValorDeLinea(const CString& linea) {
+  int p = linea.Find(':');
+  CString v = p < 0 ? linea : linea.Mid(p + 1);
+  v.Trim();
+  return v;
+}
+
+CString EtiquetaDeLinea(const CString& linea) {
+  int p = linea.Find(':');
+  CString e = p < 0 ? CString() : linea.Left(p);
+  e.Trim();
+  return e;
+}
+
+namespace {
+
+bool EsBlancoC(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+}  // namespace
+
+int EnteroDeTexto(const CString& texto, int* usados) {
+  const std::string& s = texto.Std();
+  size_t i = 0;
+  while (i < s.size() && EsBlancoC(s[i])) ++i;
+  bool negativo = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativo = s[i++] == '-';
+  // Accumulate as a magnitude up to one past INT_MAX, then clamp.
+  const long long tope = static_cast<long long>(INT_MAX) + 1;
+  long long v = 0;
+  size_t inicio = i;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    v = v * 10 + (s[i] - '0');
+    if (v > tope) v = tope;
+  }
+  if (usados) *usados = i > inicio ? static_cast<int>(i) : -1;
+  if (negativo) return static_cast<int>(-v);  // -tope is INT_MIN
+  return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+// ---------------------------------------------------------------------------
+// CLectorLineas
+
+CLectorLineas::CLectorLineas(CArchive* archivo) : archivo_(archivo) {}
+
+CLectorLineas::CLectorLineas(const CStringList* lineas)
+    : lineas_(lineas), pos_(lineas->GetHeadPosition()) {}
+
+bool CLectorLineas::QuedanLineas() {
+  if (!adelantada_ && !agotado_) {
+    if (lineas_ ? pos_ != nullptr : archivo_->ReadString(siguiente_)) {
+      if (lineas_) siguiente_ = lineas_->GetAt(pos_);
+      adelantada_ = true;
+      bytes_ += siguiente_.GetLength() + 1;
+    } else {
+      agotado_ = true;
+    }
+  }
+  return adelantada_;
+}
+
+CString CLectorLineas::LeerCruda() {
+  if (!QuedanLineas()) return CString();
+  adelantada_ = false;
+  if (lineas_) lineas_->GetNext(pos_);
+  CString r = std::move(siguiente_);
+  siguiente_.Empty();
+  return r;
+}
+
+CString CLectorLineas::Mirar() {
+  return QuedanLineas() ? siguiente_ : CString();
+}
+
+void CLectorLineas::Ignorar() { LeerCruda(); }
+
+CString CLectorLineas::LeerValor() { return ValorDeLinea(LeerCruda()); }
+
+int CLectorLineas::LeerNumero() { return EnteroDeTexto(LeerValor()); }
+
+bool CLectorLineas::LeerBandera() { return LeerValor() == "Si"; }
+
+CString CLectorLineas::LeerRecortada() {
+  CString r = LeerCruda();
+  r.Trim();
+  return r;
+}
+
+CString CLectorLineas::NombreArchivo() const {
+  CFile* f = archivo_ ? archivo_->GetFile() : nullptr;
+  return f ? f->GetFilePath() : CString();
+}
+
+// ---------------------------------------------------------------------------
+// Fields
+
+bool CTokensTab::Siguiente(CString* token) {
+  const std::string& s = texto_;
+  while (i_ < s.size() && s[i_] == '\t') ++i_;
+  size_t inicio = i_;
+  while (i_ < s.size() && s[i_] != '\t') ++i_;
+  *token = CString(s.substr(inicio, i_ - inicio));
+  return i_ > inicio;
+}
+
+std::vector<CString> TokensTab(const CString& texto) {
+  std::vector<CString> r;
+  CTokensTab tokens(texto);
+  CString t;
+  while (tokens.Siguiente(&t)) r.push_back(std::move(t));
+  return r;
+}
+
+int SepararTresCampos(const CString& texto, CString& primero, CString& segundo,
+                      CString& tercero) {
+  int p = texto.Find(',');
+  if (p <= 0) return 8;
+  primero = texto.Left(p);
+  CString resto = texto.Mid(p + 1);
+  p = resto.Find(',');
+  if (p <= 0) return 8;
+  segundo = resto.Left(p);
+  resto = resto.Mid(p + 1);
+  p = resto.Find(',');
+  tercero = p > 0 ? resto.Left(p) : CString();
+  return 0;
+}

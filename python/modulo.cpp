@@ -1,0 +1,15 @@
+// The extension module `tramora._tramora`; the package `tramora` re-exports
+// it with its Python layer.
+#include "python/enlaces.h"
+#include "tramora.h"
+
+PYBIND11_MODULE(_tramora, m) {
+  m.doc() = "Tramora's library, seen from Python (text in and out as str).";
+  m.attr("__version__") = VersionTramora();
+  RegistrarErrores(m);
+  EnlazarAutomata(m);
+  EnlazarExpresion(m);
+  EnlazarAlfabeto(m);
+  EnlazarMaquinas(m);
+  EnlazarEjecucion(m);
+}

@@ -1,0 +1,153 @@
+// The tree walker: visit order, operand choice, the in-between hook, null
+// operands, the budget, an early end, and depth without recursion.
+#include "expreg/recorrido.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "expreg/arboles.h"
+
+namespace {
+
+using prueba::Hoja;
+using prueba::Nodo;
+using prueba::Sim;
+
+PTreeToken* Primero(PTreeToken* t) {
+  return static_cast<PTreeToken*>(t->hijos.GetHead());
+}
+PTreeToken* Ultimo(PTreeToken* t) {
+  return static_cast<PTreeToken*>(t->hijos.GetTail());
+}
+
+std::string Nombre(PTreeToken* t) {
+  if (!t->token) return "?";
+  return t->token->tipo == SIMBOLO ? t->token->valor.Std()
+                                   : std::to_string(t->token->tipo);
+}
+
+// Writes every visit; the post-visit result is the node's name followed by
+// its operands' results in parentheses.
+class CTraza : public CRecorrido<CTraza, std::string> {
+ public:
+  using CRecorrido::CRecorrido;
+  std::string eventos;
+  PTreeToken* omitir = nullptr;    // its children are not walked
+  PTreeToken* terminar = nullptr;  // the walk ends at its pre-visit
+  bool soloPrimero = false;        // walk each node's first child only
+
+  std::string PreVisita(PTreeToken* t, std::string padre, bool* parar) {
+    eventos += "<" + Nombre(t) + "@" + padre + " ";
+    if (t == omitir) *parar = true;
+    if (t == terminar) Terminar();
+    return Nombre(t);
+  }
+  std::string PostVisita(PTreeToken* t, std::string padre, std::string pre,
+                         std::string* r, int n) {
+    eventos += Nombre(t) + "> ";
+    std::string s = pre + "(";
+    for (int i = 0; i < n; ++i) s += (i ? "," : "") + r[i];
+    return s + ")";
+  }
+  void EntreOperandos(PTreeToken* t, std::string, int i) {
+    eventos += "|" + Nombre(t) + std::to_string(i) + " ";
+  }
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* o) {
+    if (!soloPrimero || t->hijos.IsEmpty()) return CRecorrido::Operandos(t, o);
+    o->push_back(static_cast<PTreeToken*>(t->hijos.GetHead()));
+  }
+  std::string VisitaCorta(PTreeToken* t, std::string) {
+    eventos += t ? "~" + Nombre(t) + " " : "~null ";
+    return "~";
+  }
+};
+
+// (a b*) with a null child under the star.
+PTreeToken* Muestra() {
+  PTreeToken* estrella = Nodo(FACTOR, {Sim("b")});
+  estrella->hijos.AddTail(static_cast<void*>(nullptr));
+  return Nodo(TERMINO, {Sim("a"), estrella});
+}
+
+TEST(Recorrido, VisitsInOrderAndCombinesTheOperands) {
+  std::unique_ptr<PTreeToken> t(Muestra());
+  struct Caso {
+    const char* nombre;
+    void (*preparar)(CTraza*, PTreeToken*);
+    const char* eventos;
+    const char* resultado;
+  } casos[] = {
+      {"whole", [](CTraza*, PTreeToken*) {},
+       "<10@r <a@10 a> |101 <11@10 <b@11 b> |111 ~null 11> 10> ",
+       "10(a(),11(b(),~))"},
+      {"skipped", [](CTraza* r, PTreeToken* t) { r->omitir = Ultimo(t); },
+       "<10@r <a@10 a> |101 <11@10 11> 10> ", "10(a(),11())"},
+      {"first only", [](CTraza* r, PTreeToken*) { r->soloPrimero = true; },
+       "<10@r <a@10 a> 10> ", "10(a())"},
+      {"ended", [](CTraza* r, PTreeToken* t) { r->terminar = Primero(t); },
+       "<10@r <a@10 a> |101 ~11 10> ", "10(a(),~)"},
+  };
+  for (const Caso& c : casos) {
+    CTraza r;
+    c.preparar(&r, t.get());
+    EXPECT_EQ(r.Recorrer(t.get(), "r"), c.resultado) << c.nombre;
+    EXPECT_EQ(r.eventos, c.eventos) << c.nombre;
+    EXPECT_EQ(r.Agotado(), std::string(c.nombre) == "ended") << c.nombre;
+  }
+}
+
+TEST(Recorrido, TheBudgetCutsTheWalkShort) {
+  std::unique_ptr<PTreeToken> t(Muestra());
+  CTraza r(2);
+  EXPECT_EQ(r.Recorrer(t.get(), "r"), "10(a(),~)");
+  EXPECT_TRUE(r.Agotado());
+  CTraza justo(4);  // one visit per node is enough
+  EXPECT_EQ(justo.Recorrer(t.get(), "r"), "10(a(),11(b(),~))");
+  EXPECT_FALSE(justo.Agotado());
+  CTraza nada;
+  EXPECT_EQ(nada.Recorrer(nullptr, "r"), "~");
+  EXPECT_FALSE(nada.Agotado());
+}
+
+// Counts nodes and the deepest level; a walk that recursed would overflow
+// the small stack.
+class CProfundidad : public CRecorrido<CProfundidad, int> {
+ public:
+  int PreVisita(PTreeToken*, int nivel, bool*) { return nivel + 1; }
+  int PostVisita(PTreeToken*, int, int pre, int* r, int n) {
+    int m = pre;
+    for (int i = 0; i < n; ++i) m = std::max(m, r[i]);
+    return m;
+  }
+};
+
+TEST(Recorrido, WalksAMillionLevelsWithoutRecursion) {
+  std::unique_ptr<PTreeToken> t(prueba::Encadenar(prueba::kEstrellas, 1000000));
+  int profundidad = 0;
+  prueba::EnPilaPequena(
+      [&] { profundidad = CProfundidad().Recorrer(t.get(), 0); });
+  EXPECT_GE(profundidad, 1000000);
+}
+
+TEST(Recorrido, NodesAndSharingFollowSharedNodesAndCycles) {
+  std::unique_ptr<PTreeToken> a(Nodo(TERMINO, {Sim("a"), Sim("b")}));
+  std::unique_ptr<PTreeToken> b(Nodo(TERMINO, {Sim("c")}));
+  EXPECT_EQ(Nodos(a.get()).size(), 3u);
+  EXPECT_FALSE(Comparten(a.get(), b.get()));
+  EXPECT_FALSE(Comparten(a.get(), nullptr));
+  PTreeToken* compartido = Primero(a.get());
+  b->hijos.AddTail(compartido);
+  EXPECT_TRUE(Comparten(a.get(), b.get()));
+  EXPECT_TRUE(Comparten(b.get(), a.get()));
+  b->hijos.RemoveTail();
+  // A cycle is walked once.
+  a->hijos.AddTail(a.get());
+  EXPECT_EQ(Nodos(a.get()).size(), 3u);
+  a->hijos.RemoveTail();
+}
+
+}  // namespace

@@ -1,3 +1,6 @@
+// The module frame: load and unload, the tab-token utilities and the
+// retrieval of a machine's definition. This file's external interface is
+// tramora.h and, inside the library, modulo.h.
 #include "tramora.h"
 
 #include <memory>

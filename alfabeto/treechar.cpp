@@ -1,3 +1,6 @@
+// The symbol trie's nodes: building, looking up and spelling, without
+// recursion. This file's external interface is CTreeChar, declared in
+// alfabeto/treechar.h.
 #include "alfabeto/treechar.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// Alphabets of many-character symbols: the unique-decodability test, the
+// greedy cut, the search for cuts and for ambiguous words. This file's
+// external interface is UDAlfabeto and CCortesAlfabeto, declared in
+// alfabeto/udalfabeto.h.
 #include "alfabeto/udalfabeto.h"
 
 #include <algorithm>

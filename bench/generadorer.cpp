@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/generadores.h"
 #include "expreg/ptreetoken.h"
 #include "visualaf/visualaf.h"
 
@@ -21,50 +22,14 @@ namespace {
 
 const int kMuestras = 5;  // automata per size
 
-CString Nombre(int x) { return CString("q") + CString(std::to_string(x)); }
-
-// n states, about two labels leaving each, over a and b with some empty
-// moves; a fifth of the states final.
-CVisualAF* AutomataAleatorio(int n, unsigned semilla) {
-  std::mt19937 azar(semilla);
-  std::uniform_int_distribution<int> estado(0, n - 1);
-  std::uniform_int_distribution<int> etiqueta(0, 9);
-  std::bernoulli_distribution esFinal(0.2);
-  CVisualAF* a = new CVisualAF();
-  for (int x = 0; x < n; ++x) a->AddEstado(Nombre(x), x == 0, esFinal(azar));
-  for (int x = 0; x < n; ++x)
-    for (int j = 0; j < 2; ++j) {
-      int e = etiqueta(azar);
-      a->AddTransicion(Nombre(x), Nombre(estado(azar)),
-                       e == 0  ? ""
-                       : e % 2 ? "a"
-                               : "b");
-    }
-  return a;
-}
-
-// A random expression of the given number of leaves, built bottom-up.
+// A random expression of the given number of leaves, without empty words.
 PTreeToken* ExpresionAleatoria(int hojas, unsigned semilla) {
   std::mt19937 azar(semilla);
-  std::bernoulli_distribution moneda(0.5);
-  std::vector<PTreeToken*> pila;
-  for (int h = 0; h < hojas; ++h) {
-    pila.push_back(new PTreeToken(CString(moneda(azar) ? "a" : "b")));
-    while (pila.size() >= 2 && moneda(azar)) {
-      PTreeToken* b = pila.back();
-      pila.pop_back();
-      pila.back() = moneda(azar) ? PTreeToken::BuildToken(pila.back(), b)
-                                 : PTreeToken::BuildExpresion(pila.back(), b);
-    }
-    if (std::bernoulli_distribution(0.15)(azar))
-      pila.back() = PTreeToken::BuildUStart(pila.back());
-  }
-  while (pila.size() >= 2) {
-    PTreeToken* b = pila.back();
-    pila.pop_back();
-    pila.back() = PTreeToken::BuildToken(pila.back(), b);
-  }
-  return pila.back();
+  prueba::FormaAlAzar forma;
+  forma.vacio = false;
+  forma.juntar = 0.5;
+  forma.estrella = 0.15;
+  return prueba::ExpresionAlAzar(&azar, hojas, forma);
 }
 
 void PorUnidad(benchmark::State& state, const char* nombre, double unidades) {
@@ -100,7 +65,7 @@ void BM_Aleatorio(benchmark::State& state) {
   std::vector<std::unique_ptr<CVisualAF>> automatas;
   for (int m = 0; m < kMuestras; ++m)
     automatas.emplace_back(
-        AutomataAleatorio(static_cast<int>(state.range(0)), 100 + m));
+        prueba::AutomataDeTamano(static_cast<int>(state.range(0)), 100 + m));
   Correr(state, automatas);
 }
 
@@ -125,9 +90,10 @@ void BM_DesdeExpresion(benchmark::State& state) {
 // holds it: its expression is n a's.
 void BM_Cadena(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  auto nombre = [](int x) { return CString("q") + CString(std::to_string(x)); };
   std::unique_ptr<CVisualAF> a(new CVisualAF());
-  for (int x = 0; x <= n; ++x) a->AddEstado(Nombre(x), x == 0, x == n);
-  for (int x = 0; x < n; ++x) a->AddTransicion(Nombre(x), Nombre(x + 1), "a");
+  for (int x = 0; x <= n; ++x) a->AddEstado(nombre(x), x == 0, x == n);
+  for (int x = 0; x < n; ++x) a->AddTransicion(nombre(x), nombre(x + 1), "a");
   for (auto _ : state) {
     CString texto = GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*");
     benchmark::DoNotOptimize(texto);

@@ -4,6 +4,8 @@
 // submodule file of many short lines under n spellings of its path. The
 // "por_estado" and "por_linea" counters are the time per state and per
 // submodule line.
+#include "visualaf/lectura.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,7 +16,6 @@
 
 #include "docs/docturing.h"
 #include "plataforma/archivo.h"
-#include "visualaf/lectura.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -29,16 +30,16 @@ void EstadosSinNombre(benchmark::State& estado) {
     lineas.AddTail(l);
   lineas.GetAt(lineas.FindIndex(1)).Format("Estados: %d", n);
   for (int i = 0; i < n; ++i)
-    for (const char* l : {"\tId: 7", "\tNombre:", "\tInicial: No",
-                          "\tFinal: No", "", ""})
+    for (const char* l :
+         {"\tId: 7", "\tNombre:", "\tInicial: No", "\tFinal: No", "", ""})
       lineas.AddTail(l);
   for (auto _ : estado) {
     std::unique_ptr<CVisualAF> a(LeerAutomataFinito(&lineas));
     benchmark::DoNotOptimize(a.get());
   }
-  estado.counters["por_estado"] = benchmark::Counter(
-      n, benchmark::Counter::kIsIterationInvariantRate |
-             benchmark::Counter::kInvert);
+  estado.counters["por_estado"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate |
+                                benchmark::Counter::kInvert);
 }
 BENCHMARK(EstadosSinNombre)->RangeMultiplier(4)->Range(1 << 10, 1 << 16);
 
@@ -79,9 +80,9 @@ void SubmoduloConMuchosNombres(benchmark::State& estado) {
     doc.Cargar(lector);
     benchmark::DoNotOptimize(doc.GetSubmodulos().GetCount());
   }
-  estado.counters["por_linea"] = benchmark::Counter(
-      n, benchmark::Counter::kIsIterationInvariantRate |
-             benchmark::Counter::kInvert);
+  estado.counters["por_linea"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate |
+                                benchmark::Counter::kInvert);
 }
 BENCHMARK(SubmoduloConMuchosNombres)->RangeMultiplier(4)->Range(4, 256);
 

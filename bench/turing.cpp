@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "comun/documentos.h"
 #include "docs/docturing.h"
 #include "procesadores/procesador.h"
 #include "tramora.h"
@@ -77,13 +78,9 @@ void BM_Definicion(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   int t = static_cast<int>(state.range(1));
   ArchivoMaquina archivo(n, t);
-  CDocTuring doc;
-  {
-    CFile f(archivo.Ruta().c_str(), CFile::modeRead);
-    CArchive ar(&f, CArchive::load, 4096);
-    CLectorLineas lector(&ar);
-    doc.Cargar(lector);
-  }
+  std::unique_ptr<CDocTuring> cargado =
+      prueba::CargarDocumento<CDocTuring>(archivo.Ruta());
+  CDocTuring& doc = *cargado;
   for (auto _ : state) {
     doc.GetTabla().SetCelda(0, 0, "0");
     doc.GenerarDefinicion();

@@ -1,3 +1,5 @@
+// The host's subcommands. This file's external interface is
+// cli/comandos.h.
 #include "cli/comandos.h"
 
 #include <sys/stat.h>
@@ -8,15 +10,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
 #include "alfabeto/udalfabeto.h"
+#include "cli/avisos.h"
 #include "cli/lector.h"
+#include "cli/notacion.h"
+#include "cli/resumen.h"
 #include "cli/servicios.h"
+#include "cli/tabla.h"
 #include "docs/vista.h"
 #include "operaciones/operaciones.h"
 #include "plataforma/escritura.h"
+#include "plataforma/texto.h"
 #include "tramora.h"
 #include "visualaf/lectura.h"
 
@@ -83,9 +91,14 @@ std::string Corte(const std::vector<CString>& simbolos) {
   return r;
 }
 
+// A symbol that holds a comma, a blank or a brace is quoted, so that the
+// set shows where each symbol ends.
 std::string Conjunto(const std::vector<CString>& simbolos) {
   std::string r;
-  for (const CString& s : simbolos) r += (r.empty() ? "" : ", ") + AUtf8(s);
+  for (const CString& s : simbolos) {
+    const bool citar = s.FindOneOf(", \t{}\xAB\xBB") >= 0;
+    r += (r.empty() ? "" : ", ") + (citar ? "«" + AUtf8(s) + "»" : AUtf8(s));
+  }
   return "{" + r + "}";
 }
 
@@ -102,20 +115,93 @@ auto Leyendo(F llamada) -> decltype(llamada()) {
   }
 }
 
-// A saved finite automaton; raises a file problem when it cannot be read or
-// is not a finite automaton.
-std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta,
-                                        int* dispuesto) {
+// Checks a file the command reads (at ruta; the warnings name it as
+// nombre): each warning goes out as it is found; with --estricto any warning
+// refuses the file. soloFinitos leaves any other kind of file unchecked.
+CRevision Revisar(const std::string& nombre, const std::string& ruta,
+                  CSalida* salida, bool registros = false,
+                  bool soloFinitos = false) {
+  CRevision r =
+      Leyendo([&] { return RevisarArchivo(ruta, registros, soloFinitos); });
+  // A file of garbage could give a warning a line: standard error gets the
+  // first ones, the JSON result all of them.
+  const size_t kMostrados = 20;
+  for (size_t k = 0; k < r.avisos.size(); ++k) {
+    if (k < kMostrados)
+      salida->Aviso(TextoDeAviso(nombre, r.avisos[k]));
+    else
+      salida->avisos.push_back(TextoDeAviso(nombre, r.avisos[k]));
+  }
+  if (r.avisos.size() > kMostrados)
+    std::fprintf(stderr, "tramora: aviso: «%s»: %zu avisos más\n",
+                 Utf8Saneado(nombre).c_str(), r.avisos.size() - kMostrados);
+  if (salida->estricto && !r.avisos.empty())
+    throw CErrorCli{kSalidaArchivo,
+                    "«" + Utf8Saneado(nombre) + "» tiene " +
+                        std::to_string(r.avisos.size()) +
+                        (r.avisos.size() == 1 ? " aviso" : " avisos") +
+                        " y --estricto no lo lee",
+                    ""};
+  return r;
+}
+
+// A saved finite automaton, checked (*revision, when given, gets the check,
+// with the records when asked for); raises a file problem when it cannot be
+// read or is not a finite automaton.
+std::unique_ptr<CVisualAF> LeerAutomata(const std::string& ruta, int* dispuesto,
+                                        CSalida* salida,
+                                        CRevision* revision = nullptr,
+                                        bool registros = false) {
   ExigirArchivo(ruta);
-  CVisualAF* a =
-      Leyendo([&] { return LeerAutomataFinito(CString(ruta), dispuesto); });
+  // The check comes first, and the automaton is read from the file as it is
+  // parsed: the file's lines are never held as a list.
+  if (salida) {
+    CRevision r = Revisar(ruta, ruta, salida, registros, true);
+    if (revision) *revision = std::move(r);
+  }
+  std::unique_ptr<CVisualAF> a(
+      Leyendo([&] { return LeerAutomataFinito(CString(ruta), dispuesto); }));
   if (!a)
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(ruta) +
                         "» no es un autómata finito (su primera línea no dice "
                         "«Tipo: Finito»)",
                     ""};
-  return std::unique_ptr<CVisualAF>(a);
+  return a;
+}
+
+// A translator's labels drawn as input/output ("0/1"; "€" for a move that
+// reads or writes nothing). The visual automaton holds one state per state
+// record, in file order, and one transition per pair of states.
+void EtiquetasDeTraductor(CVisualAF* a, const CRevision& r) {
+  std::vector<CVisualEstado*> estados;
+  for (void* e : *a->GetEstados())
+    estados.push_back(static_cast<CVisualEstado*>(e));
+  if (estados.size() != r.idsEstados.size()) return;
+  std::map<int, CString> nombres;
+  for (size_t k = 0; k < estados.size(); ++k)
+    nombres.emplace(r.idsEstados[k], estados[k]->nombre);
+  std::map<CVisualTransicion*, std::vector<CString>> etiquetas;
+  for (const CRegistroTransicion& t : r.transiciones) {
+    auto o = nombres.find(t.idOrigen), d = nombres.find(t.idDestino);
+    if (o == nombres.end() || d == nombres.end()) continue;
+    CVisualTransicion* v = a->GetTransicion(o->second, d->second);
+    if (!v) continue;
+    CString salida;
+    for (const CString& s : t.salidas) salida += s;
+    if (salida.IsEmpty()) salida = "\x80";
+    bool lee = false;
+    for (const CString& e : t.entradas) {
+      if (e == "\x80") continue;
+      etiquetas[v].push_back(e + "/" + salida);
+      lee = true;
+    }
+    if (!lee) etiquetas[v].push_back(CString("\x80/") + salida);
+  }
+  for (auto& [v, textos] : etiquetas) {
+    v->etiquetas.RemoveAll();
+    for (const CString& e : textos) v->etiquetas.AddTail(e);
+  }
 }
 
 // Works in another folder while it lives (nothing when the folder is empty
@@ -147,6 +233,11 @@ CJson TextoONulo(const std::string& s) {
 
 }  // namespace
 
+void CSalida::Aviso(const std::string& s) {
+  std::fprintf(stderr, "tramora: aviso: %s\n", s.c_str());
+  avisos.push_back(s);
+}
+
 std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
                                        const std::string& que,
                                        bool paraElLector) {
@@ -167,8 +258,9 @@ std::unique_ptr<PTreeToken> LeerExpresion(
   return arbol;
 }
 
-std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta) {
-  return LeerAutomata(ruta, nullptr);
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta,
+                                                CSalida* salida) {
+  return LeerAutomata(ruta, nullptr, salida);
 }
 
 void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
@@ -199,8 +291,11 @@ void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
 }
 
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
-  std::unique_ptr<PTreeToken> arbol =
-      LeerExpresion(o.expresion, Alfabeto(o.alfabeto, "--alfabeto", true));
+  const std::vector<CString> alfabeto =
+      Alfabeto(o.alfabeto, "--alfabeto", true);
+  for (const std::string& a : AvisosDeNotacion(o.expresion, alfabeto))
+    salida->Aviso(a);
+  std::unique_ptr<PTreeToken> arbol = LeerExpresion(o.expresion, alfabeto);
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
@@ -209,21 +304,28 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   EscribirDibujo(a.get(), kMaquinaFinita, o.imagen);
 
   // The description can run to millions of lines: it is kept once, in the
-  // form that will be written.
+  // form that will be written, and only when asked for.
   const CStringList& lineas = *a->GetResultado();
-  if (!salida->json) {
+  if (!salida->json && o.descripcion) {
     for (const CString& l : lineas) salida->Linea(AUtf8(l));
+  } else if (!salida->json) {
+    salida->Linea("Expresión: " + AUtf8(arbol->ToString()));
+    for (const std::string& l : ResumenDeAutomata(a.get())) salida->Linea(l);
+    salida->Linea("");
+    for (const std::string& l : TablaComoTexto(Tabla(a.get())))
+      salida->Linea(l);
   }
+  if (!salida->json) return;
   salida->datos.Con("expresion", CJson::Texto(AUtf8(arbol->ToString())))
-      .Con("estados", CJson::Numero(a->GetEstados()->GetCount()))
-      .Con("transiciones", CJson::Numero(a->GetTransiciones()->GetCount()))
+      .Con("estados", EstadosJson(a.get()))
+      .Con("transiciones", TransicionesJson(a.get()))
+      .Con("alfabeto", CJson::ListaTextos(SimbolosDeAutomata(a.get())))
       .Con("siguiente_estado", CJson::Numero(n))
-      .Con("alfabeto", CJson::ListaTextos(LineasUtf8(*a->GetAlfabeto())))
-      .Con("descripcion",
-           salida->json ? CJson::ListaTextos(LineasUtf8(lineas)) : CJson())
       .Con("disposicion", CJson::Texto(disposicion))
       .Con("dibujo", TextoONulo(o.imagen.dibujo))
       .Con("guardado", TextoONulo(o.imagen.guardar));
+  if (o.descripcion)
+    salida->datos.Con("descripcion", CJson::ListaTextos(LineasUtf8(lineas)));
 }
 
 namespace {
@@ -269,7 +371,13 @@ std::vector<CString> OrdenDeEliminacion(const std::vector<std::string>& nombres,
 
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
   const std::vector<CString> sigma = Alfabeto(o.alfabeto, "--alfabeto", true);
-  std::unique_ptr<CVisualAF> a = LeerAutomata(o.archivo, nullptr);
+  CRevision revision;
+  std::unique_ptr<CVisualAF> a =
+      LeerAutomata(o.archivo, nullptr, salida, &revision);
+  if (revision.traductor)
+    salida->Aviso("«" + Utf8Saneado(o.archivo) +
+                  "» es un traductor: la expresión describe solo las "
+                  "palabras que lee, no lo que escribe");
   CString formato =
       o.formato == "suma" ? GeneradorER::kFormatoSuma : kFormatoProducto;
   GeneradorER::Opciones opciones;
@@ -394,15 +502,15 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
             ""};
     }
   }
-  if (e.IsEmpty() && !salida->json)
-    std::fprintf(stderr, "tramora: aviso: el lenguaje es vacío\n");
+  if (e.IsEmpty()) salida->Aviso("el lenguaje es vacío");
   const std::string texto = TextoDeExpresion(e, o.crudo);
   salida->texto += tabla;
   salida->Linea(texto);
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
       .Con("formato", CJson::Texto(AUtf8(formato)))
       .Con("expresion", CJson::Texto(TextoDeExpresion(e, false)))
-      .Con("lenguaje_vacio", CJson::Booleano(e.IsEmpty()));
+      .Con("lenguaje_vacio", CJson::Booleano(e.IsEmpty()))
+      .Con("traductor", CJson::Booleano(revision.traductor));
   if (o.pasos) salida->datos.Con("pasos", std::move(pasos));
   if (!o.pasosDibujo.empty())
     salida->datos.Con("dibujos", CJson::ListaTextos(dibujos));
@@ -425,7 +533,18 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
   // A saved automaton that carries its drawing is drawn as it was, unless
   // a layout is asked for.
   int dispuesto = 0;
-  if (!a) a = LeerAutomata(o.archivo, &dispuesto);
+  if (!a) {
+    CRevision revision;
+    a = LeerAutomata(o.archivo, &dispuesto, salida, &revision, true);
+    // A saved automaton holds input labels only: a translator would lose
+    // its outputs.
+    if (revision.traductor && !o.imagen.guardar.empty())
+      throw CErrorCli{kSalidaUso,
+                      "--guardar no guarda traductores: un .QX no lleva sus "
+                      "traducciones",
+                      ""};
+    if (revision.traductor) EtiquetasDeTraductor(a.get(), revision);
+  }
   const bool disponer =
       o.disponer || !o.imagen.disposicion.empty() || !dispuesto;
   std::string disposicion;
@@ -447,12 +566,18 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
 
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   std::vector<std::string> textos = o.simbolos;
+  if ((!o.archivo.empty()) + (!o.simbolos.empty()) + (!o.alfabeto.empty()) > 1)
+    throw CErrorCli{kSalidaUso,
+                    "dé los símbolos de una sola manera: como argumentos, con "
+                    "--alfabeto o con --archivo",
+                    ""};
+  for (const std::string& t : o.simbolos)
+    if (t.find(',') != std::string::npos)
+      salida->Aviso("«" + Utf8Saneado(t) +
+                    "» es un solo símbolo; varios se dan separados por "
+                    "blancos (verificar a b) o con --alfabeto a,b");
+  if (!o.alfabeto.empty()) textos = o.alfabeto;
   if (!o.archivo.empty()) {
-    if (!textos.empty())
-      throw CErrorCli{kSalidaUso,
-                      "dé los símbolos como argumentos o con --archivo, no de "
-                      "las dos maneras",
-                      ""};
     ExigirArchivo(o.archivo);
     std::string todo = LeerArchivoEntero(o.archivo);
     if (todo.compare(0, 3, "\xEF\xBB\xBF") == 0) todo.erase(0, 3);  // BOM
@@ -474,8 +599,8 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   }
   if (textos.empty())
     throw CErrorCli{kSalidaUso,
-                    "faltan los símbolos del alfabeto (como argumentos o con "
-                    "--archivo)",
+                    "faltan los símbolos del alfabeto (como argumentos, con "
+                    "--alfabeto o con --archivo)",
                     ""};
   std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
   std::vector<std::string>().swap(textos);
@@ -501,32 +626,58 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
 void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
   std::vector<CString> simbolos = Alfabeto(o.alfabeto, "--alfabeto", false);
   CString palabra = AWindows1252(o.palabra, "la palabra");
+  if (palabra.IsEmpty())
+    throw CErrorCli{kSalidaUso, "la palabra está vacía", ""};
   CStringList lista, cortados;
   Llenar(simbolos, &lista);
   const bool voraz = UDAlfabeto::GetSimbolos(&lista, palabra, &cortados) != 0;
   CCortes cortes = BuscarCortes(palabra, simbolos);
   std::vector<CString> voraces = Elementos(cortados);
+  CJson sinCorte;
   if (voraz) {
     salida->Linea("Corte voraz: " + Corte(voraces));
   } else {
     salida->Linea("El corte voraz falla" + (voraces.empty()
                                                 ? std::string(" al empezar")
                                                 : " tras: " + Corte(voraces)));
-    salida->Linea(cortes.cantidad > 0
-                      ? "Hay otro corte: " + Corte(cortes.primero)
-                      : std::string("No hay ningún corte."));
+    if (cortes.cantidad > 0) {
+      salida->Linea("Hay otro corte: " + Corte(cortes.primero));
+    } else {
+      // No symbol fits where the longest prefix that cuts ends.
+      const int k = cortes.alcanzado;
+      const CString c = palabra.Mid(k, 1);
+      CString resto = palabra.Mid(k, 30);
+      if (resto.GetLength() < palabra.GetLength() - k) resto += "\x85";
+      bool empieza = false;
+      for (const CString& s : simbolos) empieza = empieza || s[0] == c[0];
+      salida->Linea(
+          "No hay ningún corte: " +
+          (empieza
+               ? "desde el carácter " + std::to_string(k + 1) + " («" +
+                     AUtf8(resto) + "») no encaja ningún símbolo del alfabeto"
+               : "«" + AUtf8(c) + "», el carácter " + std::to_string(k + 1) +
+                     ", no empieza ningún símbolo del alfabeto") +
+          ".");
+      sinCorte = CJson::Objeto()
+                     .Con("posicion", CJson::Numero(k + 1))
+                     .Con("caracter", CJson::Texto(AUtf8(c)))
+                     .Con("empieza_simbolo", CJson::Booleano(empieza));
+      salida->codigo = kSalidaNo;
+    }
   }
   salida->datos.Con("alfabeto", CJson::ListaTextos(Utf8(simbolos)))
       .Con("palabra", CJson::Texto(AUtf8(palabra)))
+      .Con("corta", CJson::Booleano(voraz || cortes.cantidad > 0))
       .Con("voraz_corta", CJson::Booleano(voraz))
       .Con("corte_voraz", CJson::ListaTextos(Utf8(voraces)))
       .Con("otro_corte", !voraz && cortes.cantidad > 0
                              ? CJson::ListaTextos(Utf8(cortes.primero))
-                             : CJson());
+                             : CJson())
+      .Con("sin_corte", sinCorte);
 }
 
 void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
-                         std::string* absoluta) {
+                         std::string* absoluta, CSalida* salida) {
   ExigirArchivo(archivo);
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
@@ -537,13 +688,10 @@ void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
   // A saved automaton (.QX) goes on after each transition record with visual
   // lines that the machine-file loader does not expect: it is read without
   // them.
-  CStringList lineas;
-  Leyendo([&] { LeerLineas(CString(ruta), &lineas); });
-  const bool visual = QuitarLineasVisuales(&lineas) > 0;
+  if (salida) Revisar(archivo, ruta, salida);
   std::string texto;
-  if (visual)
-    for (const CString& l : lineas) texto += l.Std() + "\n";
-  lineas.RemoveAll();
+  const bool visual =
+      Leyendo([&] { return LeerSinLineasVisuales(CString(ruta), &texto); }) > 0;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
@@ -564,7 +712,7 @@ void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
 
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   CStringList definicion;
-  DefinicionDeArchivo(o.archivo, &definicion, nullptr);
+  DefinicionDeArchivo(o.archivo, &definicion, nullptr, salida);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
   // boundaries stay visible. --crudo keeps the Windows-1252 bytes.

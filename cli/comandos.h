@@ -15,20 +15,25 @@ class CVisualAF;
 class PTreeToken;
 
 // What a command prints: text lines (UTF-8, or exact bytes for --crudo) or,
-// with --json, one JSON object.
+// with --json, one JSON object, and the exit code it ends with. Warnings go
+// to standard error as they come and into the JSON object's "avisos".
 struct CSalida {
   bool json = false;
+  bool estricto = false;     // --estricto: a warning about a file is an error
   int codigo = kSalidaBien;  // the exit code of a command that succeeded
   std::string texto;
   CJson datos = CJson::Objeto();
+  std::vector<std::string> avisos;
   void Linea(const std::string& s) { texto += s + "\n"; }
+  void Aviso(const std::string& s);
 };
 
 struct COpcionesAutomata {
   std::string expresion;
-  std::vector<std::string> alfabeto;
+  std::vector<std::string> alfabeto;  // --alfabeto, split
   int desde = 0;
   COpcionesDibujo imagen;
+  bool descripcion = false;  // the full description instead of the summary
 };
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida);
 
@@ -59,13 +64,14 @@ struct COpcionesDibujar {
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida);
 
 struct COpcionesVerificar {
-  std::vector<std::string> simbolos;
+  std::vector<std::string> simbolos;  // one symbol each
+  std::vector<std::string> alfabeto;  // --alfabeto, split
   std::string archivo;
 };
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida);
 
 struct COpcionesSimbolos {
-  std::vector<std::string> alfabeto;
+  std::vector<std::string> alfabeto;  // --alfabeto, split
   std::string palabra;
 };
 void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida);
@@ -86,8 +92,10 @@ std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
 // not read).
 std::unique_ptr<PTreeToken> LeerExpresion(const std::string& texto,
                                           const std::vector<CString>& alfabeto);
-// A saved finite automaton (.QX or machine file).
-std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta);
+// A saved finite automaton (.QX or machine file); with a salida, the file is
+// checked first and its warnings go there (--estricto refuses it).
+std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta,
+                                                CSalida* salida = nullptr);
 // Saves the laid-out automaton's description and its picture (Dibujo of
 // cli/dibujo.h), where asked (empty paths: no), both or neither.
 void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
@@ -105,11 +113,12 @@ std::vector<CString> NombresDeEstados(const std::string& ruta);
 std::unique_ptr<CFuenteSubmodulos> FuenteDeArchivos();
 
 // The textual definition of a machine file, read as `definicion` reads it;
-// *absoluta (when not null) receives the file's absolute path. Raises
-// CErrorCli (file problem) when the file cannot be read or holds no known
-// machine.
+// *absoluta (when not null) receives the file's absolute path. With a
+// salida, the file is checked first and its warnings go there (--estricto
+// refuses it). Raises CErrorCli (file problem) when the file cannot be read
+// or holds no known machine.
 void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
-                         std::string* absoluta);
+                         std::string* absoluta, CSalida* salida = nullptr);
 
 struct COpcionesEjecutar {
   std::string archivo;

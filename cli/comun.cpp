@@ -1,3 +1,5 @@
+// What the host's subcommands share: errors, the text boundary, JSON and
+// whole-file writing. This file's external interface is cli/comun.h.
 #include "cli/comun.h"
 
 #include <fcntl.h>

@@ -1,5 +1,7 @@
 // `tramora ejecutar` and `tramora motor`: machines run on words, and the
 // engine's end of the execution exchange on standard input and output.
+// This file's external interface is the two subcommands' entry points,
+// declared in cli/comandos.h.
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,6 +136,11 @@ std::vector<CString> NombresDeEstados(const std::string& ruta) {
 
 namespace {
 
+// A trace shows the input, the stack and each tape up to this many symbols
+// from the head (the stack from its top): each line, and the time to make
+// it, stay bounded however long the word.
+constexpr size_t kVentana = 20;
+
 const char* const kTipos[] = {"autómata finito", "autómata de pila",
                               "máquina de Turing"};
 
@@ -145,7 +152,7 @@ class CEjecutor {
   void Correr() {
     CStringList definicion;
     std::string ruta;
-    DefinicionDeArchivo(o_.archivo, &definicion, &ruta);
+    DefinicionDeArchivo(o_.archivo, &definicion, &ruta, salida_);
     CString error;
     if (!LeerDefinicion(definicion, &maquina_, &error))
       throw CErrorCli{kSalidaArchivo,
@@ -278,13 +285,29 @@ class CEjecutor {
     return r;
   }
 
-  // The input with the head's symbol in brackets ("[]" past the end).
+  // The input with the head's symbol in brackets ("[]" past the end), at
+  // most kVentana symbols on each side ("…" where it is cut).
   std::string Entrada(const std::vector<int>& w, int posicion) const {
-    std::string r = Simbolos(w, 0, static_cast<size_t>(posicion), false);
     const size_t p = static_cast<size_t>(posicion);
+    const size_t desde = p > kVentana ? p - kVentana : 0;
+    const size_t hasta = std::min(w.size(), p + 1 + kVentana);
+    std::string r = desde > 0 ? "…" : "";
+    const std::string antes = Simbolos(w, desde, p, false);
+    if (!antes.empty()) r += (r.empty() ? "" : " ") + antes;
     r += (r.empty() ? "" : " ") + std::string("[") +
          (p < w.size() ? AUtf8(maquina_.Texto(w[p])) : "") + "]";
-    if (p + 1 < w.size()) r += " " + Simbolos(w, p + 1, w.size(), false);
+    if (p + 1 < hasta) r += " " + Simbolos(w, p + 1, hasta, false);
+    if (hasta < w.size()) r += " …";
+    return r;
+  }
+
+  // The stack, top first: the symbols the window holds, then how many
+  // more.
+  std::string Pila(const CConfiguracion& k) const {
+    if (k.altura == 0) return "€";
+    std::string r = Simbolos(k.pila, 0, k.pila.size(), false);
+    if (k.altura > k.pila.size())
+      r += " … (+" + std::to_string(k.altura - k.pila.size()) + ")";
     return r;
   }
 
@@ -340,44 +363,49 @@ class CEjecutor {
     }
     if (o_.pasos && e.conRecorrido) {
       CJson recorrido = CJson::Lista();
-      motor_->Recorrer(e, palabra, [&](const CConfiguracion& k, int paso) {
-        std::string t =
-            "  " + std::to_string(paso + 1) + ". " + NombreDeEstado(k.estado);
-        CJson j =
-            CJson::Objeto()
-                .Con("paso", CJson::Numero(paso + 1))
-                .Con("transicion",
-                     paso < 0
-                         ? CJson()
-                         : CJson::Numero(
-                               e.pasos[static_cast<size_t>(paso)].transicion))
-                .Con("estado", CJson::Numero(k.estado))
-                .Con("nombre", CJson::Texto(NombreDeEstado(k.estado)));
-        if (maquina_.tipo != kMaquinaTuring) {
-          t += "   " + Entrada(w, k.posicion);
-          j.Con("posicion", CJson::Numero(k.posicion));
-        }
-        if (maquina_.tipo == kMaquinaPila) {
-          std::string pila = Simbolos(k.pila, 0, k.pila.size(), false);
-          t += "   pila: " + (pila.empty() ? std::string("€") : pila);
-          std::vector<std::string> p;
-          for (int s : k.pila) p.push_back(AUtf8(maquina_.Texto(s)));
-          j.Con("pila", CJson::ListaTextos(p));
-        }
-        if (maquina_.tipo == kMaquinaTuring) {
-          CJson cintas = CJson::Lista();
-          for (const CCintaFinal& c : k.cintas) {
-            t += "   " + Cinta(c);
-            cintas.Agregar(CintaJson(c));
-          }
-          j.Con("cintas", std::move(cintas));
-        }
-        if (paso >= 0 && e.pasos[static_cast<size_t>(paso)].llamada >= 0)
-          j.Con("llamada", CJson::Texto(TextoVeredicto(static_cast<CVeredicto>(
-                               e.pasos[static_cast<size_t>(paso)].llamada))));
-        salida_->Linea(t);
-        recorrido.Agregar(std::move(j));
-      });
+      motor_->Recorrer(
+          e, palabra,
+          [&](const CConfiguracion& k, int paso) {
+            std::string t = "  " + std::to_string(paso + 1) + ". " +
+                            NombreDeEstado(k.estado);
+            CJson j =
+                CJson::Objeto()
+                    .Con("paso", CJson::Numero(paso + 1))
+                    .Con("transicion",
+                         paso < 0
+                             ? CJson()
+                             : CJson::Numero(e.pasos[static_cast<size_t>(paso)]
+                                                 .transicion))
+                    .Con("estado", CJson::Numero(k.estado))
+                    .Con("nombre", CJson::Texto(NombreDeEstado(k.estado)));
+            if (maquina_.tipo != kMaquinaTuring) {
+              t += "   " + Entrada(w, k.posicion);
+              j.Con("posicion", CJson::Numero(k.posicion));
+            }
+            if (maquina_.tipo == kMaquinaPila) {
+              t += "   pila: " + Pila(k);
+              std::vector<std::string> p;
+              for (int x : k.pila) p.push_back(AUtf8(maquina_.Texto(x)));
+              j.Con("pila", CJson::ListaTextos(p))
+                  .Con("altura",
+                       CJson::Numero(static_cast<long long>(k.altura)));
+            }
+            if (maquina_.tipo == kMaquinaTuring) {
+              CJson cintas = CJson::Lista();
+              for (const CCintaFinal& c : k.cintas) {
+                t += "   " + Cinta(c);
+                cintas.Agregar(CintaJson(c));
+              }
+              j.Con("cintas", std::move(cintas));
+            }
+            if (paso >= 0 && e.pasos[static_cast<size_t>(paso)].llamada >= 0)
+              j.Con("llamada",
+                    CJson::Texto(TextoVeredicto(static_cast<CVeredicto>(
+                        e.pasos[static_cast<size_t>(paso)].llamada))));
+            salida_->Linea(t);
+            recorrido.Agregar(std::move(j));
+          },
+          kVentana);
       r.Con("recorrido", std::move(recorrido));
     }
     resultados_.Agregar(std::move(r));

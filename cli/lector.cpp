@@ -1,3 +1,5 @@
+// The host's reader of typed regular expressions. This file's external
+// interface is cli/lector.h.
 #include "cli/lector.h"
 
 #include <algorithm>
@@ -59,6 +61,7 @@ struct CPieza {
 };
 
 const int kEpsilon = 0x03B5;
+const int kLambda = 0x03BB;
 const int kEuro = 0x20AC;
 
 bool Clasificar(const std::string& texto, std::vector<CCaracter>* salida,
@@ -80,7 +83,7 @@ bool Clasificar(const std::string& texto, std::vector<CCaracter>* salida,
       x.byte = static_cast<char>(c);
     } else if (c == ' ' || c == '\t') {
       x.clase = CCaracter::kBlanco;
-    } else if (c == kEuro || c == kEpsilon) {
+    } else if (c == kEuro || c == kEpsilon || c == kLambda) {
       x.clase = CCaracter::kVacio;
     } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
       *error = {"carácter de control desconocido", columna};

@@ -7,11 +7,11 @@
 // with SIMBOLO and VACIO leaves.
 //
 // The operators are + (sum), * (star), ( and ); juxtaposition concatenates.
-// "€" (U+20AC, or the lone byte 0x80) and "ε" are the empty word, and so is
-// an empty operand: "a+", "(+b)" and "()" hold the empty word where nothing
-// is written, which is how the library prints it. Blanks (space, tab) only
-// separate; every other character of Windows-1252 is a symbol. Unknown are:
-// the control characters (U+0000-U+001F besides tab, U+007F-U+009F),
+// "€" (U+20AC, or the lone byte 0x80), "ε" and "λ" are the empty word, and
+// so is an empty operand: "a+", "(+b)" and "()" hold the empty word where
+// nothing is written, which is how the library prints it. Blanks (space, tab)
+// only separate; every other character of Windows-1252 is a symbol. Unknown
+// are: the control characters (U+0000-U+001F besides tab, U+007F-U+009F),
 // characters Windows-1252 cannot hold, and malformed UTF-8.
 //
 // Without an alphabet every character is one symbol. With one, each run of

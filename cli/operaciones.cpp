@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/notacion.h"
 #include "cli/tabla.h"
 #include "expreg/ptreetoken.h"
 #include "operaciones/operaciones.h"
@@ -23,10 +24,12 @@ struct CMaquina {
 };
 
 CMaquina Cargar(bool esExpresion, const std::string& texto,
-                const std::vector<CString>& alfabeto, bool json) {
+                const std::vector<CString>& alfabeto, CSalida* salida) {
   CMaquina m;
   m.nombre = "«" + Utf8Saneado(texto) + "»";
   if (esExpresion) {
+    for (const std::string& a : AvisosDeNotacion(texto, alfabeto))
+      salida->Aviso(a);
     std::unique_ptr<PTreeToken> arbol = LeerExpresion(texto, alfabeto);
     int n = 0;
     m.af.reset(arbol->GetAutomata(n));
@@ -34,12 +37,9 @@ CMaquina Cargar(bool esExpresion, const std::string& texto,
       throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
     return m;
   }
-  m.af = LeerAutomataGuardado(texto);
-  if (!m.af->GetEstadoInicial() && !json)
-    std::fprintf(stderr,
-                 "tramora: aviso: %s no tiene estado inicial; su lenguaje es "
-                 "vacío\n",
-                 m.nombre.c_str());
+  m.af = LeerAutomataGuardado(texto, salida);
+  if (!m.af->GetEstadoInicial())
+    salida->Aviso(m.nombre + " no tiene estado inicial; su lenguaje es vacío");
   return m;
 }
 
@@ -245,7 +245,7 @@ bool COrdenesOperaciones::Ejecutar(CSalida* salida) {
       AlfabetoDeUsuario(o_.alfabeto, "--alfabeto", hayExpresion);
   std::vector<CMaquina> m;
   for (const auto& d : dadas)
-    m.push_back(Cargar(d.first, d.second, simbolos, salida->json));
+    m.push_back(Cargar(d.first, d.second, simbolos, salida));
 
   CStringList extra;
   for (const CString& s : simbolos) extra.AddTail(s);

@@ -1,5 +1,6 @@
 // tramora: the command-line host of the library. Parses the subcommands,
 // runs one and turns its result or its failure into output and an exit code.
+// This file's external interface is main.
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,7 @@ namespace {
 struct COpcionesComunes {
   bool json = false;
   bool traza = false;
+  bool estricto = false;
 };
 
 std::string Version() { return std::string("tramora ") + VersionTramora(); }
@@ -69,11 +71,31 @@ std::string Antes(const std::string& s, const std::string& sufijo) {
 }
 
 // --alfabeto S1,S2,...: one comma-separated list each time it is given, so
-// that it never takes the positional arguments after it.
+// that it never takes the positional arguments after it; the lists of
+// several add up. An empty symbol (two commas together, one at an end, an
+// empty list) is refused here, for every command alike.
 CLI::Option* OpcionAlfabeto(CLI::App* s, std::vector<std::string>* simbolos,
                             const std::string& descripcion) {
-  return s->add_option("--alfabeto", *simbolos, descripcion)
-      ->delimiter(',')
+  auto Separar = [simbolos](const std::vector<std::string>& listas) {
+    simbolos->clear();
+    for (const std::string& lista : listas) {
+      size_t inicio = 0;
+      for (int n = 1;; ++n) {
+        const size_t coma = lista.find(',', inicio);
+        const std::string simbolo = lista.substr(inicio, coma - inicio);
+        if (simbolo.empty())
+          throw CLI::ValidationError(
+              "--alfabeto: el símbolo " + std::to_string(n) + " de «" +
+              Utf8Saneado(lista) + "» está vacío (¿sobra una coma?)");
+        simbolos->push_back(simbolo);
+        if (coma == std::string::npos) break;
+        inicio = coma + 1;
+      }
+    }
+  };
+  return s
+      ->add_option_function<std::vector<std::string>>("--alfabeto", Separar,
+                                                      descripcion)
       ->allow_extra_args(false)
       ->type_name("S1,S2,...");
 }
@@ -237,16 +259,17 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer(
       "Cada suborden acepta --help, --version, --json y --traza.\n"
-      "Salida: 0 bien (o palabra aceptada, o lenguajes iguales), 1 problema "
-      "con un archivo, 2 error de uso o de sintaxis, 3 palabra rechazada (o "
-      "lenguajes distintos), 4 indecidida (se alcanzó un límite).");
+      "Salida: 0 bien o sí (palabra aceptada, lenguajes iguales), 1 problema "
+      "con un archivo, 2 error de uso o de sintaxis, 3 un no (palabra "
+      "rechazada, lenguajes distintos, ningún corte), 4 sin decidir (se "
+      "alcanzó un límite).");
   COpcionesComunes comunes;
 
   COpcionesAutomata oa;
   CLI::App* automata = Suborden(
       &app, "automata",
       "Construye el autómata finito de una expresión regular, lo dispone y "
-      "escribe su descripción",
+      "escribe un resumen y su tabla de transiciones",
       &comunes);
   automata->add_option("EXPR", oa.expresion, "La expresión regular")
       ->required()
@@ -259,6 +282,9 @@ int main(int argc, char** argv) {
       ->check(NumeroDeEstado)
       ->type_name("N");
   AgregarOpcionesDibujo(automata, &oa.imagen, false);
+  automata->add_flag("--descripcion", oa.descripcion,
+                     "Escribe la descripción completa (la del archivo .QX) "
+                     "en lugar del resumen");
 
   COpcionesExpresion oe;
   CLI::App* expresion = Suborden(
@@ -329,8 +355,11 @@ int main(int argc, char** argv) {
       "Dice si un alfabeto es unívocamente decodificable y, si no, da la "
       "palabra ambigua más corta con sus dos cortes",
       &comunes);
-  verificar->add_option("SIMBOLOS", ov.simbolos, "Los símbolos del alfabeto")
+  verificar
+      ->add_option("SIMBOLOS", ov.simbolos,
+                   "Los símbolos del alfabeto, uno por argumento")
       ->type_name("");
+  OpcionAlfabeto(verificar, &ov.alfabeto, "Símbolos separados por comas");
   verificar
       ->add_option("--archivo", ov.archivo,
                    "Lee los símbolos de un archivo UTF-8, uno por línea")
@@ -395,10 +424,19 @@ int main(int argc, char** argv) {
                &comunes);
   OpcionesDelMotor(motor, &om);
 
+  // The commands that read a machine or saved-automaton file.
+  auto Estricto = [&](CLI::App* s) {
+    s->add_flag("--estricto", comunes.estricto,
+                "Rechaza el archivo (salida 1) si su lectura tiene que "
+                "suponer algo: una línea que falta, un número mal escrito...");
+    return s;
+  };
+  for (CLI::App* s : {expresion, dibujar, definicion, ejecutar}) Estricto(s);
+
   COrdenesOperaciones operaciones;
   operaciones.Registrar(
       {[&](const std::string& nombre, const std::string& descripcion) {
-         return Suborden(&app, nombre, descripcion, &comunes);
+         return Estricto(Suborden(&app, nombre, descripcion, &comunes));
        },
        OpcionAlfabeto});
 
@@ -428,6 +466,7 @@ int main(int argc, char** argv) {
 
   CSalida salida;
   salida.json = comunes.json;
+  salida.estricto = comunes.estricto;
   try {
     if (automata->parsed()) ComandoAutomata(oa, &salida);
     if (expresion->parsed()) ComandoExpresion(oe, &salida);
@@ -454,6 +493,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tramora: memoria agotada\n");
     return kSalidaArchivo;
   }
+  if (salida.json)
+    salida.datos.Con("avisos", CJson::ListaTextos(salida.avisos));
   // A command that ran reports its own exit code (a rejected word is 3).
   const int codigo =
       Terminar(salida.json ? salida.datos.Serializar() : salida.texto);

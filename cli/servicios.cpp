@@ -1,3 +1,5 @@
+// The library services the subcommands call. This file's external
+// interface is cli/servicios.h.
 #include "cli/servicios.h"
 
 #include <strings.h>

@@ -1,3 +1,5 @@
+// One tape of a Turing machine. This file's external interface is CCinta,
+// declared in docs/cinta.h (internal).
 #include "docs/cinta.h"
 
 #include <climits>

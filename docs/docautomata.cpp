@@ -1,3 +1,6 @@
+// The finite and pushdown machine documents: their elements, their loading
+// from a machine file and the string operations they share. This file's
+// external interface is docs/docautomata.h (internal).
 #include "docs/docautomata.h"
 
 #include <atomic>

@@ -1,3 +1,6 @@
+// The Turing-machine document: its table, the state numbering and its
+// loading, submodules included. This file's external interface is
+// docs/docturing.h (internal).
 #include "docs/docturing.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The parts of machine documents that are not elements: pushdown rules,
+// the tape set and the submodules. This file's external interface is
+// docs/maquina.h (internal).
 #include "docs/maquina.h"
 
 #include <fcntl.h>

@@ -23,9 +23,10 @@ CVisualEstado* EstadoDe(void* p) { return static_cast<CVisualEstado*>(p); }
 
 // Up to this many useful states, weight order is also tried with the exact
 // growth of each elimination (quadratic in the states, per step), greedily
-// and in kSemillas runs that now and then take the second best state.
+// and in kSemillas runs that now and then take the second best state: the
+// greedy choice is often not the best, and textbook automata are small.
 const int kEstadosExacto = 20;
-const int kSemillas = 16;
+const int kSemillas = 100;
 
 // The input automaton as a graph over the positions of its states in the
 // list; a transition names its states by id, the first state with that id.
@@ -538,8 +539,13 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
       continue;
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
-      if (o == ORDEN_PESO && pequeno)
-        for (int semilla = 1; semilla <= kSemillas; ++semilla)
+      if (o != ORDEN_PESO || !pequeno) continue;
+      planes.push_back({nuevoFinal, o, 1});
+      // The seeded runs only when the best of all is asked for, fewer on
+      // automata with few orders to choose from.
+      const int semillas = std::min(kSemillas, 1 << std::max(0, vivos - 2));
+      if (opciones.orden == ORDEN_MEJOR && opciones.estados.empty())
+        for (int semilla = 2; semilla <= semillas; ++semilla)
           planes.push_back({nuevoFinal, o, semilla});
     }
   }

@@ -7,12 +7,13 @@
 #include <utility>
 
 #include "expreg/ptreetoken.h"
+#include "expreg/recorrido.h"
 
 namespace {
 
-const long long kTope = 1LL << 62;     // lengths saturate here
-const int kSinRango = 1 << 30;         // the empty word's rank
-const size_t kPocas = 16;              // alternatives a long sum simplifies
+const long long kTope = 1LL << 62;  // lengths saturate here
+const int kSinRango = 1 << 30;      // the empty word's rank
+const size_t kPocas = 16;           // alternatives a long sum simplifies
 const size_t kFactoresPlanos = 64;  // factors a long product lists
 
 long long Sumar(long long a, long long b) { return std::min(kTope, a + b); }
@@ -91,12 +92,11 @@ int CFormaNormal::Hacer(Clase c, std::vector<int> hijos, int simbolo) {
   for (auto it = rango.first; it != rango.second; ++it) {
     const Nodo& m = nodos_[it->second];
     if (m.clase != c) continue;
-    const bool igual =
-        c == kProducto
-            ? m.secuencia.h1 == secuencia.h1 &&
-                  m.secuencia.h2 == secuencia.h2 &&
-                  m.secuencia.n == secuencia.n
-            : m.simbolo == simbolo && m.hijos == hijos;
+    const bool igual = c == kProducto
+                           ? m.secuencia.h1 == secuencia.h1 &&
+                                 m.secuencia.h2 == secuencia.h2 &&
+                                 m.secuencia.n == secuencia.n
+                           : m.simbolo == simbolo && m.hijos == hijos;
     if (igual) return it->second;
   }
   const int id = static_cast<int>(nodos_.size());
@@ -473,73 +473,59 @@ int CFormaNormal::Leer(const CStringList& etiquetas) {
   return r;
 }
 
-int CFormaNormal::Leer(PTreeToken* raiz) {
-  // A post-order walk with its own stack. An entry with a clase of -1 is a
-  // tree still to open; otherwise its operands' results lie above base.
-  struct Tarea {
-    PTreeToken* t;
-    int clase;
-    size_t base;
-  };
-  std::vector<Tarea> pila{{raiz, -1, 0}};
-  std::vector<int> resultados;
-  std::vector<PTreeToken*> operandos;
-  while (!pila.empty()) {
-    const Tarea tarea = pila.back();
-    pila.pop_back();
-    if (tarea.clase >= 0) {
-      std::vector<int> h(resultados.begin() + tarea.base, resultados.end());
-      resultados.resize(tarea.base);
-      int r = h[0];
-      if (tarea.clase == kEstrella) {
-        r = Estrella(r);
-      } else if (h.size() == 2) {
-        r = tarea.clase == kSuma ? Suma(h[0], h[1]) : Producto(h[0], h[1]);
-      }
-      resultados.push_back(r);
-      continue;
+namespace {
+
+// A tree read into nodes the way it prints: the operands that print for a
+// node are walked, and the node combines their results.
+class CLectura : public CRecorrido<CLectura, int> {
+ public:
+  explicit CLectura(CFormaNormal* forma) : forma_(*forma) {}
+
+  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
+    const int n = t->hijos.GetCount();
+    auto hijo = [t](int i) {
+      return static_cast<PTreeToken*>(t->hijos.GetAt(t->hijos.FindIndex(i)));
+    };
+    switch (t->token ? t->token->tipo : -1) {
+      case EXPRESION:
+        if (n == 1) operandos->push_back(hijo(0));
+        if (n == 3) operandos->insert(operandos->end(), {hijo(0), hijo(2)});
+        break;
+      case TERMINO:
+        if (n == 1 || n == 2)
+          for (int i = 0; i < n; ++i) operandos->push_back(hijo(i));
+        break;
+      case FACTOR:
+        if (n == 1 || n == 2) operandos->push_back(hijo(0));
+        if (n == 3) operandos->push_back(hijo(1));
+        break;
+      default:
+        break;
     }
-    // The node's class as it prints and the operands that print for it; a
-    // node that passes one operand through is a product of one factor.
-    PTreeToken* t = tarea.t;
-    operandos.clear();
-    int clase = kVacia;
-    if (t && t->token) {
-      const int n = t->hijos.GetCount();
-      auto hijo = [t](int i) {
-        return static_cast<PTreeToken*>(t->hijos.GetAt(t->hijos.FindIndex(i)));
-      };
-      switch (t->token->tipo) {
-        case SIMBOLO:
-          clase = kSimbolo;
-          break;
-        case EXPRESION:
-          if (n == 1) operandos = {hijo(0)}, clase = kProducto;
-          if (n == 3) operandos = {hijo(0), hijo(2)}, clase = kSuma;
-          break;
-        case TERMINO:
-          if (n == 1) operandos = {hijo(0)}, clase = kProducto;
-          if (n == 2) operandos = {hijo(0), hijo(1)}, clase = kProducto;
-          break;
-        case FACTOR:
-          if (n == 1) operandos = {hijo(0)}, clase = kProducto;
-          if (n == 2) operandos = {hijo(0)}, clase = kEstrella;
-          if (n == 3) operandos = {hijo(1)}, clase = kProducto;
-          break;
-        default:
-          break;
-      }
-    }
-    if (clase == kVacia || clase == kSimbolo) {
-      resultados.push_back(clase == kSimbolo ? Simbolo(t->token->valor)
-                                             : Vacia());
-      continue;
-    }
-    pila.push_back({t, clase, resultados.size()});
-    for (auto o = operandos.rbegin(); o != operandos.rend(); ++o)
-      pila.push_back({*o, -1, 0});
   }
-  return resultados.back();
+  // A missing operand, and a node of a shape that prints nothing, are the
+  // empty word.
+  int VisitaCorta(PTreeToken*, int) { return forma_.Vacia(); }
+  int PostVisita(PTreeToken* t, int, int, int* r, int cantidad) {
+    const int tipo = t->token ? t->token->tipo : -1;
+    if (tipo == SIMBOLO) return forma_.Simbolo(t->token->valor);
+    if (cantidad == 0) return forma_.Vacia();
+    if (tipo == FACTOR && t->hijos.GetCount() == 2)
+      return forma_.Estrella(r[0]);
+    if (cantidad == 1) return r[0];
+    return tipo == EXPRESION ? forma_.Suma(r[0], r[1])
+                             : forma_.Producto(r[0], r[1]);
+  }
+
+ private:
+  CFormaNormal& forma_;
+};
+
+}  // namespace
+
+int CFormaNormal::Leer(PTreeToken* raiz) {
+  CLectura lectura(this);
+  return lectura.Recorrer(raiz, Vacia());
 }
 
 bool CFormaNormal::Texto(int x, const Escritura& e, long long maximo,

@@ -21,6 +21,13 @@ namespace {
 
 PTreeToken* Hoja(int tipo) { return new PTreeToken(new Token(tipo, "")); }
 
+// A node of the kind with the one child.
+PTreeToken* Sobre(int tipo, PTreeToken* hijo) {
+  PTreeToken* r = Hoja(tipo);
+  r->AgregarHijo(hijo);
+  return r;
+}
+
 int TipoDe(const PTreeToken* t) { return t->token ? t->token->tipo : -1; }
 
 PTreeToken* Hijo(PTreeToken* t, int indice) {
@@ -281,9 +288,7 @@ PTreeToken* PTreeToken::BuildExpresion(PTreeToken* a, PTreeToken* b) {
     r->BuildPTreeTokenSuma(a, b);
     return r;
   }
-  PTreeToken* r = Hoja(EXPRESION);
-  r->AgregarHijo(a ? a : b);
-  return r;
+  return Sobre(EXPRESION, a ? a : b);
 }
 
 // Kinds outside symbol, empty word, expression, term and factor (operator
@@ -300,16 +305,10 @@ PTreeToken* PTreeToken::BuildFactor(PTreeToken* t) {
       r->AgregarHijo(Hoja(RPAR));
       return r;
     }
-    case TERMINO: {
-      PTreeToken* e = Hoja(EXPRESION);
-      e->AgregarHijo(t);
-      return BuildFactor(e);
-    }
-    default: {
-      PTreeToken* r = Hoja(FACTOR);
-      r->AgregarHijo(t);
-      return r;
-    }
+    case TERMINO:
+      return BuildFactor(Sobre(EXPRESION, t));
+    default:
+      return Sobre(FACTOR, t);
   }
 }
 
@@ -318,11 +317,8 @@ PTreeToken* PTreeToken::BuildTermino(PTreeToken* t) {
   switch (TipoDe(t)) {
     case TERMINO:
       return t;
-    case FACTOR: {
-      PTreeToken* r = Hoja(TERMINO);
-      r->AgregarHijo(t);
-      return r;
-    }
+    case FACTOR:
+      return Sobre(TERMINO, t);
     default:
       return BuildTermino(BuildFactor(t));
   }

@@ -1,3 +1,5 @@
+// The label of a parse-tree node. This file's external interface is Token,
+// declared in expreg/token.h.
 #include "expreg/token.h"
 
 Token::Token(int t, CString v) : tipo(t), valor(std::move(v)) {}

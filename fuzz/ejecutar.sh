@@ -71,3 +71,7 @@ correr expresion $((segundos / 2)) \
 correr operaciones $((segundos / 2)) \
   "$(corpus operaciones ejemplos/*.QX ejemplos/*.finito lineas:ejemplos/expresiones.txt)" \
   -max_len=16384
+# The host's check of machine files, on the machine files of all sizes.
+correr avisos $((segundos / 2)) \
+  "$(corpus avisos ejemplos/*.QX ejemplos/*.finito ejemplos/*.pila ejemplos/*.turing "$raiz"/build/fuzz/corpus/definicion/*)" \
+  -dict=fuzz/maquinas.dict -max_len=262144

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "motor/intercambio.h"
+#include "motor/maquinas.h"
 
 namespace {
 

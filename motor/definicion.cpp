@@ -1,4 +1,5 @@
 // Reading a textual machine definition into the engine's compact form.
+// This file's external interface is motor/definicion.h.
 #include "motor/definicion.h"
 
 #include <string>

@@ -1,5 +1,7 @@
 // Finite automata: the breadth-first run search and the lazy subset
 // automaton for bare membership.
+// This file's external interface is EjecutarFinito and CCompilada, declared
+// in motor/interno.h.
 #include <algorithm>
 #include <cstring>
 #include <string>

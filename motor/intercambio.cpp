@@ -1,4 +1,5 @@
 // The engine's end of the execution exchange: requests read, runs answered.
+// This file's external interface is motor/intercambio.h.
 #include "motor/intercambio.h"
 
 CServidorMotor::CServidorMotor(CArchive* entrada, CArchive* salida,

@@ -184,8 +184,11 @@ CEjecucion EjecutarTuring(CMotor::CImpl* p, int maquina,
                           bool pilaVacia, CContexto* x, int profundidad);
 // The tapes a machine starts with: its #CINTAS section.
 std::vector<CCintaViva> CintasIniciales(CMotor::CImpl* p, int maquina);
-// A tape held as a trace shows it.
-CCintaFinal Fotografia(const CCintaViva& c, const CString& nombre);
+// A tape as a trace shows it: its cells trimmed of blanks at both ends but
+// for the head's; with ventana >= 0 only those within ventana cells of the
+// head, so that a picture costs the window, not the tape.
+CCintaFinal Fotografia(const CCintaViva& c, const CString& nombre,
+                       long long ventana = -1);
 // Applies Turing transition t (writes, moves, a call) to the tapes; the
 // state it leads to, or -1 for a halt. *veredicto receives the call's.
 int AplicarTuring(CMotor::CImpl* p, int maquina, int t,

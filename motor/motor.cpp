@@ -1,5 +1,6 @@
 // The engine's frame: loading submodules, compiling the machines' indexes,
 // dispatching a run, replaying a reported run and its result lines.
+// This file's external interface is motor/motor.h.
 #include "motor/motor.h"
 
 #include <algorithm>
@@ -217,7 +218,8 @@ const CString& CMotor::Texto(int simbolo) const {
 
 void CMotor::Recorrer(
     const CEjecucion& e, const std::vector<int>* palabra,
-    const std::function<void(const CConfiguracion&, int)>& visitar) {
+    const std::function<void(const CConfiguracion&, int)>& visitar,
+    long long ventana) {
   const CMaquinaMotor& m = *maquina_;
   if (!impl_) {
     CString error;
@@ -237,9 +239,15 @@ void CMotor::Recorrer(
   }
   if (m.tipo == kMaquinaPila) {
     std::vector<int> pila;  // top last
+    auto Mostrar = [&](int paso) {
+      size_t n = pila.size();
+      if (ventana >= 0) n = std::min(n, static_cast<size_t>(ventana));
+      k.pila.assign(pila.rbegin(), pila.rbegin() + static_cast<long>(n));
+      k.altura = pila.size();
+      visitar(k, paso);
+    };
     if (m.topePila != kSimboloVacio) pila.push_back(m.topePila);
-    k.pila.assign(pila.rbegin(), pila.rend());
-    visitar(k, -1);
+    Mostrar(-1);
     for (size_t i = 0; i < e.pasos.size(); ++i) {
       const CReglaMotor& g = m.reglas[e.pasos[i].transicion];
       if (g.entrada != kSimboloVacio) ++k.posicion;
@@ -247,8 +255,7 @@ void CMotor::Recorrer(
       for (size_t j = g.apilar.size(); j-- > 0;)
         if (g.apilar[j] != kSimboloVacio) pila.push_back(g.apilar[j]);
       k.estado = g.destino;
-      k.pila.assign(pila.rbegin(), pila.rend());
-      visitar(k, static_cast<int>(i));
+      Mostrar(static_cast<int>(i));
     }
     return;
   }
@@ -257,7 +264,8 @@ void CMotor::Recorrer(
   auto Fotos = [&] {
     k.cintas.clear();
     for (size_t i = 0; i < cintas.size(); ++i)
-      k.cintas.push_back(motor::Fotografia(cintas[i], m.cintas[i].nombre));
+      k.cintas.push_back(
+          motor::Fotografia(cintas[i], m.cintas[i].nombre, ventana));
   };
   Fotos();
   visitar(k, -1);

@@ -71,7 +71,8 @@ struct TRAMORA_API CEjecucion {
 struct TRAMORA_API CConfiguracion {
   int estado = -1;
   int posicion = 0;       // finite, pushdown: the input head
-  std::vector<int> pila;  // top first
+  std::vector<int> pila;  // top first (with a window, only its top)
+  size_t altura = 0;      // the stack's height
   std::vector<CCintaFinal> cintas;
 };
 
@@ -122,10 +123,14 @@ class TRAMORA_API CMotor {
   CEjecucion Ejecutar(const std::vector<int>* palabra = nullptr);
 
   // Visits the configurations of a run Ejecutar reported, the initial one
-  // first, with the step that led to each (-1 for the initial one).
+  // first, with the step that led to each (-1 for the initial one). With
+  // ventana >= 0 a configuration holds only the tape cells within ventana
+  // of their heads and the ventana top symbols of the stack, so that a visit
+  // costs the window, not the tapes or the stack.
   void Recorrer(
       const CEjecucion& ejecucion, const std::vector<int>* palabra,
-      const std::function<void(const CConfiguracion&, int paso)>& visitar);
+      const std::function<void(const CConfiguracion&, int paso)>& visitar,
+      long long ventana = -1);
 
   // The text of a symbol of the tapes (CCintaFinal::celdas), which are in
   // the engine's own numbering: submodules bring symbols of their own. The

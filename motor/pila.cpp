@@ -1,5 +1,6 @@
 // Pushdown automata: the breadth-first search over (state, input position,
-// stack).
+// stack). This file's external interface is EjecutarPila, declared in
+// motor/interno.h.
 //
 // Stacks are nodes of one tree, grown from the empty stack: a node is its
 // top symbol over its parent, and pushing a symbol reuses the child that

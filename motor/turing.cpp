@@ -1,5 +1,7 @@
 // Turing machines: the straight run of a deterministic machine, the
 // breadth-first search of a nondeterministic one, and submodule calls.
+// This file's external interface is the Turing runs declared in
+// motor/interno.h.
 #include <algorithm>
 
 #include "motor/interno.h"
@@ -57,13 +59,18 @@ std::vector<CCintaViva> CintasIniciales(CMotor::CImpl* p, int maquina) {
   return r;
 }
 
-CCintaFinal Fotografia(const CCintaViva& c, const CString& nombre) {
+CCintaFinal Fotografia(const CCintaViva& c, const CString& nombre,
+                       long long ventana) {
   CCintaFinal f;
   f.nombre = nombre;
+  const long long h = c.origen + c.cabeza;
   long long a = 0, b = static_cast<long long>(c.celdas.size());
+  if (ventana >= 0) {
+    a = std::max(a, h - ventana);
+    b = std::min(b, h + ventana + 1);
+  }
   while (a < b && c.celdas[static_cast<size_t>(a)] == kSimboloVacio) ++a;
   while (b > a && c.celdas[static_cast<size_t>(b - 1)] == kSimboloVacio) --b;
-  const long long h = c.origen + c.cabeza;
   a = std::min(a, h);
   b = std::max(b, h + 1);
   f.primera = a - c.origen;

@@ -170,18 +170,18 @@ CDenso ConAlfabeto(const CDenso& d, const std::vector<CString>& simbolos) {
   return r;
 }
 
-CDenso Restringir(const CDenso& d, const std::vector<uint8_t>& kept) {
+CDenso Restringir(const CDenso& d, const std::vector<uint8_t>& quedan) {
   std::vector<int> nuevo(d.Estados(), kNinguno);
   CDenso r;
   r.simbolos = d.simbolos;
   for (int q = 0; q < d.Estados(); ++q)
-    if (kept[q])
+    if (quedan[q])
       nuevo[q] =
           r.AgregarEstado(d.finales[q], d.nombres.empty() ? "" : d.nombres[q]);
   if (!d.nombres.empty()) r.nombres.resize(r.Estados());
   r.inicial = d.inicial == kNinguno ? kNinguno : nuevo[d.inicial];
   for (int q = 0; q < d.Estados(); ++q) {
-    if (!kept[q]) continue;
+    if (!quedan[q]) continue;
     for (int c = 0; c < d.Columnas(); ++c) {
       for (const int* t = d.Desde(q, c); t != d.Hasta(q, c); ++t)
         if (nuevo[*t] != kNinguno) r.AgregarDestino(nuevo[*t]);

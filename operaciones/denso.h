@@ -72,8 +72,8 @@ CDenso ConAlfabeto(const CDenso& d, const std::vector<CString>& simbolos);
 std::vector<CString> UnirAlfabetos(const std::vector<CString>& a,
                                    const std::vector<CString>& b);
 
-// The states kept[q] != 0, renumbered in order, with the moves between them.
-CDenso Restringir(const CDenso& d, const std::vector<uint8_t>& kept);
+// The states quedan[q] != 0, renumbered in order, with the moves between them.
+CDenso Restringir(const CDenso& d, const std::vector<uint8_t>& quedan);
 // Which states the initial state reaches, and which reach a final state.
 std::vector<uint8_t> Alcanzables(const CDenso& d);
 std::vector<uint8_t> Coalcanzables(const CDenso& d);

@@ -32,8 +32,10 @@
 //   - products: "(x,y)" from the names of the two deterministic operands
 //     (an operand that is deterministic already keeps its own names);
 //   - a name already taken gets "'" appended until it is free.
-// Result states are numbered breadth first from the initial state; results
-// keep only the states reachable from it.
+// Deterministic results (subsets, minimisation, complement, products) hold
+// only the states reachable from the initial state, numbered breadth first;
+// EliminarVacias, Accesibles and Podar keep the input's states, names and
+// order.
 #ifndef TRAMORA_OPERACIONES_OPERACIONES_H_
 #define TRAMORA_OPERACIONES_OPERACIONES_H_
 

@@ -1,3 +1,5 @@
+// Files, archives and their exceptions. This file's external interface is
+// plataforma/archivo.h.
 #include "plataforma/archivo.h"
 
 #include <errno.h>
@@ -61,6 +63,7 @@ int CFileException::CausaDeErrno(int e) {
     case EIO:
       return hardIO;
     case ENOSPC:
+    case EFBIG:
     case EDQUOT:
       return diskFull;
     default:

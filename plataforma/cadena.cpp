@@ -1,3 +1,5 @@
+// The single-byte string. This file's external interface is CString,
+// declared in plataforma/cadena.h.
 #include "plataforma/cadena.h"
 
 #include <cstdarg>

@@ -1,3 +1,5 @@
+// Windows-1252 to and from Unicode. This file's external interface is
+// plataforma/codificacion.h.
 #include "plataforma/codificacion.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The file chooser the host installs. This file's external interface is
+// plataforma/dialogo.h.
 #include "plataforma/dialogo.h"
 
 namespace {

@@ -1,9 +1,12 @@
 // The safe file writer: fresh files beside their targets, renamed over them
 // alone or together, and the list of fresh files a signal handler removes.
+// This file's external interface is plataforma/escritura.h.
 #include "plataforma/escritura.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -25,7 +28,7 @@ namespace {
   throw new CFileException(CFileException::invalidFile, -1, destino);
 }
 
-// The paths of the fresh files (and backups) of the writes in progress, for
+// The paths of the fresh files of the writes in progress, for
 // QuitarTemporales. The strings belong to their writers, which take them
 // out before they free them.
 constexpr int kRegistros = 64;
@@ -45,9 +48,31 @@ void Desregistrar(int* registro) {
   *registro = -1;
 }
 
+// Holds back the termination signals while it lives, so that a handler
+// that removes the registered files never sees a file that exists but is
+// not registered yet, or a group of outputs half renamed.
+class CSenalesRetenidas {
+ public:
+  CSenalesRetenidas() {
+    sigset_t retenidas;
+    sigemptyset(&retenidas);
+    for (int senal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&retenidas, senal);
+    pthread_sigmask(SIG_BLOCK, &retenidas, &antes_);
+  }
+  ~CSenalesRetenidas() { pthread_sigmask(SIG_SETMASK, &antes_, nullptr); }
+  CSenalesRetenidas(const CSenalesRetenidas&) = delete;
+  CSenalesRetenidas& operator=(const CSenalesRetenidas&) = delete;
+
+ private:
+  sigset_t antes_;
+};
+
 // A name of its own beside the target, so that the rename stays within one
-// file system; the file is created private.
-int CrearFresco(const CString& lugar, const char* tipo, CString* nombre) {
+// file system; the file is created private and registered at once (in
+// *registro, when given).
+int CrearFresco(const CString& lugar, const char* tipo, CString* nombre,
+                int* registro) {
+  CSenalesRetenidas retenidas;
   static unsigned contador = 0;
   for (int intento = 0; intento < 1000; ++intento) {
     struct timespec t;
@@ -56,6 +81,7 @@ int CrearFresco(const CString& lugar, const char* tipo, CString* nombre) {
                     static_cast<unsigned>(t.tv_nsec) ^ (++contador * 40503u);
     nombre->Format("%s.%s-%06x", lugar.GetString(), tipo, azar & 0xFFFFFF);
     int fd = ::open(*nombre, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 && registro) *registro = Registrar(*nombre);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -89,9 +115,8 @@ CEscrituraSegura::CEscrituraSegura(const CString& destino) : destino_(destino) {
     if (::faccessat(AT_FDCWD, Real(), W_OK, AT_EACCESS) != 0)
       Fallar(errno, destino);
   }
-  int fd = CrearFresco(Real(), "tmp", &temporal_);
+  int fd = CrearFresco(Real(), "tmp", &temporal_, &registro_);
   if (fd < 0) Fallar(errno, destino);
-  registro_ = Registrar(temporal_);
   archivo_.reset(new CFile(fd, true));
 }
 
@@ -129,25 +154,22 @@ void CEscrituraSegura::Confirmar() { ConfirmarJuntas({this}); }
 void CEscrituraSegura::ConfirmarJuntas(
     const std::vector<CEscrituraSegura*>& escrituras) {
   for (CEscrituraSegura* e : escrituras) e->Preparar();
+  // A termination signal waits until every target is in its final state.
+  CSenalesRetenidas retenidas;
   // What each target held before, kept under a second name while later
   // targets are renamed; only needed when there is a later one.
-  struct Previo {
-    CString ruta;
-    int registro = -1;
-  };
-  std::vector<Previo> previos(escrituras.size());
+  std::vector<CString> previos(escrituras.size());
   auto Soltar = [&](bool restaurar, size_t hechos) {
     for (size_t i = hechos; i-- > 0;) {
       CEscrituraSegura* e = escrituras[i];
       if (restaurar) {
-        if (!previos[i].ruta.IsEmpty())
-          ::rename(previos[i].ruta, e->Real());
+        if (!previos[i].IsEmpty())
+          ::rename(previos[i], e->Real());
         else
           ::unlink(e->Real());
-      } else if (!previos[i].ruta.IsEmpty()) {
-        ::unlink(previos[i].ruta);
+      } else if (!previos[i].IsEmpty()) {
+        ::unlink(previos[i]);
       }
-      Desregistrar(&previos[i].registro);
     }
   };
   const bool varias = escrituras.size() > 1;
@@ -157,24 +179,20 @@ void CEscrituraSegura::ConfirmarJuntas(
     if (varias && e->existia_) {
       // A second link to the old file, which the rename leaves in place; on
       // a file system without links the old file moves aside instead.
-      CString& previo = previos[i].ruta;
-      int fd = CrearFresco(e->Real(), "previo", &previo);
+      CString& previo = previos[i];
+      int fd = CrearFresco(e->Real(), "previo", &previo, nullptr);
       if (fd < 0 || ::close(fd) != 0 || ::unlink(previo) != 0 ||
           (::link(e->Real(), previo) != 0 && ::rename(e->Real(), previo) != 0))
         error = errno;
-      if (error)
-        previo.Empty();
-      else
-        previos[i].registro = Registrar(previo);
+      if (error) previo.Empty();
     }
     if (!error && ::rename(e->temporal_, e->Real()) != 0) error = errno;
     if (error) {
       // This target still holds its old file, by one name or the other.
-      if (!previos[i].ruta.IsEmpty()) {
-        if (::link(previos[i].ruta, e->Real()) != 0 && errno != EEXIST)
-          ::rename(previos[i].ruta, e->Real());
-        ::unlink(previos[i].ruta);
-        Desregistrar(&previos[i].registro);
+      if (!previos[i].IsEmpty()) {
+        if (::link(previos[i], e->Real()) != 0 && errno != EEXIST)
+          ::rename(previos[i], e->Real());
+        ::unlink(previos[i]);
       }
       Soltar(true, i);
       Fallar(error, e->destino_);

@@ -71,6 +71,7 @@ bool CLectorLineas::QuedanLineas() {
 CString CLectorLineas::LeerCruda() {
   if (!QuedanLineas()) return CString();
   adelantada_ = false;
+  ++leidas_;
   if (lineas_) lineas_->GetNext(pos_);
   CString r = std::move(siguiente_);
   siguiente_.Empty();

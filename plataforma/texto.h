@@ -57,6 +57,9 @@ class CLectorLineas {
   CString NombreArchivo() const;
   // The bytes of the lines read so far, a line feed counted for each.
   long long BytesLeidos() const { return bytes_; }
+  // The lines read so far (a line looked at is not read yet): the number,
+  // from 0, of the next line to be read.
+  long long LineasLeidas() const { return leidas_; }
 
  private:
   CArchive* archivo_ = nullptr;
@@ -66,6 +69,7 @@ class CLectorLineas {
   bool adelantada_ = false;
   bool agotado_ = false;
   long long bytes_ = 0;
+  long long leidas_ = 0;
 };
 
 // The tokens of a text one at a time: maximal runs of non-tab bytes; runs of

@@ -1,3 +1,5 @@
+// The diagnostic trace channel. This file's external interface is
+// plataforma/traza.h.
 #include "plataforma/traza.h"
 
 #include <stdlib.h>

@@ -1,3 +1,6 @@
+// The finite and pushdown processors: the textual definition and the
+// execution exchange. This file's external interface is
+// procesadores/procesador.h (internal).
 #include "procesadores/procesador.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// The Turing machine's textual definition. This file's external interface
+// is CProcesadorTuring, declared in procesadores/procesadorturing.h
+// (internal).
 #include "procesadores/procesadorturing.h"
 
 #include <climits>

@@ -44,5 +44,6 @@ void EnlazarExpresion(py::module_& m);
 void EnlazarAlfabeto(py::module_& m);
 void EnlazarMaquinas(py::module_& m);
 void EnlazarEjecucion(py::module_& m);
+void EnlazarOperaciones(py::module_& m);  // after EnlazarAutomata
 
 #endif  // TRAMORA_PYTHON_ENLACES_H_

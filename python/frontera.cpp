@@ -46,8 +46,9 @@ CErrorPython ErrorDe(CException* e) {
 CErrorPython ErrorDe(const CErrorCli& e) {
   std::string mensaje = e.mensaje;
   if (!e.detalle.empty()) mensaje += "\n" + e.detalle;
-  return CErrorPython(e.codigo == kSalidaArchivo ? CErrorPython::kArchivo
-                                                 : CErrorPython::kValor,
+  return CErrorPython(e.codigo == kSalidaArchivo    ? CErrorPython::kArchivo
+                      : e.codigo == kSalidaIndeciso ? CErrorPython::kEjecucion
+                                                    : CErrorPython::kValor,
                       mensaje);
 }
 

@@ -12,4 +12,5 @@ PYBIND11_MODULE(_tramora, m) {
   EnlazarAlfabeto(m);
   EnlazarMaquinas(m);
   EnlazarEjecucion(m);
+  EnlazarOperaciones(m);
 }

@@ -2,6 +2,7 @@
 # Installs the Debian packages listed in .ci/paquetes that are missing.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+. "$raiz/scripts/pasos.sh"
 faltan=()
 while read -r paquete; do
   paquete=${paquete%%#*}
@@ -9,10 +10,14 @@ while read -r paquete; do
   [ -z "$paquete" ] && continue
   dpkg -s "$paquete" >/dev/null 2>&1 || faltan+=("$paquete")
 done < "$raiz/.ci/paquetes"
-if [ ${#faltan[@]} -gt 0 ]; then
-  echo "Installing: ${faltan[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+if [ ${#faltan[@]} -eq 0 ]; then
+  echo "Paquetes de Debian: están todos"
+  exit 0
 fi
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+paso apt-update "Actualizando la lista de paquetes de Debian" \
+  "${sudo_cmd[@]}" apt-get update
+paso apt-install "Instalando ${#faltan[@]} paquetes de Debian (${faltan[*]})" \
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends "${faltan[@]}"

@@ -1,8 +1,11 @@
+// Reading a saved finite automaton back into a visual automaton. This
+// file's external interface is visualaf/lectura.h.
 #include "visualaf/lectura.h"
 
 #include <climits>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "plataforma/archivo.h"
@@ -36,11 +39,11 @@ bool LeerPunto(const CString& linea, CPoint* p) {
 
 const char kPosicion[] = "Posici\xF3n";
 
-// The reading of both entry points; *visuales (when given) receives the
-// positions of the visual lines of the transition records.
-CVisualAF* Leer(CStringList* lineas, int* dispuesto,
-                std::vector<POSITION>* visuales) {
-  CLectorLineas r(lineas);
+// The reading of every entry point, from a list or a file; *visuales (when
+// given) receives the numbers, from 0, of the visual lines of the
+// transition records.
+CVisualAF* Leer(CLectorLineas& r, int* dispuesto,
+                std::vector<long long>* visuales) {
   if (r.LeerValor() != "Finito") return nullptr;
   int estados = r.LeerNumero();
   int transiciones = r.LeerNumero();
@@ -96,7 +99,7 @@ CVisualAF* Leer(CStringList* lineas, int* dispuesto,
     int directa = 1;
     if (visual) {
       auto Linea = [&]() {
-        if (visuales && r.QuedanLineas()) visuales->push_back(r.Posicion());
+        if (visuales && r.QuedanLineas()) visuales->push_back(r.LineasLeidas());
         return r.LeerCruda();
       };
       visual = LeerPunto(Linea(), &descriptor);
@@ -135,7 +138,8 @@ CVisualAF* Leer(CStringList* lineas, int* dispuesto,
 }  // namespace
 
 CVisualAF* LeerAutomataFinito(CStringList* lineas, int* dispuesto) {
-  return Leer(lineas, dispuesto, nullptr);
+  CLectorLineas r(lineas);
+  return Leer(r, dispuesto, nullptr);
 }
 
 void LeerLineas(CString ruta, CStringList* lineas) {
@@ -146,15 +150,53 @@ void LeerLineas(CString ruta, CStringList* lineas) {
   ar.Close();
 }
 
+// The file is read as it is parsed: no line is kept that the automaton does
+// not hold.
 CVisualAF* LeerAutomataFinito(CString ruta, int* dispuesto) {
-  CStringList lineas;
-  LeerLineas(ruta, &lineas);
-  return LeerAutomataFinito(&lineas, dispuesto);
+  CFile archivo(ruta, CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load);
+  CLectorLineas r(&ar);
+  return Leer(r, dispuesto, nullptr);
 }
 
 int QuitarLineasVisuales(CStringList* lineas) {
-  std::vector<POSITION> visuales;
-  delete Leer(lineas, nullptr, &visuales);
-  for (POSITION p : visuales) lineas->RemoveAt(p);
+  std::vector<long long> visuales;
+  {
+    CLectorLineas r(lineas);
+    delete Leer(r, nullptr, &visuales);
+  }
+  POSITION pos = lineas->GetHeadPosition();
+  long long n = 0;
+  for (long long v : visuales) {
+    for (; n < v; ++n) lineas->GetNext(pos);
+    POSITION quitar = pos;
+    lineas->GetNext(pos);
+    ++n;
+    lineas->RemoveAt(quitar);
+  }
+  return static_cast<int>(visuales.size());
+}
+
+int LeerSinLineasVisuales(CString ruta, std::string* texto) {
+  std::vector<long long> visuales;
+  {
+    CFile archivo(ruta, CFile::modeRead);
+    CArchive ar(&archivo, CArchive::load);
+    CLectorLineas r(&ar);
+    delete Leer(r, nullptr, &visuales);
+  }
+  if (visuales.empty()) return 0;
+  CFile archivo(ruta, CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load);
+  CString linea;
+  size_t v = 0;
+  for (long long n = 0; ar.ReadString(linea); ++n) {
+    if (v < visuales.size() && visuales[v] == n) {
+      ++v;
+      continue;
+    }
+    *texto += linea.Std();
+    *texto += '\n';
+  }
   return static_cast<int>(visuales.size());
 }

@@ -16,6 +16,8 @@
 #ifndef TRAMORA_VISUALAF_LECTURA_H_
 #define TRAMORA_VISUALAF_LECTURA_H_
 
+#include <string>
+
 #include "plataforma/cadena.h"
 #include "plataforma/exportar.h"
 #include "plataforma/listas.h"
@@ -45,5 +47,11 @@ TRAMORA_API void LeerLineas(CString ruta, CStringList* lineas);
 // finite-automaton machine file; the number of lines removed. Lines that are
 // not a finite automaton are left as they were.
 TRAMORA_API int QuitarLineasVisuales(CStringList* lineas);
+
+// The same for a file, read as it is parsed: when it has visual lines, the
+// text of the file without them (lines ending in "\n") goes to *texto; the
+// number of lines left out. Raises CFileException* when the file cannot be
+// opened or read.
+TRAMORA_API int LeerSinLineasVisuales(CString ruta, std::string* texto);
 
 #endif  // TRAMORA_VISUALAF_LECTURA_H_

@@ -254,7 +254,7 @@ class TRAMORA_API CVisualAF : public CObject {
 
  private:
   // Lookup indexes over the lists (names, ids, state pairs, successors);
-  // rebuilt when they no longer match the lists.
+  // rebuilt once a list has changed since they were built.
   std::unique_ptr<Indices> indices_;
 };
 

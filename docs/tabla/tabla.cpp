@@ -1,3 +1,5 @@
+// The Turing transition table's cells. This file's external interface is
+// docs/tabla/tabla.h (internal).
 #include "docs/tabla/tabla.h"
 
 #include <algorithm>

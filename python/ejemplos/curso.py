@@ -37,6 +37,15 @@ def main(carpeta):
     corrida = a.ejecutar("babb")
     print("Recorrido de babb:", " → ".join(c.estado for c in corrida.recorrido))
 
+    # The chapter after the construction: subsets, the minimal automaton,
+    # and comparing languages.
+    d, m = a.determinizar(), a.minimizar()
+    print("Determinista:", d, "· mínimo:", m)
+    otra = tramora.Expresion("(a+b)*bb").automata()
+    print("¿(a+b)*abb = (b+a)*abb?", a == tramora.Expresion("(b+a)*abb").automata())
+    print("¿(a+b)*abb = (a+b)*bb?", a == otra, "· las distingue:", a.diferencia_con(otra))
+    print("Primeras palabras:", a.palabras(4))
+
     # Drawn and saved; what a notebook shows inline is a._repr_svg_().
     (carpeta / "abb.svg").write_text(a.svg(), encoding="utf-8")
     a.guardar(carpeta / "abb.QX")

@@ -7,9 +7,9 @@ the graphical simulator writes them.
 
 >>> import tramora
 >>> a = tramora.Expresion("(a+b)*abb").automata()
->>> a.acepta("aabb")                                   # doctest: +SKIP
-True
->>> tramora.Automata.leer("ejemplos/termina_en_abb.QX").expresion()  # doctest: +SKIP
+>>> a.acepta("aabb"), a.minimizar() == a
+(True, True)
+>>> a.expresion()
 '(a+b)*abb'
 
 Errors: ``OSError`` (its subclass by errno where the system gave one) for

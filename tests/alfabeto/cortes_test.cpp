@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -134,25 +135,34 @@ TEST(ContarCortes, CountsNoneOneOrMoreAndGivesACut) {
   EsCorte({"a", "b", "ab"}, "abab", obtenido);
 }
 
-TEST(ContarCortes, AgreesWithEveryCutTriedOnRandomAlphabets) {
-  prueba::AlfabetosAlAzar azar(7);
-  for (int i = 0; i < 400; ++i) {
+// Every word of up to five letters over the letters of random alphabets,
+// with the alphabet as a list and as symbols.
+void PorPalabras(unsigned semilla, int alfabetos,
+                 const std::function<void(const Simbolos&, Lista&,
+                                          const std::string&)>& probar) {
+  prueba::AlfabetosAlAzar azar(semilla);
+  for (int i = 0; i < alfabetos; ++i) {
     Simbolos s = azar.Siguiente();
     Lista alfabeto(s);
     std::string letras = Letras(s);
     if (letras.empty()) letras = "a";
-    for (int largo = 0; largo <= 5; ++largo) {
-      for (const std::string& w : Palabras(letras, largo)) {
-        CStringList corte;
-        int n = CCortesAlfabeto::ContarCortes(&alfabeto, w, &corte);
-        ASSERT_EQ(n, CuantosCortes(s, w)) << w;
-        if (n)
-          EsCorte(s, w, ComoVector(corte));
-        else
-          EXPECT_TRUE(corte.IsEmpty());
-      }
-    }
+    for (int largo = 0; largo <= 5; ++largo)
+      for (const std::string& w : Palabras(letras, largo))
+        probar(s, alfabeto, w);
   }
+}
+
+TEST(ContarCortes, AgreesWithEveryCutTriedOnRandomAlphabets) {
+  PorPalabras(7, 400,
+              [](const Simbolos& s, Lista& alfabeto, const std::string& w) {
+                CStringList corte;
+                int n = CCortesAlfabeto::ContarCortes(&alfabeto, w, &corte);
+                ASSERT_EQ(n, CuantosCortes(s, w)) << w;
+                if (n)
+                  EsCorte(s, w, ComoVector(corte));
+                else
+                  EXPECT_TRUE(corte.IsEmpty());
+              });
 }
 
 // The longest prefix of w that has a cut, the slow way.
@@ -167,14 +177,8 @@ size_t PrefijoConCorte(const Simbolos& alfabeto, const std::string& w) {
 // second and different one exactly when there are several, and how far the
 // word can be cut when it cannot be cut whole.
 TEST(BuscarCortes, GivesTwoDifferentCutsOrHowFarTheWordCuts) {
-  prueba::AlfabetosAlAzar azar(11);
-  for (int i = 0; i < 300; ++i) {
-    Simbolos s = azar.Siguiente();
-    Lista alfabeto(s);
-    std::string letras = Letras(s);
-    if (letras.empty()) letras = "a";
-    for (int largo = 0; largo <= 5; ++largo) {
-      for (const std::string& w : Palabras(letras, largo)) {
+  PorPalabras(
+      11, 300, [](const Simbolos& s, Lista& alfabeto, const std::string& w) {
         CStringList uno, otro, solo;
         int alcanzado = -1;
         int n = CCortesAlfabeto::BuscarCortes(&alfabeto, w, &uno, &otro,
@@ -188,9 +192,7 @@ TEST(BuscarCortes, GivesTwoDifferentCutsOrHowFarTheWordCuts) {
         } else {
           EXPECT_TRUE(otro.IsEmpty()) << w;
         }
-      }
-    }
-  }
+      });
 }
 
 // The two cuts part at the start of a long word: the search walks back

@@ -2,6 +2,7 @@
 // multi-character symbols, words from a file, traces and JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,28 @@ TEST_F(Ejecutar, WordsFromStandardInput) {
   EXPECT_EQ(prueba::Sistema(orden), 3);
   EXPECT_EQ(prueba::LeerArchivo(carpeta_.Archivo("salida.txt")),
             "aa: aceptada\nab: rechazada\n");
+}
+
+// A trace of a long word shows a window around each head: every line stays
+// short, so the trace grows with the steps, not with steps times length.
+TEST_F(Ejecutar, TraceLinesStayBoundedOnLongWords) {
+  const std::string palabras = carpeta_.Escribir(
+      "largo.txt", std::string(2000, 'a') + std::string(2000, 'b') + "\n");
+  CResultado r = Tramora(
+      {"ejecutar", Ejemplo("anbn.pila"), "--palabras", palabras, "--pasos"});
+  ASSERT_EQ(r.codigo, 0) << r.errores;
+  size_t lineas = 0, mayor = 0;
+  for (size_t i = 0; i < r.salida.size(); ++lineas) {
+    const size_t fin = r.salida.find('\n', i);
+    mayor = std::max(mayor, fin - i);
+    i = fin + 1;
+  }
+  EXPECT_EQ(lineas, 1u + 4002u);
+  EXPECT_LT(mayor, 300u);
+  EXPECT_TRUE(Contiene(r.salida, "  2000. q0   \xE2\x80\xA6 a a")) << mayor;
+  EXPECT_TRUE(Contiene(r.salida,
+                       "pila: A A A A A A A A A A A A A A A A A A A A "
+                       "\xE2\x80\xA6 (+1981)\n"));
 }
 
 TEST_F(Ejecutar, TraceAndJson) {

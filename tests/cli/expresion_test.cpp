@@ -193,6 +193,41 @@ TEST_F(Expresion, OrderAndSteps) {
   }
 }
 
+// From the minimal automata of classic course expressions the texts stay
+// short: within the targets set for the two largest, and at most twice the
+// source expression (plus ten) for the rest.
+TEST_F(Expresion, TextbookAutomataGiveShortTexts) {
+  const std::pair<std::string, size_t> casos[] = {
+      {"(0+1)*1(0+1)(0+1)", 150},
+      {"(a+b)*a(a+b)(a+b)(a+b)", 1300},
+      {"(a+b)*abb", 0},
+      {"(0+1)*1(0+1)", 0},
+      {"(b+ab*a)*", 0},
+      {"(ab+ba)*", 0},
+      {"a*b*", 0},
+      {"(0+1(01*0)*1)*", 0},
+      {"(a+b)*aa(a+b)*", 0},
+      {"(b+ab)*(a+)", 0},
+      {"(aa+bb+(ab+ba)(aa+bb)*(ab+ba))*", 0},
+      {"a(a+b)*b", 0},
+      {"(a+b)*(ab+ba)", 0},
+      {"((a+b)(a+b))*", 0},
+  };
+  for (const auto& [e, tope] : casos) {
+    SCOPED_TRACE(e);
+    const std::string qx = carpeta_.Archivo("min.QX");
+    ASSERT_EQ(
+        Tramora({"minimizar", "-e", e, "--parcial", "--guardar", qx}).codigo,
+        0);
+    CResultado r = Tramora({"expresion", qx});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    const std::string texto = Linea(r.salida);
+    EXPECT_LE(texto.size(), tope ? tope : 2 * e.size() + 10) << texto;
+    const std::vector<std::string> sigma = Caracteres(e);
+    EXPECT_EQ(Lenguaje(texto, sigma, 8), Lenguaje(e, sigma, 8)) << texto;
+  }
+}
+
 // On random automata whose expressions explode, the bound on the text also
 // bounds the memory: the host stops with "undecided" well within it.
 TEST_F(Expresion, BoundStopsWithinMemory) {

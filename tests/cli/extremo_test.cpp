@@ -96,7 +96,8 @@ TEST_F(Extremo, AlfabetoCortaLosTramos) {
   CResultado r = Tramora(
       {"automata", "--alfabeto", "ab,c", "(ab+c)*abc", "--guardar", qx});
   ASSERT_EQ(r.codigo, 0) << r.errores;
-  EXPECT_NE(r.salida.find("Tama\xC3\xB1o alfabeto: 2"), std::string::npos);
+  EXPECT_NE(r.salida.find("Alfabeto: {c, ab}\n"), std::string::npos)
+      << r.salida;
   EXPECT_EQ(LenguajeDeAutomata(LeerArchivo(qx), {"a", "b", "c"}, 6),
             Lenguaje("(ab+c)*abc", {"a", "b", "c"}, 6));
 }
@@ -116,7 +117,7 @@ TEST_F(Extremo, ErroresDelLectorSenalanLaPosicion) {
       {{"automata", "a+*"}, 2},
       {{"automata", "(*)"}, 1},
       {{"automata", "ab\x01"}, 2},
-      {{"automata", "a\xCE\xBB"}, 1},     // lambda: not in Windows-1252
+      {{"automata", "a\xCE\xB1"}, 1},     // alpha: not in Windows-1252
       {{"automata", "\xC3\xB1\xFF"}, 1},  // malformed UTF-8
       {{"automata", ""}, 0},
       {{"automata", "  "}, 0},
@@ -151,7 +152,8 @@ TEST_F(Extremo, DeepNestingIsRead) {
 // Windows-1252 inside, UTF-8 outside; --crudo gives the file's own bytes.
 TEST_F(Extremo, CodificacionEnLaFrontera) {
   const std::string qx = carpeta_.Archivo("acentos.QX");
-  CResultado r = Tramora({"automata", "\xC3\xB1+\xC3\xA1", "--guardar", qx});
+  CResultado r = Tramora(
+      {"automata", "\xC3\xB1+\xC3\xA1", "--guardar", qx, "--descripcion"});
   ASSERT_EQ(r.codigo, 0) << r.errores;
   EXPECT_NE(r.salida.find("Descripci\xC3\xB3n de estados:"), std::string::npos);
   const std::string bytes = LeerArchivo(qx);

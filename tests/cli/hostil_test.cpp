@@ -222,6 +222,7 @@ TEST_F(Hostil, SenalesYLimitesNoDejanTemporales) {
     CMedida m = Medir(argumentos, o);
     EXPECT_EQ(m.codigo, 1) << m.errores;
     EXPECT_NE(m.errores.find("grande."), std::string::npos) << m.errores;
+    EXPECT_NE(m.errores.find("disco lleno"), std::string::npos) << m.errores;
     EXPECT_EQ(Sobrantes(carpeta_.Ruta(), {}), std::vector<std::string>{});
   }
 }
@@ -429,6 +430,10 @@ TEST_F(Hostil, ArchivosHostiles) {
   EscribirRepetido(c + "linea.finito", sano.substr(0, nombre0), "x", 50 << 20,
                    sano.substr(nombre0));
   tabla.push_back({"linea.finito", 0, 0, 0, 2});
+  // Millions of lines past what the header asks for: nothing is held of
+  // them.
+  EscribirRepetido(c + "vacias.finito", "Tipo: Finito\n", "\n", 5 << 20);
+  tabla.push_back({"vacias.finito", 0, 0, 0, 0});
   // Many states of one id without a name: their free names come in order.
   EscribirRepetido(c + "repetidos.finito", CabezaFinita("40000", "0"),
                    "7\n\n\n\n\n\n", 40000, "\n\n");
@@ -479,14 +484,14 @@ TEST_F(Hostil, ArchivosHostiles) {
     }
     struct Orden {
       std::vector<std::string> argumentos;
-      int codigo;  // -1: any of 0 and 2
+      int codigo;  // -1: any of 0 and 2; -3: any of 0, 2 and 3 (no cut)
     } ordenes[] = {
         {{"definicion", ruta}, a.definicion},
         {{"expresion", ruta}, a.expresion},
         {{"dibujar", ruta, "-o", c + "dibujo.svg"}, a.dibujar},
         {{"verificar", "--archivo", ruta}, a.verificar},
         {{"automata", primera}, -1},
-        {{"simbolos", "--alfabeto", "a,b", primera}, -1},
+        {{"simbolos", "--alfabeto", "a,b", primera}, -3},
     };
     for (const Orden& o : ordenes) {
       SCOPED_TRACE(o.argumentos[0]);
@@ -508,8 +513,10 @@ TEST_F(Hostil, ArchivosHostiles) {
       if (o.codigo >= 0)
         EXPECT_EQ(m.codigo, o.codigo) << m.errores;
       else
-        EXPECT_TRUE(m.codigo == 0 || m.codigo == 2) << m.errores;
-      if (m.codigo != 0) {
+        EXPECT_TRUE(m.codigo == 0 || m.codigo == 2 ||
+                    (o.codigo == -3 && m.codigo == 3))
+            << m.errores;
+      if (m.codigo != 0 && m.codigo != 3) {
         EXPECT_EQ(m.errores.rfind("tramora: ", 0), 0u);
       }
       EXPECT_LE(m.memoriaKb,

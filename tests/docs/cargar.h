@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comun/apoyo.h"
+#include "comun/documentos.h"
 #include "docs/docautomata.h"
 #include "plataforma/archivo.h"
 
@@ -23,12 +24,7 @@ inline std::string Lineas(std::initializer_list<std::string> lineas) {
 // Loads a file into a new document of type D.
 template <class D>
 std::unique_ptr<D> CargarArchivo(const std::string& ruta) {
-  auto doc = std::make_unique<D>();
-  CFile archivo(ruta.c_str(), CFile::modeRead);
-  CArchive ar(&archivo, CArchive::load, 4096);
-  CLectorLineas lector(&ar);
-  doc->Cargar(lector);
-  return doc;
+  return CargarDocumento<D>(ruta);
 }
 
 // Loads the bytes of a machine file into a new document of type D.

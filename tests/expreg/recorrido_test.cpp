@@ -46,7 +46,7 @@ class CTraza : public CRecorrido<CTraza, std::string> {
     if (t == terminar) Terminar();
     return Nombre(t);
   }
-  std::string PostVisita(PTreeToken* t, std::string padre, std::string pre,
+  std::string PostVisita(PTreeToken* t, std::string, std::string pre,
                          std::string* r, int n) {
     eventos += Nombre(t) + "> ";
     std::string s = pre + "(";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/generadores.h"
 #include "expreg/generadorer.h"
 #include "oraculo.h"
 
@@ -51,8 +52,7 @@ TEST_F(Conductor, RandomAutomataKeepTheirLanguage) {
   std::mt19937 azar(20261222);
   for (int caso = 0; caso < 400; ++caso) {
     const std::string alfabeto = caso % 2 ? "ab" : "abc";
-    std::unique_ptr<CVisualAF> a(
-        oraculo::AutomataAleatorio(&azar, alfabeto, 8));
+    std::unique_ptr<CVisualAF> a(prueba::AutomataAlAzar(&azar, alfabeto, 8));
     Verificar(a.get(), alfabeto);
     if (HasFailure()) {
       ADD_FAILURE() << "first failing case " << caso;
@@ -129,7 +129,7 @@ TEST_F(Conductor, BoundedDriverGivesUpPastItsBound) {
   std::mt19937 azar(20261224);
   const char* const kSinTocar = "sin tocar";
   for (int caso = 0; caso < 60; ++caso) {
-    std::unique_ptr<CVisualAF> a(oraculo::AutomataAleatorio(&azar, "ab", 8));
+    std::unique_ptr<CVisualAF> a(prueba::AutomataAlAzar(&azar, "ab", 8));
     for (GeneradorER::OrdenEliminacion orden : kOrdenes) {
       const CString completo =
           GeneradorER::GetExpresionAutomata(a.get(), "S*U(T+VS*U)*", orden);
@@ -311,7 +311,7 @@ TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
   std::mt19937 azar(5);
   for (int caso = 0; caso < 60; ++caso) {
     const int hojas = 1 + caso % 12;
-    PTreeToken* arbol = oraculo::ArbolAleatorio(&azar, hojas);
+    PTreeToken* arbol = prueba::ExpresionAlAzar(&azar, hojas);
     const std::string original = arbol->ToString().Std();
     int n = 0;
     std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));

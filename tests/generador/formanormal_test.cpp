@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/generadores.h"
 #include "oraculo.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(FormaNormal, TextsKeepTheLanguage) {
   std::mt19937 azar(1224);
   for (int caso = 0; caso < 120; ++caso) {
     const int hojas = caso < 80 ? 1 + caso % 20 : 100 + 40 * (caso - 80);
-    std::unique_ptr<PTreeToken> arbol(oraculo::ArbolAleatorio(&azar, hojas));
+    std::unique_ptr<PTreeToken> arbol(prueba::ExpresionAlAzar(&azar, hojas));
     std::string original = arbol->ToString().Std();
     if (original.empty()) original = "\x80";
     CFormaNormal f;

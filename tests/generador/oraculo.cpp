@@ -254,41 +254,6 @@ std::set<std::string> LenguajeDeAutomata(CVisualAF* a,
   return DesdeVisual(a).Lenguaje(alfabeto, largo);
 }
 
-CVisualAF* AutomataAleatorio(std::mt19937* azar, const std::string& alfabeto,
-                             int maxEstados) {
-  auto entre = [azar](int desde, int hasta) {
-    return std::uniform_int_distribution<int>(desde, hasta)(*azar);
-  };
-  auto probable = [azar](double p) {
-    return std::bernoulli_distribution(p)(*azar);
-  };
-  CVisualAF* a = new CVisualAF();
-  const int n = entre(2, maxEstados);
-  // Now and then no initial state at all.
-  const int inicial = probable(0.03) ? -1 : entre(0, n - 1);
-  const double finales = 0.1 + 0.4 * entre(0, 2) / 2;
-  auto nombre = [](int x) { return CString("q") + CString(std::to_string(x)); };
-  for (int x = 0; x < n; ++x)
-    a->AddEstado(nombre(x), x == inicial ? 1 : 0, probable(finales) ? 1 : 0);
-  // From sparse (many unreachable states) to dense.
-  const int transiciones = entre(0, 3 * n);
-  for (int j = 0; j < transiciones; ++j) {
-    CString o = nombre(entre(0, n - 1));
-    CString d = probable(0.15) ? o : nombre(entre(0, n - 1));
-    int etiquetas = probable(0.25) ? 2 : 1;
-    for (int k = 0; k < etiquetas; ++k) {
-      CString e =
-          probable(0.2)
-              ? CString()
-              : CString(
-                    alfabeto[entre(0, static_cast<int>(alfabeto.size()) - 1)]);
-      a->AddTransicion(o, d, e);
-    }
-  }
-  if (probable(0.15)) a->EliminarEstado(nombre(entre(0, n - 1)));
-  return a;
-}
-
 std::unique_ptr<CVisualAF> Construir(const std::vector<DefEstado>& estados,
                                      const std::vector<DefArco>& arcos) {
   std::unique_ptr<CVisualAF> a(new CVisualAF());
@@ -314,31 +279,6 @@ std::string Retrato(CVisualAF* a) {
     s << "\n";
   }
   return s.str();
-}
-
-PTreeToken* ArbolAleatorio(std::mt19937* azar, int hojas) {
-  std::vector<PTreeToken*> pila;
-  for (int h = 0; h < hojas; ++h) {
-    int x = std::uniform_int_distribution<int>(0, 9)(*azar);
-    pila.push_back(x == 0 ? new PTreeToken(new Token(VACIO, ""))
-                          : new PTreeToken(CString(x % 2 ? "a" : "b")));
-    while (pila.size() >= 2 && std::bernoulli_distribution(0.6)(*azar)) {
-      PTreeToken* b = pila.back();
-      pila.pop_back();
-      PTreeToken* a = pila.back();
-      pila.back() = std::bernoulli_distribution(0.5)(*azar)
-                        ? PTreeToken::BuildToken(a, b)
-                        : PTreeToken::BuildExpresion(a, b);
-    }
-    if (std::bernoulli_distribution(0.2)(*azar))
-      pila.back() = PTreeToken::BuildUStart(pila.back());
-  }
-  while (pila.size() >= 2) {
-    PTreeToken* b = pila.back();
-    pila.pop_back();
-    pila.back() = PTreeToken::BuildToken(pila.back(), b);
-  }
-  return pila.back();
 }
 
 }  // namespace oraculo

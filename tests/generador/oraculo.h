@@ -1,6 +1,6 @@
 // The tests' own reference for languages, independent of the library's
 // conversions: a reader of expression texts, a simulator of a CVisualAF read
-// through its public lists, and random automata.
+// through its public lists.
 #ifndef TRAMORA_TESTS_GENERADOR_ORACULO_H_
 #define TRAMORA_TESTS_GENERADOR_ORACULO_H_
 
@@ -59,17 +59,6 @@ std::set<std::string> LenguajeDeTexto(const std::string& texto,
 std::set<std::string> LenguajeDeAutomata(CVisualAF* a,
                                          const std::string& alfabeto,
                                          int largo);
-
-// A random automaton with 2 to maxEstados states (named "q0", "q1", ...):
-// labels over the alphabet and empty-word labels, parallel labels, loops,
-// several finals, unreachable states, at times no initial state or a removed
-// state (a gap in the ids). Owned by the caller.
-CVisualAF* AutomataAleatorio(std::mt19937* azar, const std::string& alfabeto,
-                             int maxEstados);
-
-// A random tree of the builders' shapes over a and b with empty-word leaves
-// (one in ten), sums, products and stars. Owned by the caller.
-PTreeToken* ArbolAleatorio(std::mt19937* azar, int hojas);
 
 // A small automaton: states with their flags, then labels by state names.
 struct DefEstado {

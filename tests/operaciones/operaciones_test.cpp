@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/generadores.h"
 #include "expreg/ptreetoken.h"
 #include "oraculo.h"
 #include "visualaf/visualaf.h"
@@ -249,10 +250,10 @@ TEST_F(Operaciones, EveryOperationKeepsOrMakesTheRightLanguage) {
     // Random automata, and now and then the automata of random expressions.
     Automata a(caso % 4 == 3
                    ? Expresion(ExpresionAleatoria(&azar, alfabeto, 6)).release()
-                   : oraculo::AutomataAleatorio(&azar, alfabeto, 6));
+                   : prueba::AutomataAlAzar(&azar, alfabeto, 6));
     Automata b(caso % 5 == 4
                    ? Expresion(ExpresionAleatoria(&azar, alfabeto, 5)).release()
-                   : oraculo::AutomataAleatorio(&azar, alfabeto, 6));
+                   : prueba::AutomataAlAzar(&azar, alfabeto, 6));
     const std::string antesA = oraculo::Retrato(a.get());
     const std::string antesB = oraculo::Retrato(b.get());
     const Lenguaje la = LenguajeDe(a.get(), alfabeto);
@@ -377,7 +378,7 @@ TEST_F(Operaciones, FinitenessAgreesWithThePumpingBound) {
   std::mt19937 azar(7);
   int finitos = 0, infinitos = 0;
   for (int caso = 0; caso < 300; ++caso) {
-    Automata a(oraculo::AutomataAleatorio(&azar, "ab", 5));
+    Automata a(prueba::AutomataAlAzar(&azar, "ab", 5));
     const int n = a->GetEstados()->GetCount();
     const Lenguaje l = LenguajeDe(a.get(), "ab", 2 * n - 1);
     bool largas = false;
@@ -416,7 +417,7 @@ TEST_F(Operaciones, MinimalAutomataOfOneLanguageAreIdentical) {
     }
   }
   for (int caso = 0; caso < 60; ++caso) {
-    Automata a(oraculo::AutomataAleatorio(&azar, "ab", 7));
+    Automata a(prueba::AutomataAlAzar(&azar, "ab", 7));
     COpcionesAF o;
     CStringList ab;
     ab.AddTail("a");

@@ -23,7 +23,19 @@ def test_curso(tmp_path):
                   "anbn aab: rechazada",
                   "copia abba: aceptada · Entrada: a b b a [€] · Copia: [a] b b a",
                   "complemento de 0110: 1001",
+                  "Determinista: <Automata: 5 estados, 10 transiciones> · mínimo: <Automata: 4 estados, 8 transiciones>",
+                  "¿(a+b)*abb = (b+a)*abb? True",
+                  "¿(a+b)*abb = (a+b)*bb? False · las distingue: bb",
+                  "Primeras palabras: ['abb', 'aabb', 'babb', 'aaabb']",
                   "expresión mal formada, en el carácter 2: paréntesis sin cerrar"]:
         assert linea in salida
     ET.parse(tmp_path / "abb.svg")
     assert (tmp_path / "abb.QX").read_bytes().startswith(b"Tipo: Finito\n")
+
+
+def test_ejemplos_de_la_documentacion():
+    import doctest
+
+    import tramora
+    resultado = doctest.testmod(tramora)
+    assert resultado.attempted > 0 and resultado.failed == 0

@@ -93,7 +93,7 @@ def test_desde_numera_los_estados():
     ("a(b+c", None, 1, "paréntesis sin cerrar"),
     ("a)b", None, 1, ""),
     ("abx", ["a", "ab"], 2, "no se puede cortar"),
-    ("aλb", None, 1, "λ"),
+    ("aαb", None, 1, "α"),
     ("a\x01", None, 1, ""),
 ])
 def test_expresion_mal_formada(texto, alfabeto, columna, motivo):

@@ -36,7 +36,7 @@ def test_caracter_que_windows_1252_no_tiene(llamada, caracter):
 
 
 @pytest.mark.parametrize("caracter, motivo", [
-    ("λ", "«λ»"), ("😀", "«😀»"), ("\u0081", "de control")])
+    ("α", "«α»"), ("😀", "«😀»"), ("\u0081", "de control")])
 def test_caracter_desconocido_en_la_expresion(caracter, motivo):
     with pytest.raises(tramora.ErrorExpresion) as error:
         tramora.Expresion("ab" + caracter + "c")

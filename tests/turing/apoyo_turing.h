@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comun/apoyo.h"
+#include "comun/documentos.h"
 #include "docs/docturing.h"
 #include "plataforma/archivo.h"
 
@@ -41,12 +42,7 @@ inline std::string CarpetaTuring() { return RutaFixture("turing"); }
 // fixtures' folder).
 inline std::unique_ptr<CDocTuring> CargarTuring(const std::string& ruta) {
   EnCarpeta en(CarpetaTuring());
-  auto doc = std::make_unique<CDocTuring>();
-  CFile archivo(ruta.c_str(), CFile::modeRead);
-  CArchive ar(&archivo, CArchive::load, 4096);
-  CLectorLineas lector(&ar);
-  doc->Cargar(lector);
-  return doc;
+  return CargarDocumento<CDocTuring>(ruta);
 }
 
 // The cells of one table column, row 0 first.

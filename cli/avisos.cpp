@@ -1,0 +1,619 @@
+// The check of machine files against the layout the simulator writes.
+#include "cli/avisos.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "cli/comun.h"
+#include "plataforma/archivo.h"
+#include "plataforma/texto.h"
+
+namespace {
+
+std::string Recortado(const std::string& s) {
+  CString r(s);
+  return r.Trim().Std();
+}
+
+// A label compared loosely: ASCII letters in lower case, the Spanish
+// accented letters (Windows-1252) without their accents, blanks trimmed and
+// each run of blanks made one space. Hand-typed labels then still match.
+std::string Normal(const std::string& s) {
+  static const std::map<unsigned char, char> kSinAcento = {
+      {0xE1, 'a'}, {0xE9, 'e'}, {0xED, 'i'}, {0xF3, 'o'}, {0xFA, 'u'},
+      {0xC1, 'a'}, {0xC9, 'e'}, {0xCD, 'i'}, {0xD3, 'o'}, {0xDA, 'u'},
+      {0xF1, 'n'}, {0xD1, 'n'}, {0xFC, 'u'}, {0xDC, 'u'}};
+  std::string r;
+  for (char c : Recortado(s)) {
+    unsigned char b = static_cast<unsigned char>(c);
+    auto a = kSinAcento.find(b);
+    if (c == ' ' || (c >= '\t' && c <= '\r')) {
+      if (r.empty() || r.back() != ' ') r += ' ';
+    } else if (a != kSinAcento.end()) {
+      r += a->second;
+    } else {
+      r += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return r;
+}
+
+// The label of a line, normalised; "" when it has no colon.
+std::string EtiquetaDe(const std::string& linea) {
+  return Normal(EtiquetaDeLinea(CString(linea)).Std());
+}
+
+// What the loaders take from a value line.
+std::string ValorDe(const std::string& linea) {
+  return ValorDeLinea(CString(linea)).Std();
+}
+
+// The number the loaders read from a value; *entero tells whether the whole
+// value is that number (digits after an optional sign, within int range).
+int NumeroDe(const std::string& v, bool* entero) {
+  int usados;
+  const int n = EnteroDeTexto(CString(v), &usados);
+  const size_t signo = !v.empty() && (v[0] == '+' || v[0] == '-') ? 1 : 0;
+  const size_t cifras = v.find_first_not_of('0', signo);
+  // Not clamped: at most ten significant digits, and the same value back.
+  *entero = usados == static_cast<int>(v.size()) &&
+            (cifras == std::string::npos ||
+             (v.size() - cifras <= 10 &&
+              std::stoll(v.substr(cifras)) == std::llabs(n)));
+  return n;
+}
+
+// A line the layout expects: its label (normalised) and how it is shown.
+struct CCampo {
+  const char* etiqueta;
+  const char* muestra;  // UTF-8
+};
+
+using CEtiquetas = std::vector<std::string>;
+
+// Labels of the finite and pushdown layouts.
+const CCampo kTipo{"tipo", "Tipo: …"};
+const CCampo kEstados{"estados", "Estados: N"};
+const CCampo kTransiciones{"transiciones", "Transiciones: N"};
+const CCampo kTraductor{"es traductor", "Es traductor: Si|No"};
+const CCampo kAlfabeto{"tamano alfabeto", "Tamaño alfabeto: N"};
+const CCampo kAlfabetoTraduccion{"tamano alfabeto traduccion",
+                                 "Tamaño alfabeto traducción: N"};
+const CCampo kAlfabetoPila{"tamano alfabeto pila", "Tamaño alfabeto pila: N"};
+const CCampo kInicialPila{"simbolo inicial pila", "Símbolo inicial pila: S"};
+const CCampo kDescripcionEstados{"descripcion de estados",
+                                 "Descripción de estados:"};
+const std::vector<CCampo> kRegistroEstado = {
+    {"id", "Id: N"},
+    {"nombre", "Nombre: …"},
+    {"inicial", "Inicial: Si|No"},
+    {"final", "Final: Si|No"},
+    {"descripcion visual", "Descripción visual:"},
+    {"posicion", "Posición: (x, y)"}};
+const CCampo kDescripcionTransiciones{"descripcion de transiciones",
+                                      "Descripción de Transiciones:"};
+const std::vector<CCampo> kRegistroTransicion = {
+    {"transicion", "Transición: N"},
+    {"id.origen", "Id.Origen: N"},
+    {"id.destino", "Id.Destino: N"},
+    {"etiquetas", "Etiquetas: N"}};
+const CCampo kTraduccion{"traduccion", "Traduccion: N"};
+const std::vector<CCampo> kVisualTransicion = {
+    {"posicion", "Posición: (x, y)"},
+    {"descripcion visual", "Descripción Visual:"},
+    {"conector origen", "Conector origen: (x, y)"},
+    {"conector destino", "Conector destino: (x, y)"},
+    {"es directa", "Es directa: Si|No"}};
+const std::vector<CCampo> kCurvaTransicion = {
+    {"bezier origen", "Bezier Origen: (x, y)"},
+    {"bezier destino", "Bezier Destino: (x, y)"}};
+const CCampo kAlfabetoReconocido{"alfabeto reconocido", "Alfabeto reconocido:"};
+const CCampo kAlfabetoTraducido{"alfabeto traduccion", "Alfabeto traducción:"};
+const CCampo kAlfabetoDePila{"alfabeto pila", "Alfabeto pila:"};
+
+// Labels of the Turing-machine layout.
+const CCampo kCintas{"cantidad de cintas", "Cantidad de cintas: N"};
+const CCampo kTituloEstados{"estados", "Estados:"};
+const CCampo kTituloCintas{"cintas", "Cintas:"};
+const CCampo kTituloTransiciones{"transiciones", "Transiciones:"};
+const CCampo kTituloAlfabeto{"alfabeto", "Alfabeto:"};
+const CCampo kEstadoFinal{"estado final", "Estado final: …"};
+const CCampo kSubmodulos{"submodulos", "Submódulos:"};
+const CCampo kCantidad{"cantidad", "Cantidad: N"};
+
+// Whether a label is one the layouts use, so that a line carrying it is
+// some other line of the file and not the expected one under another label
+// (labels are free text to the loaders).
+bool EsConocida(const std::string& etiqueta) {
+  static const std::set<std::string> kConocidas = [] {
+    std::set<std::string> r;
+    for (const CCampo* c : {&kTipo,
+                            &kEstados,
+                            &kTransiciones,
+                            &kTraductor,
+                            &kAlfabeto,
+                            &kAlfabetoTraduccion,
+                            &kAlfabetoPila,
+                            &kInicialPila,
+                            &kDescripcionEstados,
+                            &kDescripcionTransiciones,
+                            &kTraduccion,
+                            &kAlfabetoReconocido,
+                            &kAlfabetoTraducido,
+                            &kAlfabetoDePila,
+                            &kCintas,
+                            &kTituloCintas,
+                            &kTituloAlfabeto,
+                            &kEstadoFinal,
+                            &kSubmodulos,
+                            &kCantidad})
+      r.insert(c->etiqueta);
+    for (const auto* v : {&kRegistroEstado, &kRegistroTransicion,
+                          &kVisualTransicion, &kCurvaTransicion})
+      for (const CCampo& c : *v) r.insert(c.etiqueta);
+    return r;
+  }();
+  return kConocidas.count(etiqueta) > 0 ||
+         etiqueta.compare(0, 9, "etiqueta ") == 0 ||
+         etiqueta.compare(0, 6, "regla ") == 0;
+}
+
+// The lines of a text held in one string: a file of short lines costs its
+// bytes and an offset a line, not a list node a line.
+struct CLineasCompactas {
+  std::string texto;               // the lines, without their line ends
+  std::vector<size_t> inicios{0};  // line k is [inicios[k], inicios[k+1])
+  void Agregar(const std::string& linea) {
+    texto += linea;
+    inicios.push_back(texto.size());
+  }
+  size_t Cantidad() const { return inicios.size() - 1; }
+  std::string Linea(size_t k) const {
+    return texto.substr(inicios[k], inicios[k + 1] - inicios[k]);
+  }
+};
+
+class CRevisor {
+ public:
+  CRevisor(const CLineasCompactas& lineas, bool registros)
+      : lineas_(lineas), cantidad_(lineas.Cantidad()), registros_(registros) {}
+
+  CRevision Revisar() {
+    if (cantidad_ == 0) return r_;
+    const std::string tipo = ValorDe(L(0));
+    if (tipo == "Finito") Automata(false);
+    if (tipo == "Pila") Automata(true);
+    if (tipo == "Maquina de Turing") Turing();
+    std::stable_sort(
+        r_.avisos.begin(), r_.avisos.end(),
+        [](const CAviso& a, const CAviso& b) { return a.linea < b.linea; });
+    return r_;
+  }
+
+ private:
+  bool Fin() const { return i_ >= cantidad_; }
+  bool Es(const std::string& e) const {
+    return !Fin() && EtiquetaDe(L(i_)) == e;
+  }
+  bool EsUna(const CEtiquetas& es) const {
+    return !Fin() &&
+           std::find(es.begin(), es.end(), EtiquetaDe(L(i_))) != es.end();
+  }
+  void Avisar(long indice, const std::string& texto) {
+    r_.avisos.push_back({static_cast<int>(indice) + 1, texto});
+  }
+  // A line as the warnings quote it: trimmed, and cut after 60 bytes.
+  std::string Cita(long indice) const {
+    std::string l = Recortado(L(static_cast<size_t>(indice)));
+    if (l.size() > 60) l = l.substr(0, 60) + "\x85";
+    return "«" + AUtf8(CString(l)) + "»";
+  }
+
+  // The line labelled c is expected here: the index of the line taken for
+  // it, or -1 when it is missing. It is missing when the file ends or the
+  // line here is one that may follow it; any other line is taken for it,
+  // with a warning when its label belongs to another line of the layout.
+  long Tomar(const CCampo& c, const CEtiquetas& siguientes) {
+    if (Es(c.etiqueta)) return static_cast<long>(i_++);
+    const std::string falta = std::string("falta la línea «") + c.muestra + "»";
+    if (Fin()) {
+      Avisar(static_cast<long>(i_), falta + " (el archivo se acaba antes)");
+      return -1;
+    }
+    if (EsUna(siguientes)) {
+      Avisar(static_cast<long>(i_),
+             falta + ": la lectura toma cada línea siguiente por la anterior");
+      return -1;
+    }
+    if (EsConocida(EtiquetaDe(L(i_))))
+      Avisar(static_cast<long>(i_),
+             std::string("se esperaba «") + c.muestra + "» y la línea dice " +
+                 Cita(static_cast<long>(i_)) + ": la lectura la toma por esa");
+    return static_cast<long>(i_++);
+  }
+
+  // The lines of a record, each by Tomar; -1 for the missing ones.
+  std::vector<long> Registro(const std::vector<CCampo>& campos,
+                             const CEtiquetas& despues) {
+    std::vector<long> r;
+    for (size_t k = 0; k < campos.size(); ++k) {
+      CEtiquetas siguientes = despues;
+      for (size_t j = k + 1; j < campos.size(); ++j)
+        siguientes.push_back(campos[j].etiqueta);
+      if (k > 0) siguientes.push_back(campos[0].etiqueta);
+      r.push_back(Tomar(campos[k], siguientes));
+    }
+    return r;
+  }
+
+  // The number of a line taken (0 for a missing one), warning when it is
+  // not one.
+  int NumeroEn(long indice) {
+    if (indice < 0) return 0;
+    bool entero;
+    int n = NumeroDe(ValorDe(L(static_cast<size_t>(indice))), &entero);
+    if (!entero)
+      Avisar(indice, Cita(indice) + " no lleva un número entero: se lee como " +
+                         std::to_string(n));
+    return n;
+  }
+  int Numero(const CCampo& c, const CEtiquetas& siguientes, long* indice) {
+    *indice = Tomar(c, siguientes);
+    return NumeroEn(*indice);
+  }
+
+  bool BanderaEn(long indice) {
+    if (indice < 0) return false;
+    const std::string v = ValorDe(L(static_cast<size_t>(indice)));
+    if (v != "Si" && v != "No")
+      Avisar(indice, Cita(indice) + " no dice Si ni No: se lee como No");
+    return v == "Si";
+  }
+
+  // A count against what the file holds; que names what is counted, in the
+  // singular and the plural. Past the last section, blank lines at the end
+  // of the file may be counted or not.
+  void Contar(long indice, int dicho, int hay,
+              const std::pair<const char*, const char*>& que,
+              int enBlanco = 0) {
+    if (indice < 0 || (dicho >= hay - enBlanco && dicho <= hay)) return;
+    Avisar(indice, Cita(indice) + " pero hay " + std::to_string(hay) + " " +
+                       (hay == 1 ? que.first : que.second) +
+                       ": la lectura lee " +
+                       std::to_string(std::max(dicho, 0)));
+  }
+
+  // Consecutive lines [inicio, fin), walked by index.
+  struct CTramo {
+    size_t inicio, fin;
+    struct Iterador {
+      size_t k;
+      size_t operator*() const { return k; }
+      Iterador& operator++() {
+        ++k;
+        return *this;
+      }
+      bool operator!=(const Iterador& o) const { return k != o.k; }
+    };
+    Iterador begin() const { return {inicio}; }
+    Iterador end() const { return {fin}; }
+    size_t size() const { return fin - inicio; }
+    size_t operator[](size_t j) const { return inicio + j; }
+  };
+
+  // The lines from here up to one labelled in fin (or the end of the file).
+  CTramo Hasta(const CEtiquetas& fin) {
+    const size_t inicio = i_;
+    while (!Fin() && (fin.empty() || !EsUna(fin))) ++i_;
+    return {inicio, i_};
+  }
+  // How many of those lines at the end of the file are blank.
+  int BlancasAlFinal(const CTramo& lineas) const {
+    int n = 0;
+    for (size_t k = lineas.fin; k > lineas.inicio; --k, ++n)
+      if (!Recortado(L(k - 1)).empty()) break;
+    return n;
+  }
+
+  void Automata(bool pila) {
+    Tomar(kTipo, {});
+    long lEstados, lTransiciones, lAlfabeto, lTraduccion, lPila = -1;
+    const int n = Numero(kEstados, {kTransiciones.etiqueta}, &lEstados);
+    const int t = Numero(kTransiciones, {kTraductor.etiqueta}, &lTransiciones);
+    r_.traductor = BanderaEn(Tomar(kTraductor, {kAlfabeto.etiqueta}));
+    const int a = Numero(kAlfabeto, {kAlfabetoTraduccion.etiqueta}, &lAlfabeto);
+    const int b =
+        Numero(kAlfabetoTraduccion,
+               {pila ? kAlfabetoPila.etiqueta : kDescripcionEstados.etiqueta},
+               &lTraduccion);
+    int s = 0;
+    if (pila) {
+      s = Numero(kAlfabetoPila, {kInicialPila.etiqueta}, &lPila);
+      Tomar(kInicialPila, {kDescripcionEstados.etiqueta});
+    }
+    Tomar(kDescripcionEstados,
+          {kRegistroEstado[0].etiqueta, kDescripcionTransiciones.etiqueta});
+    Estados(n, lEstados);
+    Tomar(kDescripcionTransiciones,
+          {kRegistroTransicion[0].etiqueta, kAlfabetoReconocido.etiqueta});
+    Transiciones(pila, t, lTransiciones);
+    // "": a symbol line, which carries no label.
+    Tomar(kAlfabetoReconocido, {kAlfabetoTraducido.etiqueta, ""});
+    Contar(lAlfabeto, a,
+           static_cast<int>(Hasta({kAlfabetoTraducido.etiqueta}).size()),
+           {"símbolo en el alfabeto", "símbolos en el alfabeto"});
+    Tomar(kAlfabetoTraducido, {kAlfabetoDePila.etiqueta, ""});
+    const CTramo traduccion =
+        Hasta(pila ? CEtiquetas{kAlfabetoDePila.etiqueta} : CEtiquetas{});
+    Contar(lTraduccion, b, static_cast<int>(traduccion.size()),
+           {"símbolo en el alfabeto de traducción",
+            "símbolos en el alfabeto de traducción"},
+           pila ? 0 : BlancasAlFinal(traduccion));
+    if (pila) {
+      Tomar(kAlfabetoDePila, {""});
+      const CTramo simbolos = Hasta({});
+      Contar(lPila, s, static_cast<int>(simbolos.size()),
+             {"símbolo en el alfabeto de la pila",
+              "símbolos en el alfabeto de la pila"},
+             BlancasAlFinal(simbolos));
+    }
+  }
+
+  CEtiquetas EtiquetasDe(const std::vector<CCampo>& campos) const {
+    CEtiquetas r;
+    for (const CCampo& c : campos) r.push_back(c.etiqueta);
+    return r;
+  }
+
+  void Estados(int n, long lEstados) {
+    std::map<std::string, long> nombres;
+    int cantidad = 0;
+    while (EsUna(EtiquetasDe(kRegistroEstado))) {
+      std::vector<long> v =
+          Registro(kRegistroEstado, {kDescripcionTransiciones.etiqueta});
+      ++cantidad;
+      const int id = NumeroEn(v[0]);
+      if (v[0] >= 0) {
+        if (registros_) r_.idsEstados.push_back(id);
+        auto [otro, nuevo] = estados_.emplace(id, v[0]);
+        if (!nuevo)
+          Avisar(v[0], "el Id " + std::to_string(id) +
+                           " ya es del estado de la línea " +
+                           std::to_string(otro->second + 1) +
+                           ": las transiciones van a aquel");
+      }
+      if (v[1] >= 0) {
+        const std::string nombre = ValorDe(L(static_cast<size_t>(v[1])));
+        if (nombre.empty()) {
+          Avisar(v[1], "el estado no tiene nombre: se le da «q" +
+                           std::to_string(id) + "»");
+        } else {
+          auto [otro, nuevo] = nombres.emplace(nombre, v[1]);
+          if (!nuevo)
+            Avisar(v[1], "el nombre «" + AUtf8(CString(nombre)) +
+                             "» ya es del estado de la línea " +
+                             std::to_string(otro->second + 1) +
+                             ": se le da otro");
+        }
+      }
+      BanderaEn(v[2]);
+      BanderaEn(v[3]);
+    }
+    Contar(lEstados, n, cantidad, {"estado", "estados"});
+  }
+
+  void IdDeEstado(long indice, int id) {
+    if (indice >= 0 && !estados_.count(id))
+      Avisar(indice, "ningún estado tiene el Id " + std::to_string(id) +
+                         ": la transición queda sin ese estado");
+  }
+
+  // The label lines of a transition: "Etiqueta k: …" or, for a pushdown
+  // automaton, "Regla k: …".
+  bool EsLineaDeEtiqueta(bool pila) const {
+    if (Fin()) return false;
+    const std::string e = EtiquetaDe(L(i_));
+    const std::string prefijo = pila ? "regla" : "etiqueta";
+    return e.compare(0, prefijo.size(), prefijo) == 0 && e != "etiquetas";
+  }
+
+  void Transiciones(bool pila, int t, long lTransiciones) {
+    // Where a transition's translation lines end: the next line of the
+    // layout that carries a label.
+    const CEtiquetas fin = {kRegistroTransicion[0].etiqueta,
+                            kAlfabetoReconocido.etiqueta,
+                            "posicion",
+                            kRegistroTransicion[1].etiqueta,
+                            kRegistroTransicion[2].etiqueta,
+                            kRegistroTransicion[3].etiqueta,
+                            kAlfabetoTraducido.etiqueta};
+    int cantidad = 0;
+    while (EsUna(EtiquetasDe(kRegistroTransicion))) {
+      std::vector<long> v = Registro(
+          kRegistroTransicion, {"etiqueta 0", "regla 0", kTraduccion.etiqueta,
+                                kAlfabetoReconocido.etiqueta});
+      ++cantidad;
+      CRegistroTransicion reg;
+      reg.idOrigen = NumeroEn(v[1]);
+      IdDeEstado(v[1], reg.idOrigen);
+      reg.idDestino = NumeroEn(v[2]);
+      IdDeEstado(v[2], reg.idDestino);
+      const int c = NumeroEn(v[3]);
+      int etiquetas = 0;
+      for (; EsLineaDeEtiqueta(pila); ++etiquetas, ++i_) {
+        const std::string valor = ValorDe(L(i_));
+        if (pila) Regla(static_cast<long>(i_));
+        if (!pila && !valor.empty() && registros_)
+          reg.entradas.push_back(CString(valor));
+      }
+      Contar(v[3], c, etiquetas,
+             pila ? std::make_pair("regla", "reglas")
+                  : std::make_pair("etiqueta", "etiquetas"));
+      if (!pila) {
+        long lTraduccion;
+        const int m = Numero(kTraduccion, fin, &lTraduccion);
+        CTramo salidas = Hasta(fin);
+        // Past the last record, lines beyond the count are the alphabet's
+        // when its heading is missing.
+        const size_t contadas = static_cast<size_t>(std::max(m, 0));
+        if (salidas.size() > contadas &&
+            !EsUna(EtiquetasDe(kRegistroTransicion)) && !Es("posicion")) {
+          salidas.fin = salidas.inicio + contadas;
+          i_ = salidas.fin;
+        }
+        if (registros_)
+          for (size_t k : salidas)
+            reg.salidas.push_back(CString(Recortado(L(k))));
+        Contar(lTraduccion, m, static_cast<int>(salidas.size()),
+               {"traducción", "traducciones"});
+        if (m > 0) r_.traductor = true;
+      }
+      // The visual lines of a saved automaton.
+      if (Es("posicion")) {
+        std::vector<long> w = Registro(
+            kVisualTransicion, {kCurvaTransicion[0].etiqueta, fin[0], fin[1]});
+        if (w.back() >= 0 && BanderaEn(w.back()) == false)
+          Registro(kCurvaTransicion, {fin[0], fin[1]});
+      }
+      if (registros_) r_.transiciones.push_back(std::move(reg));
+    }
+    Contar(lTransiciones, t, cantidad, {"transición", "transiciones"});
+  }
+
+  // A pushdown rule: input, top, action word, [push count and symbols],
+  // separator, output count and symbols.
+  void Regla(long indice) {
+    const std::string v = ValorDe(L(static_cast<size_t>(indice)));
+    std::vector<std::string> p;
+    for (size_t i = 0; i < v.size();) {
+      if (v[i] == ' ' || v[i] == '\t') {
+        ++i;
+        continue;
+      }
+      size_t f = v.find_first_of(" \t", i);
+      if (f == std::string::npos) f = v.size();
+      p.push_back(v.substr(i, f - i));
+      i = f;
+    }
+    size_t k = 3;
+    bool bien = p.size() >= 3;
+    auto Cantidad = [&]() {
+      bool entero = false;
+      int n = k < p.size() ? NumeroDe(p[k], &entero) : 0;
+      bien = bien && entero && n >= 0;
+      k += 1 + static_cast<size_t>(std::max(n, 0));
+    };
+    if (bien && p[2] != "DESAPILAR") Cantidad();
+    ++k;  // separator
+    if (bien) Cantidad();
+    if (!bien || k > p.size())
+      Avisar(indice, "la regla " + Cita(indice) +
+                         " no tiene las partes que pide (entrada, tope, "
+                         "acción, símbolos, separador, salida): la lectura "
+                         "completa lo que falta con vacíos o 0");
+  }
+
+  void Turing() {
+    Tomar(kTipo, {});
+    long lEstados, lTransiciones, lAlfabeto, lCintas, lCantidad;
+    const int n = Numero(kEstados, {kTransiciones.etiqueta}, &lEstados);
+    const int t = Numero(kTransiciones, {kAlfabeto.etiqueta}, &lTransiciones);
+    const int a = Numero(kAlfabeto, {kCintas.etiqueta}, &lAlfabeto);
+    const int cintas = Numero(kCintas, {kTituloEstados.etiqueta}, &lCintas);
+    Tomar(kTituloEstados, {kTituloCintas.etiqueta, ""});
+    Contar(lEstados, n,
+           static_cast<int>(Hasta({kTituloCintas.etiqueta}).size()),
+           {"línea de estado", "líneas de estados"});
+    Tomar(kTituloCintas, {kTituloTransiciones.etiqueta, ""});
+    Contar(lCintas, cintas,
+           static_cast<int>(Hasta({kTituloTransiciones.etiqueta}).size()),
+           {"cinta", "cintas"});
+    Tomar(kTituloTransiciones, {});
+    if (!Fin() && !Es(kTituloAlfabeto.etiqueta)) ++i_;  // column headings
+    const CTramo filas = Hasta({kTituloAlfabeto.etiqueta});
+    Contar(lTransiciones, t, static_cast<int>(filas.size()),
+           {"transición", "transiciones"});
+    const long maximo = 5L * std::max(cintas, 0) + 4;
+    for (size_t k : filas) {
+      const std::string linea = L(k);
+      long campos =
+          1 + static_cast<long>(std::count(linea.begin(), linea.end(), '\t'));
+      if (!linea.empty() && linea.back() == '\t') --campos;
+      if (campos < 3L * std::max(cintas, 0) + 3 || campos > maximo)
+        Avisar(static_cast<long>(k),
+               "la transición tiene " + std::to_string(campos) +
+                   (campos == 1 ? " campo" : " campos") + " y con " +
+                   std::to_string(cintas) +
+                   (cintas == 1 ? " cinta" : " cintas") + " lleva de " +
+                   std::to_string(3L * std::max(cintas, 0) + 3) + " a " +
+                   std::to_string(maximo));
+    }
+    Tomar(kTituloAlfabeto, {kEstadoFinal.etiqueta, ""});
+    Contar(lAlfabeto, a,
+           static_cast<int>(Hasta({kEstadoFinal.etiqueta}).size()),
+           {"símbolo en el alfabeto", "símbolos en el alfabeto"});
+    Tomar(kEstadoFinal, {kSubmodulos.etiqueta});
+    Tomar(kSubmodulos, {kCantidad.etiqueta});
+    const int k = Numero(kCantidad, {}, &lCantidad);
+    const CTramo submodulos = Hasta({});
+    Contar(lCantidad, k, static_cast<int>(submodulos.size()),
+           {"submódulo", "submódulos"}, BlancasAlFinal(submodulos));
+    for (size_t j = 0; j < submodulos.size() && static_cast<int>(j) < k; ++j)
+      if (L(submodulos[j]).find('\t') == std::string::npos)
+        Avisar(static_cast<long>(submodulos[j]),
+               "el submódulo " + Cita(static_cast<long>(submodulos[j])) +
+                   " no separa su nombre de su archivo con un tabulador");
+  }
+
+  // Line k (from 0).
+  std::string L(size_t k) const { return lineas_.Linea(k); }
+
+  const CLineasCompactas& lineas_;  // held by the caller
+  const size_t cantidad_;
+  size_t i_ = 0;
+  CRevision r_;
+  const bool registros_;         // whether ids and transitions are kept in r_
+  std::map<int, long> estados_;  // state id -> index of its first line
+};
+
+}  // namespace
+
+namespace {
+
+CRevision Revisar(const CLineasCompactas& lineas, bool registros,
+                  bool soloFinitos) {
+  if (lineas.Cantidad() == 0) return CRevision();
+  const std::string tipo = ValorDe(lineas.Linea(0));
+  if (tipo != "Finito" &&
+      (soloFinitos || (tipo != "Pila" && tipo != "Maquina de Turing")))
+    return CRevision();
+  return CRevisor(lineas, registros).Revisar();
+}
+
+}  // namespace
+
+CRevision RevisarLineas(const CStringList& lineas, bool registros) {
+  CLineasCompactas compactas;
+  for (const CString& l : lineas) compactas.Agregar(l.Std());
+  return Revisar(compactas, registros, false);
+}
+
+CRevision RevisarArchivo(const std::string& ruta, bool registros,
+                         bool soloFinitos) {
+  CLineasCompactas lineas;
+  CFile archivo(ruta.c_str(), CFile::modeRead);
+  CArchive ar(&archivo, CArchive::load);
+  CString linea;
+  while (ar.ReadString(linea)) lineas.Agregar(linea.Std());
+  ar.Close();
+  return Revisar(lineas, registros, soloFinitos);
+}
+
+std::string TextoDeAviso(const std::string& ruta, const CAviso& aviso) {
+  return "«" + Utf8Saneado(ruta) + "», línea " + std::to_string(aviso.linea) +
+         ": " + aviso.texto;
+}

@@ -7,8 +7,8 @@
 #include "docs/docautomata.h"
 #include "docs/docturing.h"
 #include "docs/maquina.h"
-#include "plataforma/archivo.h"
 #include "modulo.h"
+#include "plataforma/archivo.h"
 #include "visualaf/visualaf.h"
 
 namespace {

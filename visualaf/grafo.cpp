@@ -480,10 +480,11 @@ std::vector<CRuta> Rutas(const CGrafo& g, size_t transiciones) {
 }
 
 // The loops whose cubic comes within 3 units of another route away from
-// their state (past the circle and an arrowhead's length, where routes meet the
-// state).
+// their state (past the circle and an arrowhead's length, where routes meet
+// the state), or within 8 of the initial state's entry arrow and its head.
 std::vector<bool> LazosEnConflicto(const CGrafo& g,
-                                   const std::vector<CRuta>& rutas) {
+                                   const std::vector<CRuta>& rutas,
+                                   Agnode_t* inicial) {
   const int n = 32;
   std::vector<std::vector<Punto>> curvas(rutas.size());
   std::vector<boxf> cajas(rutas.size());
@@ -504,6 +505,17 @@ std::vector<bool> LazosEnConflicto(const CGrafo& g,
     Agedge_t* lazo = g.Arista(j);
     if (!rutas[j].hay || agtail(lazo) != aghead(lazo)) continue;
     const Punto c{ND_coord(agtail(lazo)).x, ND_coord(agtail(lazo)).y};
+    if (agtail(lazo) == inicial) {
+      // The arrow, up and to the left in the picture (y grows upwards here).
+      const Punto desde = c + Punto{-26, 26}, hasta = c + Punto{-10, 10};
+      const Punto d = hasta - desde;
+      for (const Punto& p : curvas[j]) {
+        const double t =
+            std::clamp(Punto2(p - desde, d) / Punto2(d, d), 0.0, 1.0);
+        const Punto q = desde + t * d;
+        if (Punto2(p - q, p - q) < 8.0 * 8) r[j] = true;
+      }
+    }
     for (size_t k = 0; k < rutas.size() && !r[j]; ++k) {
       if (k == j || !rutas[k].hay || cajas[k].UR.x < cajas[j].LL.x ||
           cajas[j].UR.x < cajas[k].LL.x || cajas[k].UR.y < cajas[j].LL.y ||
@@ -592,7 +604,10 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
   // clearest first; the layout with the fewest such loops stays. (Not for
   // graphs whose layout takes long.)
   std::vector<CRuta> rutas = Rutas(*grafo, tamanos.size());
-  std::vector<bool> chocan = LazosEnConflicto(*grafo, rutas);
+  auto inicial = [&](const CGrafo& g) {
+    return forma.inicial >= 0 ? g.Nodo(size_t(forma.inicial)) : nullptr;
+  };
+  std::vector<bool> chocan = LazosEnConflicto(*grafo, rutas, inicial(*grafo));
   long menos = std::count(chocan.begin(), chocan.end(), true);
   if (menos > 0 && grafo->Modo() != kResortes &&
       virtuales <= kVirtualesMaximos / 4) {
@@ -605,7 +620,7 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
       std::unique_ptr<CGrafo> otro = disponer(grafo->Modo(), lados);
       if (!otro) break;
       std::vector<CRuta> otras = Rutas(*otro, tamanos.size());
-      chocan = LazosEnConflicto(*otro, otras);
+      chocan = LazosEnConflicto(*otro, otras, inicial(*otro));
       const long quedan = std::count(chocan.begin(), chocan.end(), true);
       if (quedan < menos) {
         menos = quedan;

@@ -467,7 +467,8 @@ void CDCMedida::Realizar(const CLlamadaDC& l) {
       double x = l.puntos[0].x, y = l.puntos[0].y;
       // The faces that stand in for Arial where it is missing run up to
       // about an eighth wider.
-      Incluir(x, y, x + 1.15 * AnchoEstimado(trazado::Utf8De(l), celda / 1.1172),
+      Incluir(x, y,
+              x + 1.15 * AnchoEstimado(trazado::Utf8De(l), celda / 1.1172),
               y + celda);
       return;
     }

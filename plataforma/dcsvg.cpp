@@ -12,13 +12,13 @@
 
 using trazado::AltoCelda;
 using trazado::AnchoEstimado;
-using trazado::Utf8De;
 using trazado::AnchoTrazo;
 using trazado::Centro;
 using trazado::Elipse;
 using trazado::ElipseDe;
 using trazado::Guiones;
 using trazado::Trazo;
+using trazado::Utf8De;
 
 namespace {
 
@@ -176,7 +176,8 @@ void CDCSvg::Realizar(const CLlamadaDC& l) {
       if (e.fuente.cursiva) cuerpo_ += " font-style=\"italic\"";
       if (e.fuente.subrayado) cuerpo_ += " text-decoration=\"underline\"";
       cuerpo_ += " fill=\"" + ColorSvg(e.colorTexto) +
-                 "\" xml:space=\"preserve\">" + TextoXml(Utf8De(l)) + "</text>\n";
+                 "\" xml:space=\"preserve\">" + TextoXml(Utf8De(l)) +
+                 "</text>\n";
       return;
     }
     default:

@@ -1,5 +1,6 @@
 // Pictures of machines: the drawing options, the choice of layout, the
 // label lines the host draws, and the SVG, PNG, PDF and DOT files.
+// This file's external interface is cli/dibujo.h.
 #include "cli/dibujo.h"
 
 #include <CLI/CLI.hpp>

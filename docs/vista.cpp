@@ -1,5 +1,6 @@
 // Pushdown-automaton and Turing-machine files read into visual automata,
 // with their labels written out in the usual notation.
+// This file's external interface is docs/vista.h.
 #include "docs/vista.h"
 
 #include <memory>

@@ -1,6 +1,8 @@
 // The layout of a visual automaton by Graphviz's dot engine (libgvc and
 // libcgraph, in memory): states placed and transitions routed by dot, each
 // route fitted to the one cubic a transition holds.
+// This file's external interface is CVisualAF::GenerarGrafo and
+// GrafoDisponible, declared in visualaf/visualaf.h.
 //
 // Graphviz works in points with y growing upwards; one point here is one
 // logical unit, and the picture is turned upside down into the device
@@ -24,8 +26,6 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 #endif
-
-void CVisualAF::EscribirDescripcion() { EscribirAutomataVisual(); }
 
 #if defined(TRAMORA_CON_GRAFO)
 

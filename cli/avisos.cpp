@@ -1,4 +1,5 @@
 // The check of machine files against the layout the simulator writes.
+// This file's external interface is cli/avisos.h.
 #include "cli/avisos.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // The class Automata: reading, saving, the model copied out, the expression
 // of its language and its drawings.
+// This file's external interface is EnlazarAutomata, declared in
+// python/enlaces.h.
 #include <pybind11/stl.h>
 
 #include <cstring>

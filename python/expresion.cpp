@@ -1,5 +1,7 @@
 // The class Expresion: typed text read by the host's expression reader into
 // a parse tree, and the automaton of the tree.
+// This file's external interface is EnlazarExpresion, declared in
+// python/enlaces.h.
 #include <pybind11/stl.h>
 
 #include <optional>

@@ -1,4 +1,6 @@
 // Machine files: the textual definition that an execution engine runs.
+// This file's external interface is EnlazarMaquinas, declared in
+// python/enlaces.h.
 #include <pybind11/stl.h>
 
 #include <string>

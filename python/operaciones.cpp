@@ -1,6 +1,8 @@
 // Operations on automata: subset construction, minimisation, complement,
 // products, and the decisions on languages (==, <=, a word that tells two
 // automata apart, the first words, the counts by length).
+// This file's external interface is EnlazarOperaciones, declared in
+// python/enlaces.h.
 #include "operaciones/operaciones.h"
 
 #include <pybind11/operators.h>

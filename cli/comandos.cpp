@@ -530,6 +530,9 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
                         "» no es una máquina conocida (su primera línea no "
                         "dice Finito, Pila ni Maquina de Turing)",
                     ""};
+  // A pushdown automaton or a Turing machine is checked like the files of
+  // the other commands.
+  if (a) Revisar(o.archivo, o.archivo, salida);
   // A saved automaton that carries its drawing is drawn as it was, unless
   // a layout is asked for.
   int dispuesto = 0;

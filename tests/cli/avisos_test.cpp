@@ -29,7 +29,7 @@ std::vector<std::vector<std::string>> Lectores(const std::string& archivo,
                                                const std::string& svg) {
   if (archivo.find(".pila") != std::string::npos ||
       archivo.find(".turing") != std::string::npos)
-    return {{"definicion", archivo}};
+    return {{"definicion", archivo}, {"dibujar", archivo, "-o", svg}};
   return {{"expresion", archivo},
           {"dibujar", archivo, "-o", svg},
           {"definicion", archivo}};

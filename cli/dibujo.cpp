@@ -210,6 +210,16 @@ std::string Disponer(CVisualAF* a, CTipoMaquina clase,
     a->Generar();
     return "tramora";
   }
+  if (a->GetEstados()->GetCount() > CVisualAF::kMaximoEstadosGrafo ||
+      a->GetTransiciones()->GetCount() > CVisualAF::kMaximoTransicionesGrafo) {
+    std::fprintf(stderr,
+                 "tramora: aviso: con más de %d estados o %d transiciones "
+                 "Graphviz tardaría minutos; se usa la disposición propia\n",
+                 CVisualAF::kMaximoEstadosGrafo,
+                 CVisualAF::kMaximoTransicionesGrafo);
+    a->Generar();
+    return "tramora";
+  }
   std::vector<CSize> tamanos;
   for (void* p : *a->GetTransiciones())
     tamanos.push_back(Medir(LineasEtiqueta(Transicion(p), clase)));

@@ -23,6 +23,7 @@
 #include "visualaf/visualaf.h"
 
 #if defined(TRAMORA_CON_GRAFO)
+#include <dlfcn.h>
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 #endif
@@ -368,10 +369,24 @@ class CGrafo {
   CModo modo_;
 };
 
-// A Graphviz context, freed with the object.
+// A Graphviz context with its two layout engines only, dot and sfdp (in
+// neato's plugin), loaded from Graphviz's plugin folder when the context is
+// made: no plugin configuration is read and no other plugin (text layout,
+// renderers) is loaded. Null when the engines cannot be loaded. Freed with
+// the object; the engines stay loaded.
 class CContexto {
  public:
-  CContexto() : gvc_(gvContext()) {}
+  CContexto() {
+    motores_[0] = {"gvplugin_dot_layout_LTX_library",
+                   Motor("libgvplugin_dot_layout.so.6",
+                         "gvplugin_dot_layout_LTX_library")};
+    motores_[1] = {"gvplugin_neato_layout_LTX_library",
+                   Motor("libgvplugin_neato_layout.so.6",
+                         "gvplugin_neato_layout_LTX_library")};
+    motores_[2] = {nullptr, nullptr};
+    if (motores_[0].address && motores_[1].address)
+      gvc_ = gvContextPlugins(motores_, 0);
+  }
   ~CContexto() {
     if (gvc_) gvFreeContext(gvc_);
   }
@@ -380,7 +395,15 @@ class CContexto {
   GVC_t* Get() const { return gvc_; }
 
  private:
-  GVC_t* gvc_;
+  static void* Motor(const char* archivo, const char* simbolo) {
+    void* h =
+        dlopen((std::string(TRAMORA_MOTORES_GRAFO) + "/" + archivo).c_str(),
+               RTLD_NOW | RTLD_LOCAL);
+    return h ? dlsym(h, simbolo) : nullptr;
+  }
+
+  lt_symlist_t motores_[3];  // Graphviz keeps the list
+  GVC_t* gvc_ = nullptr;
 };
 
 // The points along an edge's route, from the tail's circle to the arrow's
@@ -567,6 +590,9 @@ void Encuadrar(CPtrList& estados, CPtrList& transiciones) {
 int CVisualAF::GrafoDisponible() { return 1; }
 
 int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
+  if (estados.GetCount() > kMaximoEstadosGrafo ||
+      transiciones.GetCount() > kMaximoTransicionesGrafo)
+    return 0;
   std::vector<CSize> tamanos;
   int k = 0;
   for (void* p : transiciones) {
@@ -575,9 +601,8 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
                           : MedirEtiqueta(static_cast<CVisualTransicion*>(p)));
     ++k;
   }
-  // One context for the library's life: making one reads Graphviz's plugin
-  // configuration (and keeps part of what it read), so it is made at the
-  // first layout only, and freed when the library is unloaded.
+  // One context for the library's life, made at the first layout and freed
+  // when the library is unloaded.
   static CContexto contexto;
   if (!contexto.Get()) return 0;
   const CForma forma = Forma(estados, transiciones);

@@ -13,9 +13,10 @@ the graphical simulator writes them.
 '(a+b)*abb'
 
 Errors: ``OSError`` (its subclass by errno where the system gave one) for
-files that cannot be read or written; ``ValueError`` for bad input (a
-malformed expression is an ``ErrorExpresion``, with the column); a drawing
-this build cannot make is a ``RuntimeError``.
+files that cannot be read or written or hold no machine of the kind asked
+for; ``ValueError`` for bad input (a malformed expression is an
+``ErrorExpresion``, with the column); a bound reached before an answer, or a
+drawing this build cannot make, is a ``RuntimeError``.
 """
 
 from __future__ import annotations
@@ -249,7 +250,7 @@ def _disponer(self, disposicion: Optional[str] = None) -> str:
     return usada
 
 
-def _dispuesto(metodo):
+def _tras_disponer(metodo):
     # What shows the drawing (pictures, the saved file, the description)
     # lays the automaton out for it first, once: automata are made with the
     # library's quick layout, and Graphviz's takes milliseconds per state.
@@ -298,7 +299,7 @@ Automata.acepta = _acepta
 Automata.ejecutar = _ejecutar_automata
 Automata.disponer = _disponer
 for _nombre in ("svg", "png", "pdf", "guardar", "descripcion"):
-    setattr(Automata, _nombre, _dispuesto(getattr(Automata, _nombre)))
+    setattr(Automata, _nombre, _tras_disponer(getattr(Automata, _nombre)))
 Automata._repr_html_ = _tabla_html
 Automata._repr_svg_ = (
     lambda self: self.svg() if len(self._estados) <= _ESTADOS_DIBUJO else None)
@@ -319,6 +320,8 @@ class Maquina:
 
     def __init__(self, ruta, entradas):
         self.ruta = os.fspath(ruta)
+        # What is read later is read from here, wherever the process goes.
+        self._absoluta = os.path.abspath(self.ruta)
         self.definicion = list(entradas)
         campos = self.definicion[1].split() if len(self.definicion) > 1 else []
         self.tipo = _TIPOS.get(campos[1] if len(campos) > 1 else "", "desconocido")
@@ -337,7 +340,7 @@ class Maquina:
         accept by empty stack. Bounds: ``limite_pasos``, ``limite_memoria``
         (MiB), ``limite_anidamiento`` (submodule calls open at once)."""
         if self._motor is None:
-            self._motor = _tramora._Motor.de_archivo(self.ruta)
+            self._motor = _tramora._Motor.de_archivo(self._absoluta)
         return _ejecutar(self._motor, palabra, aceptar, **limites)
 
     def __repr__(self) -> str:
@@ -345,11 +348,11 @@ class Maquina:
 
     def _dibujo(self, formato, disposicion):
         if self.tipo == "finito":
-            a = Automata.leer(self.ruta)
+            a = Automata.leer(self._absoluta)
             if disposicion:
                 a.disponer(disposicion)
             return getattr(a, formato)()
-        return _tramora._dibujo_de_maquina(self.ruta, "dibujo." + formato,
+        return _tramora._dibujo_de_maquina(self._absoluta, "dibujo." + formato,
                                            disposicion or "")
 
     def svg(self, disposicion: Optional[str] = None) -> str:

@@ -57,3 +57,12 @@ def test_errores(tmp_path, ejemplos):
     (tmp_path / "otra.txt").write_text("Tipo: Otra cosa\n")
     with pytest.raises(OSError, match="no es una máquina conocida"):
         tramora.definicion(tmp_path / "otra.txt")
+
+
+def test_la_maquina_se_lee_despues_desde_su_sitio(ejemplos, monkeypatch, tmp_path):
+    # Read by a relative path, run and drawn after the process moved.
+    monkeypatch.chdir(ejemplos)
+    m = tramora.Maquina.leer("copia.turing")
+    monkeypatch.chdir(tmp_path)
+    assert m.ejecutar("ab") and m.svg().startswith("<?xml")
+    assert m.ruta == "copia.turing"

@@ -329,6 +329,27 @@ TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
   }
 }
 
+// Large expressions come back no longer than they were written, also where
+// a star's labels grow long (its body simplified under the star is then
+// another label than the body beside it).
+TEST_F(Conductor, AutomataBuiltFromLargeExpressionsGiveThemBackShorter) {
+  prueba::FormaAlAzar forma;
+  forma.vacio = false;
+  forma.juntar = 0.5;
+  forma.estrella = 0.15;
+  for (unsigned semilla : {8, 18, 26, 35}) {
+    std::mt19937 azar(semilla);
+    std::unique_ptr<PTreeToken> arbol(
+        prueba::ExpresionAlAzar(&azar, 700, forma));
+    const CString original = arbol->ToString();
+    int n = 0;
+    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    const CString texto =
+        GeneradorER::GetExpresionAutomata(a.get(), GeneradorER::kFormatoSuma);
+    EXPECT_LE(texto.GetLength(), original.GetLength()) << semilla;
+  }
+}
+
 }  // namespace
 
 // The minimal automaton of "the k-th symbol from the end is uno": a state

@@ -104,11 +104,12 @@ int LeerEtiqueta(CFormaNormal* forma, CVisualTransicion* t) {
 struct CProblema {
   const CGrafoEntrada* g;
   int inicial;
-  std::vector<char> vivos;    // on a path from the initial to a final state
-  std::vector<int> finales;   // the final states among them, in order
-  std::vector<int> primeros;  // given order: positions to eliminate first
-  std::vector<int> rango;     // of each state, by its name (AntesPorNombre)
-  long long memoria;          // per run, in bytes
+  std::vector<char> vivos;     // on a path from the initial to a final state
+  std::vector<int> finales;    // the final states among them, in order
+  std::vector<int> primeros;   // given order: positions to eliminate first
+  std::vector<int> rango;      // of each state, by its name (AntesPorNombre)
+  std::vector<int> porNombre;  // the states by rank
+  long long memoria;           // per run, in bytes
 };
 
 // One run of state elimination over a generalized automaton whose labels are
@@ -118,10 +119,11 @@ class CEliminacion {
  public:
   // exacto: in weight order, the weight is the growth of the text that
   // eliminating the state gives, found by building the new labels (for
-  // small automata), instead of its estimate.
+  // small automata), instead of its estimate. porNombre: in list order, the
+  // states go by their names instead of their places in the list.
   // The labels are nodes of forma, which the runs of one problem share.
   CEliminacion(const CProblema& p, CFormaNormal* forma, bool nuevoFinal,
-               GeneradorER::OrdenEliminacion orden, int exacto)
+               GeneradorER::OrdenEliminacion orden, int exacto, bool porNombre)
       : p_(p),
         orden_(orden),
         exacto_(exacto > 0),
@@ -155,8 +157,12 @@ class CEliminacion {
         listado[x] = 1;
         lista_.push_back(x);
       }
-    for (int x = 0; x < n; ++x)
+    for (int i = 0; i < n; ++i) {
+      const int x = porNombre && i < static_cast<int>(p.porNombre.size())
+                        ? p.porNombre[i]
+                        : i;
       if (Eliminable(x) && !listado[x]) lista_.push_back(x);
+    }
     if (orden_ == GeneradorER::ORDEN_PESO && !exacto_)
       for (int x : lista_) Encolar(x);
   }
@@ -399,6 +405,7 @@ struct CPlan {
   bool nuevoFinal;
   GeneradorER::OrdenEliminacion orden;
   int exacto;  // 0 estimated weight, 1 exact, above: exact with a seed
+  bool porNombre = false;
 };
 
 // Runs the plans side by side, step by step; a run whose labels grow four
@@ -413,8 +420,8 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
                                            size_t* indice) {
   std::vector<std::unique_ptr<CEliminacion>> corridas;
   for (const CPlan& plan : planes) {
-    corridas.emplace_back(
-        new CEliminacion(p, forma, plan.nuevoFinal, plan.orden, plan.exacto));
+    corridas.emplace_back(new CEliminacion(
+        p, forma, plan.nuevoFinal, plan.orden, plan.exacto, plan.porNombre));
     if (corridas.back()->Excedida()) corridas.back().reset();
   }
   for (;;) {
@@ -494,16 +501,26 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   for (size_t x = 0; x < g.estados.size(); ++x) p.vivos[x] &= alcanzados[x];
   // Alternatives come in the order of their states' names: the order of the
   // input as a reader sees it, also where the list holds states otherwise.
-  std::vector<int> porOrden(g.estados.size());
-  for (size_t x = 0; x < porOrden.size(); ++x)
-    porOrden[x] = static_cast<int>(x);
-  std::stable_sort(porOrden.begin(), porOrden.end(), [&](int x, int y) {
+  p.porNombre.resize(g.estados.size());
+  for (size_t x = 0; x < p.porNombre.size(); ++x)
+    p.porNombre[x] = static_cast<int>(x);
+  std::stable_sort(p.porNombre.begin(), p.porNombre.end(), [&](int x, int y) {
     return AntesPorNombre(g.estados[x]->nombre.Std(),
                           g.estados[y]->nombre.Std());
   });
   p.rango.resize(g.estados.size());
-  for (size_t r = 0; r < porOrden.size(); ++r)
-    p.rango[porOrden[r]] = static_cast<int>(r);
+  for (size_t r = 0; r < p.porNombre.size(); ++r)
+    p.rango[p.porNombre[r]] = static_cast<int>(r);
+  // The states' names often tell the order they were made in (an
+  // expression's automaton names them as it builds them), which the list
+  // may have lost: then the order of the names is one more run.
+  bool nombresFueraDeLista = false;
+  for (size_t r = 0, ultimo = 0; r < p.porNombre.size(); ++r) {
+    const int x = p.porNombre[r];
+    if (!p.vivos[x]) continue;
+    nombresFueraDeLista = nombresFueraDeLista || x < static_cast<int>(ultimo);
+    ultimo = static_cast<size_t>(x);
+  }
   // The first state of each name.
   std::unordered_map<std::string, int> porNombre;
   if (!opciones.estados.empty())
@@ -543,6 +560,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
       continue;
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
+      if (o == ORDEN_LISTA && opciones.orden == ORDEN_MEJOR &&
+          opciones.estados.empty() && nombresFueraDeLista)
+        planes.push_back({nuevoFinal, o, 0, true});
       if (o != ORDEN_PESO || !pequeno) continue;
       planes.push_back({nuevoFinal, o, 1});
       // The seeded runs only when the best of all is asked for, fewer on
@@ -566,9 +586,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   CFormaNormal::Escritura escritura{opciones.vacia, opciones.separador};
   if (opciones.paso) {
     // The chosen run once more, now shown step by step.
-    corrida.reset(new CEliminacion(p, &forma, planes[indice].nuevoFinal,
-                                   planes[indice].orden,
-                                   planes[indice].exacto));
+    const CPlan& plan = planes[indice];
+    corrida.reset(new CEliminacion(p, &forma, plan.nuevoFinal, plan.orden,
+                                   plan.exacto, plan.porNombre));
     const CString nombreFinal = NombreDeFinal(g);
     auto Mostrar = [&](const CString& eliminado) {
       CVisualAF* generalizado = nullptr;

@@ -2,6 +2,7 @@
 // reader, as exactly the automaton's language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <set>
@@ -331,7 +332,8 @@ TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
 
 // Large expressions come back no longer than they were written, also where
 // a star's labels grow long (its body simplified under the star is then
-// another label than the body beside it).
+// another label than the body beside it), and also when the automaton lists
+// its states in another order than it made them.
 TEST_F(Conductor, AutomataBuiltFromLargeExpressionsGiveThemBackShorter) {
   prueba::FormaAlAzar forma;
   forma.vacio = false;
@@ -344,9 +346,25 @@ TEST_F(Conductor, AutomataBuiltFromLargeExpressionsGiveThemBackShorter) {
     const CString original = arbol->ToString();
     int n = 0;
     std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
-    const CString texto =
-        GeneradorER::GetExpresionAutomata(a.get(), GeneradorER::kFormatoSuma);
-    EXPECT_LE(texto.GetLength(), original.GetLength()) << semilla;
+    std::vector<CVisualEstado*> estados;
+    for (void* e : *a->GetEstados())
+      estados.push_back(static_cast<CVisualEstado*>(e));
+    std::shuffle(estados.begin(), estados.end(), azar);
+    std::unique_ptr<CVisualAF> barajado(new CVisualAF());
+    for (CVisualEstado* e : estados)
+      barajado->AddEstado(e->nombre, e->esInicial, e->esFinal);
+    for (void* e : *a->GetTransiciones()) {
+      CVisualTransicion* t = static_cast<CVisualTransicion*>(e);
+      for (const CString& etiqueta : t->etiquetas)
+        barajado->AddTransicion(a->GetEstado(t->idOrigen)->nombre,
+                                a->GetEstado(t->idDestino)->nombre, etiqueta);
+    }
+    for (CVisualAF* x : {a.get(), barajado.get()}) {
+      const CString texto =
+          GeneradorER::GetExpresionAutomata(x, GeneradorER::kFormatoSuma);
+      EXPECT_LE(texto.GetLength(), original.GetLength())
+          << semilla << (x == a.get() ? " as built" : " shuffled");
+    }
   }
 }
 

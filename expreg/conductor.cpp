@@ -112,23 +112,35 @@ struct CProblema {
   long long memoria;           // per run, in bytes
 };
 
+// How one run eliminates. exacto: in weight order, the weight is the growth
+// of the text that eliminating the state gives, found by building the new
+// labels (for small automata), instead of its estimate; 0 estimated, 1
+// exact, above: exact with a seed. porNombre: in list order, the states go
+// by their names instead of their places in the list. estructura: in weight
+// order, the states whose elimination keeps the automaton's shape go first
+// (see CEliminacion::Peso).
+struct CPlan {
+  bool nuevoFinal;
+  GeneradorER::OrdenEliminacion orden;
+  int exacto;
+  bool porNombre = false;
+  bool estructura = false;
+};
+
 // One run of state elimination over a generalized automaton whose labels are
 // nodes of its own CFormaNormal. States are the input's positions; with a new
 // final state, that one is the position after the last.
 class CEliminacion {
  public:
-  // exacto: in weight order, the weight is the growth of the text that
-  // eliminating the state gives, found by building the new labels (for
-  // small automata), instead of its estimate. porNombre: in list order, the
-  // states go by their names instead of their places in the list.
   // The labels are nodes of forma, which the runs of one problem share.
-  CEliminacion(const CProblema& p, CFormaNormal* forma, bool nuevoFinal,
-               GeneradorER::OrdenEliminacion orden, int exacto, bool porNombre)
+  CEliminacion(const CProblema& p, CFormaNormal* forma, const CPlan& plan)
       : p_(p),
-        orden_(orden),
-        exacto_(exacto > 0),
-        semilla_(exacto > 1 ? exacto : 0),
+        orden_(plan.orden),
+        exacto_(plan.exacto > 0),
+        estructura_(plan.estructura),
+        semilla_(plan.exacto > 1 ? plan.exacto : 0),
         forma_(*forma) {
+    const bool nuevoFinal = plan.nuevoFinal;
     const int n = static_cast<int>(p.g->estados.size()) + (nuevoFinal ? 1 : 0);
     salidas_.resize(n);
     entradas_.resize(n);
@@ -158,7 +170,7 @@ class CEliminacion {
         lista_.push_back(x);
       }
     for (int i = 0; i < n; ++i) {
-      const int x = porNombre && i < static_cast<int>(p.porNombre.size())
+      const int x = plan.porNombre && i < static_cast<int>(p.porNombre.size())
                         ? p.porNombre[i]
                         : i;
       if (Eliminable(x) && !listado[x]) lista_.push_back(x);
@@ -320,12 +332,29 @@ class CEliminacion {
   // The growth of the text that eliminating k causes: each of its entering
   // labels is written once per leaving label and the other way round, and
   // its loop once per pair, in place of the labels at k.
+  // By structure, the growth comes after a class: first a state on a path
+  // (one label in, one out), then one on a cycle of two (one label out to a
+  // state that leads back, or one in from a state it leads to: its labels
+  // become a loop), then the rest. Eliminating a piece's states this way
+  // only once its inside is one label, an expression's automaton comes back
+  // as the expression was built.
   long long Peso(int k) const {
     const long long entran = static_cast<long long>(entradas_[k].size());
     const long long salen = static_cast<long long>(salidas_[k].size());
     const long long u = forma_.Largo(lazo_[k]);
-    return (salen - 1) * largoEntra_[k] + (entran - 1) * largoSale_[k] +
-           (entran * salen - 1) * u;
+    long long clase = 0;
+    if (estructura_ && (entran != 1 || salen != 1)) {
+      auto Entra = [this, k](int x) {
+        const std::vector<int>& e = entradas_[k];
+        return std::find(e.begin(), e.end(), x) != e.end();
+      };
+      const bool ciclo =
+          (salen == 1 && Entra(salidas_[k][0].first)) ||
+          (entran == 1 && Etiqueta(k, entradas_[k][0]) != CFormaNormal::kNada);
+      clase = ciclo ? 1 : 2;
+    }
+    return (clase << 56) + (salen - 1) * largoEntra_[k] +
+           (entran - 1) * largoSale_[k] + (entran * salen - 1) * u;
   }
   long long Crecimiento(int k) {
     const int estrella = forma_.Estrella(lazo_[k]);
@@ -376,6 +405,7 @@ class CEliminacion {
   const CProblema& p_;
   const GeneradorER::OrdenEliminacion orden_;
   const bool exacto_;
+  const bool estructura_;
   unsigned long long semilla_ = 0;
   CFormaNormal& forma_;
   int final_;
@@ -401,13 +431,6 @@ CString NombreDeFinal(const CGrafoEntrada& g) {
   return CString(r);
 }
 
-struct CPlan {
-  bool nuevoFinal;
-  GeneradorER::OrdenEliminacion orden;
-  int exacto;  // 0 estimated weight, 1 exact, above: exact with a seed
-  bool porNombre = false;
-};
-
 // Runs the plans side by side, step by step; a run whose labels grow four
 // times as long as the shortest run's (and past eight times the input's
 // size), or past the memory, is dropped.
@@ -420,8 +443,7 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
                                            size_t* indice) {
   std::vector<std::unique_ptr<CEliminacion>> corridas;
   for (const CPlan& plan : planes) {
-    corridas.emplace_back(new CEliminacion(
-        p, forma, plan.nuevoFinal, plan.orden, plan.exacto, plan.porNombre));
+    corridas.emplace_back(new CEliminacion(p, forma, plan));
     if (corridas.back()->Excedida()) corridas.back().reset();
   }
   for (;;) {
@@ -560,6 +582,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
       continue;
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
+      if (o == ORDEN_PESO && opciones.orden == ORDEN_MEJOR &&
+          opciones.estados.empty())
+        planes.push_back({nuevoFinal, o, 0, false, true});
       if (o == ORDEN_LISTA && opciones.orden == ORDEN_MEJOR &&
           opciones.estados.empty() && nombresFueraDeLista)
         planes.push_back({nuevoFinal, o, 0, true});
@@ -586,9 +611,7 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   CFormaNormal::Escritura escritura{opciones.vacia, opciones.separador};
   if (opciones.paso) {
     // The chosen run once more, now shown step by step.
-    const CPlan& plan = planes[indice];
-    corrida.reset(new CEliminacion(p, &forma, plan.nuevoFinal, plan.orden,
-                                   plan.exacto, plan.porNombre));
+    corrida.reset(new CEliminacion(p, &forma, planes[indice]));
     const CString nombreFinal = NombreDeFinal(g);
     auto Mostrar = [&](const CString& eliminado) {
       CVisualAF* generalizado = nullptr;

@@ -457,6 +457,7 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
     if (!activas) break;
     for (auto& c : corridas)
       if (c) menor = std::min(menor, c->Vivo());
+    if (menor == std::numeric_limits<long long>::max()) continue;  // none left
     // Labels that stay within a few times the input's size are no sign of
     // a run going wrong: they may shrink again as states go.
     const long long holgura = std::max(4 * menor + 64, 8 * p.g->tamano);

@@ -1,5 +1,6 @@
 // The label normal form of the generator's driver: shared nodes, the
 // simplifying constructors, the reading of trees and the writing of texts.
+// This file's external interface is expreg/formanormal.h (internal).
 #include "expreg/formanormal.h"
 
 #include <algorithm>

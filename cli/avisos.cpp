@@ -1,4 +1,5 @@
 // The check of machine files against the layout the simulator writes.
+// This file's external interface is cli/avisos.h.
 #include "cli/avisos.h"
 
 #include <algorithm>
@@ -41,11 +42,6 @@ std::string Normal(const std::string& s) {
     }
   }
   return r;
-}
-
-// The label of a line, normalised; "" when it has no colon.
-std::string EtiquetaDe(const std::string& linea) {
-  return Normal(EtiquetaDeLinea(CString(linea)).Std());
 }
 
 // What the loaders take from a value line.
@@ -176,6 +172,14 @@ struct CLineasCompactas {
   std::string Linea(size_t k) const {
     return texto.substr(inicios[k], inicios[k + 1] - inicios[k]);
   }
+  // Line k's label, normalised, without copying the line: "" when it has no
+  // colon.
+  std::string Etiqueta(size_t k) const {
+    const char* inicio = texto.data() + inicios[k];
+    const void* dos = std::memchr(inicio, ':', inicios[k + 1] - inicios[k]);
+    return dos ? Normal(std::string(inicio, static_cast<const char*>(dos)))
+               : std::string();
+  }
 };
 
 class CRevisor {
@@ -197,12 +201,17 @@ class CRevisor {
 
  private:
   bool Fin() const { return i_ >= cantidad_; }
-  bool Es(const std::string& e) const {
-    return !Fin() && EtiquetaDe(L(i_)) == e;
+  // The label of the line here, worked out once per line.
+  const std::string& Etiqueta() const {
+    if (etiquetaDe_ != i_) {
+      etiqueta_ = lineas_.Etiqueta(i_);
+      etiquetaDe_ = i_;
+    }
+    return etiqueta_;
   }
+  bool Es(const std::string& e) const { return !Fin() && Etiqueta() == e; }
   bool EsUna(const CEtiquetas& es) const {
-    return !Fin() &&
-           std::find(es.begin(), es.end(), EtiquetaDe(L(i_))) != es.end();
+    return !Fin() && std::find(es.begin(), es.end(), Etiqueta()) != es.end();
   }
   void Avisar(long indice, const std::string& texto) {
     r_.avisos.push_back({static_cast<int>(indice) + 1, texto});
@@ -230,7 +239,7 @@ class CRevisor {
              falta + ": la lectura toma cada línea siguiente por la anterior");
       return -1;
     }
-    if (EsConocida(EtiquetaDe(L(i_))))
+    if (EsConocida(Etiqueta()))
       Avisar(static_cast<long>(i_),
              std::string("se esperaba «") + c.muestra + "» y la línea dice " +
                  Cita(static_cast<long>(i_)) + ": la lectura la toma por esa");
@@ -417,7 +426,7 @@ class CRevisor {
   // automaton, "Regla k: …".
   bool EsLineaDeEtiqueta(bool pila) const {
     if (Fin()) return false;
-    const std::string e = EtiquetaDe(L(i_));
+    const std::string& e = Etiqueta();
     const std::string prefijo = pila ? "regla" : "etiqueta";
     return e.compare(0, prefijo.size(), prefijo) == 0 && e != "etiquetas";
   }
@@ -575,6 +584,8 @@ class CRevisor {
 
   const CLineasCompactas& lineas_;  // held by the caller
   const size_t cantidad_;
+  mutable std::string etiqueta_;  // of line etiquetaDe_
+  mutable size_t etiquetaDe_ = static_cast<size_t>(-1);
   size_t i_ = 0;
   CRevision r_;
   const bool registros_;         // whether ids and transitions are kept in r_

@@ -21,6 +21,7 @@
 #include "cli/resumen.h"
 #include "cli/servicios.h"
 #include "cli/tabla.h"
+#include "docs/vista.h"
 #include "operaciones/operaciones.h"
 #include "plataforma/escritura.h"
 #include "plataforma/texto.h"
@@ -250,12 +251,6 @@ void CSalida::Aviso(const std::string& s) {
   avisos.push_back(s);
 }
 
-std::string ValidarDibujo(const std::string& ruta) {
-  return FormatoDeDibujo(ruta) == kDibujoDesconocido
-             ? "el dibujo debe terminar en .svg, .png o .pdf"
-             : "";
-}
-
 std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
                                        const std::string& que,
                                        bool paraElLector) {
@@ -301,7 +296,7 @@ std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta,
 }
 
 void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
-                     const std::string& dibujar) {
+                     const std::string& dibujar, CTipoMaquina clase) {
   // Both outputs are made before either is put in place, and put in place
   // together.
   if (!guardar.empty() && !dibujar.empty() && MismoArchivo(guardar, dibujar))
@@ -318,7 +313,7 @@ void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
       salidas.push_back(guardado.get());
     }
     if (!dibujar.empty()) {
-      const std::string bytes = DibujoDeAutomata(a, dibujar);
+      const std::string bytes = Dibujo(a, clase, dibujar);
       dibujo.reset(new CEscrituraSegura(CString(dibujar)));
       dibujo->Agregar(bytes);
       salidas.push_back(dibujo.get());
@@ -340,8 +335,9 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
-  a->Generar();
-  GuardarYDibujar(a.get(), o.guardar, o.dibujo);
+  const std::string disposicion =
+      Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion);
+  EscribirDibujo(a.get(), kMaquinaFinita, o.imagen);
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written, and only when asked for.
@@ -362,8 +358,9 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
       .Con("transiciones", TransicionesJson(a.get()))
       .Con("alfabeto", CJson::ListaTextos(SimbolosDeAutomata(a.get())))
       .Con("siguiente_estado", CJson::Numero(n))
-      .Con("dibujo", TextoONulo(o.dibujo))
-      .Con("guardado", TextoONulo(o.guardar));
+      .Con("disposicion", CJson::Texto(disposicion))
+      .Con("dibujo", TextoONulo(o.imagen.dibujo))
+      .Con("guardado", TextoONulo(o.imagen.guardar));
   if (o.descripcion)
     salida->datos.Con("descripcion", CJson::ListaTextos(LineasUtf8(lineas)));
 }
@@ -473,7 +470,7 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
         char nombre[32];
         std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
         const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
-        g->Generar();
+        Disponer(g, kMaquinaFinita, "");
         const std::string bytes = DibujoDeAutomata(g, ruta);
         Escribiendo([&] { CEscrituraSegura::Escribir(CString(ruta), bytes); });
         dibujos.push_back(Utf8Saneado(ruta));
@@ -557,19 +554,54 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
 }
 
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
+  ExigirArchivo(o.archivo);
+  int tipo = -1;
+  std::unique_ptr<CVisualAF> a(
+      Leyendo([&] { return LeerMaquinaVisual(CString(o.archivo), &tipo); }));
+  const CTipoMaquina clase = tipo == 2   ? kMaquinaPila
+                             : tipo == 3 ? kMaquinaTuring
+                                         : kMaquinaFinita;
+  if (tipo == -1)
+    throw CErrorCli{kSalidaArchivo,
+                    "«" + Utf8Saneado(o.archivo) +
+                        "» no es una máquina conocida (su primera línea no "
+                        "dice Finito, Pila ni Maquina de Turing)",
+                    ""};
+  // A pushdown automaton or a Turing machine is checked like the files of
+  // the other commands.
+  if (a) Revisar(o.archivo, o.archivo, salida);
+  // A saved automaton that carries its drawing is drawn as it was, unless
+  // a layout is asked for.
   int dispuesto = 0;
-  CRevision revision;
-  std::unique_ptr<CVisualAF> a =
-      LeerAutomata(o.archivo, &dispuesto, salida, &revision, true);
-  if (revision.traductor) EtiquetasDeTraductor(a.get(), revision);
-  const bool disponer = o.disponer || !dispuesto;
-  if (disponer) a->Generar();
-  const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
-  Escribiendo([&] { CEscrituraSegura::Escribir(CString(o.dibujo), bytes); });
-  salida->Linea("Dibujo: " + Utf8Saneado(o.dibujo));
+  if (!a) {
+    CRevision revision;
+    a = LeerAutomata(o.archivo, &dispuesto, salida, &revision, true);
+    // A saved automaton holds input labels only: a translator would lose
+    // its outputs.
+    if (revision.traductor && !o.imagen.guardar.empty())
+      throw CErrorCli{kSalidaUso,
+                      "--guardar no guarda traductores: un .QX no lleva sus "
+                      "traducciones",
+                      ""};
+    if (revision.traductor) EtiquetasDeTraductor(a.get(), revision);
+  }
+  const bool disponer =
+      o.disponer || !o.imagen.disposicion.empty() || !dispuesto;
+  std::string disposicion;
+  if (disponer) disposicion = Disponer(a.get(), clase, o.imagen.disposicion);
+  EscribirDibujo(a.get(), clase, o.imagen);
+  salida->Linea("Dibujo: " + Utf8Saneado(o.imagen.dibujo));
+  if (!o.imagen.guardar.empty())
+    salida->Linea("Guardado: " + Utf8Saneado(o.imagen.guardar));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
-      .Con("dibujo", CJson::Texto(Utf8Saneado(o.dibujo)))
-      .Con("dispuesto_de_nuevo", CJson::Booleano(disponer));
+      .Con("maquina", CJson::Texto(clase == kMaquinaPila     ? "pila"
+                                   : clase == kMaquinaTuring ? "turing"
+                                                             : "finito"))
+      .Con("dibujo", CJson::Texto(Utf8Saneado(o.imagen.dibujo)))
+      .Con("guardado", TextoONulo(o.imagen.guardar))
+      .Con("dispuesto_de_nuevo", CJson::Booleano(disponer))
+      .Con("disposicion",
+           disposicion.empty() ? CJson() : CJson::Texto(disposicion));
 }
 
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {

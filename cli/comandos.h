@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/comun.h"
+#include "cli/dibujo.h"
 
 class CFuenteSubmodulos;
 class CVisualAF;
@@ -38,8 +39,7 @@ struct COpcionesAutomata {
   std::string archivo;                // --archivo: read from this file
   std::vector<std::string> alfabeto;  // --alfabeto, split
   int desde = 0;
-  std::string dibujo;        // -o
-  std::string guardar;       // --guardar
+  COpcionesDibujo imagen;
   bool descripcion = false;  // the full description instead of the summary
 };
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida);
@@ -72,9 +72,11 @@ struct COpcionesExpresion {
 };
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);
 
+// Finite automata (.QX or machine files), pushdown automata and Turing
+// machines.
 struct COpcionesDibujar {
   std::string archivo;
-  std::string dibujo;
+  COpcionesDibujo imagen;
   bool disponer = false;
 };
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida);
@@ -112,10 +114,11 @@ std::unique_ptr<PTreeToken> LeerExpresion(const std::string& texto,
 // checked first and its warnings go there (--estricto refuses it).
 std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta,
                                                 CSalida* salida = nullptr);
-// Saves the laid-out automaton's description and its drawing, where asked
-// (empty paths: no), both or neither.
+// Saves the laid-out automaton's description and its picture (Dibujo of
+// cli/dibujo.h), where asked (empty paths: no), both or neither.
 void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
-                     const std::string& dibujar);
+                     const std::string& dibujar,
+                     CTipoMaquina clase = kMaquinaFinita);
 
 // The state names of a machine file, numbered as its definition numbers
 // them: finite and pushdown automata in the order of their state records,
@@ -155,9 +158,5 @@ struct COpcionesMotor {
 };
 // Serves the execution exchange on standard input and output.
 void ComandoMotor(const COpcionesMotor& o);
-
-// "" when the drawing's extension is one the host can write (.svg, .png,
-// .pdf, in any letter case), else why not.
-std::string ValidarDibujo(const std::string& ruta);
 
 #endif  // TRAMORA_CLI_COMANDOS_H_

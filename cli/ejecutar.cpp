@@ -15,6 +15,7 @@
 #include "motor/intercambio.h"
 #include "motor/motor.h"
 #include "plataforma/archivo.h"
+#include "plataforma/texto.h"
 #include "visualaf/lectura.h"
 
 namespace {
@@ -71,14 +72,6 @@ std::string Limite(const CString& limite, const CLimitesMotor& l) {
   return que;
 }
 
-// The value of a machine-file line: after its first colon, trimmed.
-CString Valor(const CString& linea) {
-  int dos = linea.Find(':');
-  CString v = dos < 0 ? linea : linea.Mid(dos + 1);
-  v.Trim();
-  return v;
-}
-
 }  // namespace
 
 std::vector<CString> NombresDeEstados(const std::string& ruta) {
@@ -93,17 +86,16 @@ std::vector<CString> NombresDeEstados(const std::string& ruta) {
   auto Linea = [&](size_t i) {
     return i < lineas.size() ? lineas[i] : CString();
   };
-  auto Numero = [&](size_t i) {
-    return std::atoi(Valor(Linea(i)).GetString());
-  };
-  const CString tipo = Valor(Linea(0));
+  auto Numero = [&](size_t i) { return EnteroDeTexto(ValorDeLinea(Linea(i))); };
+  const CString tipo = ValorDeLinea(Linea(0));
   std::vector<CString> r;
   if (tipo == "Finito" || tipo == "Pila") {
     const int n = Numero(1);
     const size_t primera = (tipo == "Pila" ? 8 : 6) + 1;
     for (int i = 0;
          i < n && primera + 6 * static_cast<size_t>(i) + 1 < lineas.size(); ++i)
-      r.push_back(Valor(Linea(primera + 6 * static_cast<size_t>(i) + 1)));
+      r.push_back(
+          ValorDeLinea(Linea(primera + 6 * static_cast<size_t>(i) + 1)));
     return r;
   }
   if (tipo != "Maquina de Turing") return r;
@@ -115,12 +107,7 @@ std::vector<CString> NombresDeEstados(const std::string& ruta) {
   std::vector<CString> actuales, siguientes;
   for (size_t i = 0; i < static_cast<size_t>(t) && desde + i < lineas.size();
        ++i) {
-    std::vector<CString> campos;
-    const CString x = Linea(desde + i);
-    int inicio = 0;
-    for (int tab; (tab = x.Find('\t', inicio)) >= 0; inicio = tab + 1)
-      campos.push_back(x.Mid(inicio, tab - inicio));
-    campos.push_back(x.Mid(inicio));
+    const std::vector<CString> campos = CamposTab(Linea(desde + i));
     if (campos.size() > 1) actuales.push_back(campos[1]);
     if (campos.size() > destino) siguientes.push_back(campos[destino]);
   }

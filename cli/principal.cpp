@@ -286,14 +286,7 @@ int main(int argc, char** argv) {
                    "Primer número de estado (e N); por omisión 0")
       ->check(NumeroDeEstado)
       ->type_name("N");
-  automata
-      ->add_option("-o,--dibujo", oa.dibujo,
-                   "Dibujo del autómata: .svg, .png o .pdf")
-      ->type_name("DIBUJO");
-  automata
-      ->add_option("--guardar", oa.guardar,
-                   "Guarda la descripción del autómata (archivo .QX)")
-      ->type_name("ARCHIVO.QX");
+  AgregarOpcionesDibujo(automata, &oa.imagen, false);
   automata->add_flag("--descripcion", oa.descripcion,
                      "Escribe la descripción completa (la del archivo .QX) "
                      "en lugar del resumen");
@@ -345,14 +338,18 @@ int main(int argc, char** argv) {
                       "palabra vacía), sin convertir");
 
   COpcionesDibujar od;
-  CLI::App* dibujar =
-      Suborden(&app, "dibujar", "Dibuja un autómata finito guardado", &comunes);
-  dibujar->add_option("ARCHIVO", od.archivo, "Autómata finito (.QX o máquina)")
+  CLI::App* dibujar = Suborden(
+      &app, "dibujar",
+      "Dibuja una máquina guardada: autómata finito, de pila o máquina de "
+      "Turing",
+      &comunes);
+  dibujar
+      ->add_option("ARCHIVO", od.archivo,
+                   "Autómata finito (.QX o máquina), de pila o máquina de "
+                   "Turing")
       ->required()
       ->type_name("");
-  dibujar->add_option("-o,--dibujo", od.dibujo, "Dibujo: .svg, .png o .pdf")
-      ->required()
-      ->type_name("DIBUJO");
+  AgregarOpcionesDibujo(dibujar, &od.imagen, true);
   dibujar->add_flag("--disponer", od.disponer,
                     "Dispone el autómata de nuevo aunque el archivo traiga "
                     "su dibujo");
@@ -447,11 +444,6 @@ int main(int argc, char** argv) {
          return Estricto(Suborden(&app, nombre, descripcion, &comunes));
        },
        OpcionAlfabeto});
-
-  for (CLI::App* s : {automata, dibujar})
-    s->get_option("--dibujo")->check([](const std::string& ruta) {
-      return ValidarDibujo(ruta);
-    });
 
   try {
     app.parse(argc, argv);

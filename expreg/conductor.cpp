@@ -104,11 +104,27 @@ int LeerEtiqueta(CFormaNormal* forma, CVisualTransicion* t) {
 struct CProblema {
   const CGrafoEntrada* g;
   int inicial;
-  std::vector<char> vivos;    // on a path from the initial to a final state
-  std::vector<int> finales;   // the final states among them, in order
-  std::vector<int> primeros;  // given order: positions to eliminate first
-  std::vector<int> rango;     // of each state, by its name (AntesPorNombre)
-  long long memoria;          // per run, in bytes
+  std::vector<char> vivos;     // on a path from the initial to a final state
+  std::vector<int> finales;    // the final states among them, in order
+  std::vector<int> primeros;   // given order: positions to eliminate first
+  std::vector<int> rango;      // of each state, by its name (AntesPorNombre)
+  std::vector<int> porNombre;  // the states by rank
+  long long memoria;           // per run, in bytes
+};
+
+// How one run eliminates. exacto: in weight order, the weight is the growth
+// of the text that eliminating the state gives, found by building the new
+// labels (for small automata), instead of its estimate; 0 estimated, 1
+// exact, above: exact with a seed. porNombre: in list order, the states go
+// by their names instead of their places in the list. estructura: in weight
+// order, the states whose elimination keeps the automaton's shape go first
+// (see CEliminacion::Peso).
+struct CPlan {
+  bool nuevoFinal;
+  GeneradorER::OrdenEliminacion orden;
+  int exacto;
+  bool porNombre = false;
+  bool estructura = false;
 };
 
 // One run of state elimination over a generalized automaton whose labels are
@@ -116,17 +132,15 @@ struct CProblema {
 // final state, that one is the position after the last.
 class CEliminacion {
  public:
-  // exacto: in weight order, the weight is the growth of the text that
-  // eliminating the state gives, found by building the new labels (for
-  // small automata), instead of its estimate.
   // The labels are nodes of forma, which the runs of one problem share.
-  CEliminacion(const CProblema& p, CFormaNormal* forma, bool nuevoFinal,
-               GeneradorER::OrdenEliminacion orden, int exacto)
+  CEliminacion(const CProblema& p, CFormaNormal* forma, const CPlan& plan)
       : p_(p),
-        orden_(orden),
-        exacto_(exacto > 0),
-        semilla_(exacto > 1 ? exacto : 0),
+        orden_(plan.orden),
+        exacto_(plan.exacto > 0),
+        estructura_(plan.estructura),
+        semilla_(plan.exacto > 1 ? plan.exacto : 0),
         forma_(*forma) {
+    const bool nuevoFinal = plan.nuevoFinal;
     const int n = static_cast<int>(p.g->estados.size()) + (nuevoFinal ? 1 : 0);
     salidas_.resize(n);
     entradas_.resize(n);
@@ -155,8 +169,12 @@ class CEliminacion {
         listado[x] = 1;
         lista_.push_back(x);
       }
-    for (int x = 0; x < n; ++x)
+    for (int i = 0; i < n; ++i) {
+      const int x = plan.porNombre && i < static_cast<int>(p.porNombre.size())
+                        ? p.porNombre[i]
+                        : i;
       if (Eliminable(x) && !listado[x]) lista_.push_back(x);
+    }
     if (orden_ == GeneradorER::ORDEN_PESO && !exacto_)
       for (int x : lista_) Encolar(x);
   }
@@ -314,12 +332,29 @@ class CEliminacion {
   // The growth of the text that eliminating k causes: each of its entering
   // labels is written once per leaving label and the other way round, and
   // its loop once per pair, in place of the labels at k.
+  // By structure, the growth comes after a class: first a state on a path
+  // (one label in, one out), then one on a cycle of two (one label out to a
+  // state that leads back, or one in from a state it leads to: its labels
+  // become a loop), then the rest. Eliminating a piece's states this way
+  // only once its inside is one label, an expression's automaton comes back
+  // as the expression was built.
   long long Peso(int k) const {
     const long long entran = static_cast<long long>(entradas_[k].size());
     const long long salen = static_cast<long long>(salidas_[k].size());
     const long long u = forma_.Largo(lazo_[k]);
-    return (salen - 1) * largoEntra_[k] + (entran - 1) * largoSale_[k] +
-           (entran * salen - 1) * u;
+    long long clase = 0;
+    if (estructura_ && (entran != 1 || salen != 1)) {
+      auto Entra = [this, k](int x) {
+        const std::vector<int>& e = entradas_[k];
+        return std::find(e.begin(), e.end(), x) != e.end();
+      };
+      const bool ciclo =
+          (salen == 1 && Entra(salidas_[k][0].first)) ||
+          (entran == 1 && Etiqueta(k, entradas_[k][0]) != CFormaNormal::kNada);
+      clase = ciclo ? 1 : 2;
+    }
+    return (clase << 56) + (salen - 1) * largoEntra_[k] +
+           (entran - 1) * largoSale_[k] + (entran * salen - 1) * u;
   }
   long long Crecimiento(int k) {
     const int estrella = forma_.Estrella(lazo_[k]);
@@ -370,6 +405,7 @@ class CEliminacion {
   const CProblema& p_;
   const GeneradorER::OrdenEliminacion orden_;
   const bool exacto_;
+  const bool estructura_;
   unsigned long long semilla_ = 0;
   CFormaNormal& forma_;
   int final_;
@@ -395,14 +431,9 @@ CString NombreDeFinal(const CGrafoEntrada& g) {
   return CString(r);
 }
 
-struct CPlan {
-  bool nuevoFinal;
-  GeneradorER::OrdenEliminacion orden;
-  int exacto;  // 0 estimated weight, 1 exact, above: exact with a seed
-};
-
 // Runs the plans side by side, step by step; a run whose labels grow four
-// times as long as the shortest run's, or past its memory, is dropped.
+// times as long as the shortest run's (and past eight times the input's
+// size), or past the memory, is dropped.
 // Returns the finished run whose expression is shortest (the first among
 // equals), with its plan's index; null when every run was dropped.
 std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
@@ -412,8 +443,7 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
                                            size_t* indice) {
   std::vector<std::unique_ptr<CEliminacion>> corridas;
   for (const CPlan& plan : planes) {
-    corridas.emplace_back(
-        new CEliminacion(p, forma, plan.nuevoFinal, plan.orden, plan.exacto));
+    corridas.emplace_back(new CEliminacion(p, forma, plan));
     if (corridas.back()->Excedida()) corridas.back().reset();
   }
   for (;;) {
@@ -427,8 +457,12 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
     if (!activas) break;
     for (auto& c : corridas)
       if (c) menor = std::min(menor, c->Vivo());
+    if (menor == std::numeric_limits<long long>::max()) continue;  // none left
+    // Labels that stay within a few times the input's size are no sign of
+    // a run going wrong: they may shrink again as states go.
+    const long long holgura = std::max(4 * menor + 64, 8 * p.g->tamano);
     for (auto& c : corridas)
-      if (c && c->Vivo() > 4 * menor + 64) c.reset();
+      if (c && c->Vivo() > holgura) c.reset();
   }
   std::unique_ptr<CEliminacion> mejor;
   long long largo = 0;
@@ -490,16 +524,26 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   for (size_t x = 0; x < g.estados.size(); ++x) p.vivos[x] &= alcanzados[x];
   // Alternatives come in the order of their states' names: the order of the
   // input as a reader sees it, also where the list holds states otherwise.
-  std::vector<int> porOrden(g.estados.size());
-  for (size_t x = 0; x < porOrden.size(); ++x)
-    porOrden[x] = static_cast<int>(x);
-  std::stable_sort(porOrden.begin(), porOrden.end(), [&](int x, int y) {
+  p.porNombre.resize(g.estados.size());
+  for (size_t x = 0; x < p.porNombre.size(); ++x)
+    p.porNombre[x] = static_cast<int>(x);
+  std::stable_sort(p.porNombre.begin(), p.porNombre.end(), [&](int x, int y) {
     return AntesPorNombre(g.estados[x]->nombre.Std(),
                           g.estados[y]->nombre.Std());
   });
   p.rango.resize(g.estados.size());
-  for (size_t r = 0; r < porOrden.size(); ++r)
-    p.rango[porOrden[r]] = static_cast<int>(r);
+  for (size_t r = 0; r < p.porNombre.size(); ++r)
+    p.rango[p.porNombre[r]] = static_cast<int>(r);
+  // The states' names often tell the order they were made in (an
+  // expression's automaton names them as it builds them), which the list
+  // may have lost: then the order of the names is one more run.
+  bool nombresFueraDeLista = false;
+  for (size_t r = 0, ultimo = 0; r < p.porNombre.size(); ++r) {
+    const int x = p.porNombre[r];
+    if (!p.vivos[x]) continue;
+    nombresFueraDeLista = nombresFueraDeLista || x < static_cast<int>(ultimo);
+    ultimo = static_cast<size_t>(x);
+  }
   // The first state of each name.
   std::unordered_map<std::string, int> porNombre;
   if (!opciones.estados.empty())
@@ -539,6 +583,12 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
       continue;
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
+      if (o == ORDEN_PESO && opciones.orden == ORDEN_MEJOR &&
+          opciones.estados.empty())
+        planes.push_back({nuevoFinal, o, 0, false, true});
+      if (o == ORDEN_LISTA && opciones.orden == ORDEN_MEJOR &&
+          opciones.estados.empty() && nombresFueraDeLista)
+        planes.push_back({nuevoFinal, o, 0, true});
       if (o != ORDEN_PESO || !pequeno) continue;
       planes.push_back({nuevoFinal, o, 1});
       // The seeded runs only when the best of all is asked for, fewer on
@@ -562,9 +612,7 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   CFormaNormal::Escritura escritura{opciones.vacia, opciones.separador};
   if (opciones.paso) {
     // The chosen run once more, now shown step by step.
-    corrida.reset(new CEliminacion(p, &forma, planes[indice].nuevoFinal,
-                                   planes[indice].orden,
-                                   planes[indice].exacto));
+    corrida.reset(new CEliminacion(p, &forma, planes[indice]));
     const CString nombreFinal = NombreDeFinal(g);
     auto Mostrar = [&](const CString& eliminado) {
       CVisualAF* generalizado = nullptr;

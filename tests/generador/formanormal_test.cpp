@@ -50,9 +50,23 @@ TEST_F(FormaNormal, LongLabelsKeepTheIdentities) {
   EXPECT_EQ(f.Suma(x, xe), xe);                         // x + x*
   EXPECT_EQ(f.Estrella(f.Suma(f.Vacia(), x)), xe);      // (e + x)*
   EXPECT_EQ(f.Estrella(f.Suma(xe, y)), f.Estrella(f.Suma(x, y)));
+  // e + w w* where the star simplified w: (x+a*)* is (x+a)*, and the
+  // elimination of a star's states gives e + (x+a*)(x+a)*.
+  const int w = f.Suma(x, f.Estrella(a));
+  const int we = f.Estrella(w);
+  ASSERT_EQ(we, f.Estrella(f.Suma(x, a)));
+  EXPECT_EQ(f.Suma(f.Vacia(), f.Producto(w, we)), we);
+  EXPECT_EQ(f.Suma(f.Producto(we, w), f.Vacia()), we);
+  EXPECT_EQ(f.Estrella(f.Producto(w, we)), we);
   // y + x* y is x* y, with y long and after other factors.
   const int ay = f.Producto(a, y);
   EXPECT_EQ(f.Suma(ay, f.Producto(xe, ay)), f.Producto(xe, ay));
+  // b lies within (a*b)*: the other factor holds the empty word.
+  const int b = f.Simbolo("b");
+  const int asb = f.Estrella(f.Producto(f.Estrella(a), b));
+  EXPECT_EQ(f.Suma(b, asb), asb);
+  EXPECT_NE(f.Suma(b, f.Estrella(f.Producto(a, b))),
+            f.Estrella(f.Producto(a, b)));
   EXPECT_EQ(f.Producto(CFormaNormal::kNada, x), CFormaNormal::kNada);
   EXPECT_EQ(f.Suma(CFormaNormal::kNada, x), x);
 }

@@ -2,9 +2,10 @@
 // labels in normal form, and the choice among runs. This file's external
 // interface is GeneradorER::GetExpresionAutomata.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
-#include <set>
+#include <queue>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -183,7 +184,7 @@ class CEliminacion {
 
   bool Terminada() const {
     if (exacto_) return siguiente_ == lista_.size();
-    return orden_ == GeneradorER::ORDEN_PESO ? cola_.empty()
+    return orden_ == GeneradorER::ORDEN_PESO ? enCola_ == 0
                                              : siguiente_ == lista_.size();
   }
   // Eliminates the next state; false once the labels hold more memory than
@@ -217,8 +218,14 @@ class CEliminacion {
       return Eliminar(lista_[siguiente_++]);
     }
     if (orden_ == GeneradorER::ORDEN_PESO) {
-      const int k = cola_.begin()->second;
-      cola_.erase(cola_.begin());
+      // Entries whose state has gone or has been queued again since are
+      // passed over.
+      while (!vivo_[cola_.top().second] ||
+             cola_.top().first != peso_[cola_.top().second])
+        cola_.pop();
+      const int k = cola_.top().second;
+      cola_.pop();
+      --enCola_;
       return Eliminar(k);
     }
     return Eliminar(lista_[siguiente_++]);
@@ -371,17 +378,25 @@ class CEliminacion {
   }
   void Encolar(int k) {
     peso_[k] = Peso(k);
-    cola_.insert({peso_[k], k});
+    cola_.push({peso_[k], k});
+    ++enCola_;
   }
+  // Only states still queued: not the initial or the final state.
   void Reencolar(int k) {
-    if (cola_.erase({peso_[k], k})) Encolar(k);
+    if (!Eliminable(k)) return;
+    const long long peso = Peso(k);
+    if (peso == peso_[k]) return;
+    peso_[k] = peso;
+    cola_.push({peso, k});
   }
 
   bool Eliminar(int k) {
     ultimo_ = k;
-    const std::vector<int> anteriores(entradas_[k].begin(), entradas_[k].end());
-    std::vector<std::pair<int, int>> posteriores(salidas_[k].begin(),
-                                                 salidas_[k].end());
+    // Copies, as the labels change under them; kept to spare allocations.
+    std::vector<int>& anteriores = anteriores_;
+    std::vector<std::pair<int, int>>& posteriores = posteriores_;
+    anteriores.assign(entradas_[k].begin(), entradas_[k].end());
+    posteriores.assign(salidas_[k].begin(), salidas_[k].end());
     const int estrella = forma_.Estrella(lazo_[k]);
     for (int p : anteriores) {
       const int su = forma_.Producto(Etiqueta(p, k), estrella);
@@ -395,7 +410,7 @@ class CEliminacion {
       Poner(k, par.first, CFormaNormal::kNada);
     Poner(k, k, CFormaNormal::kNada);
     vivo_[k] = 0;
-    if (orden_ == GeneradorER::ORDEN_PESO) {
+    if (orden_ == GeneradorER::ORDEN_PESO && !exacto_) {
       for (int p : anteriores) Reencolar(p);
       for (const auto& par : posteriores) Reencolar(par.first);
     }
@@ -419,7 +434,15 @@ class CEliminacion {
   std::vector<long long> largoSale_, largoEntra_;
   std::vector<char> vivo_;
   std::vector<long long> peso_;
-  std::set<std::pair<long long, int>> cola_;  // (weight, state), least first
+  // (weight, state), least first; a state queued again leaves its old entry
+  // behind, told by its weight.
+  std::priority_queue<std::pair<long long, int>,
+                      std::vector<std::pair<long long, int>>,
+                      std::greater<std::pair<long long, int>>>
+      cola_;
+  int enCola_ = 0;
+  std::vector<int> anteriores_;
+  std::vector<std::pair<int, int>> posteriores_;
 };
 
 // A name for the new final state that no state of the input carries.

@@ -88,6 +88,33 @@ struct CGrafoEntrada {
     }
     return visto;
   }
+
+  // Whether the states marked in dentro hold a cycle through two states or
+  // more (loops aside).
+  bool Ciclo(const std::vector<char>& dentro) const {
+    // 0 not seen, 1 on the path, 2 done; the path as (state, next arc).
+    std::vector<char> color(estados.size(), 0);
+    std::vector<std::pair<int, size_t>> camino;
+    for (size_t raiz = 0; raiz < estados.size(); ++raiz) {
+      if (!dentro[raiz] || color[raiz]) continue;
+      color[raiz] = 1;
+      camino.push_back({static_cast<int>(raiz), 0});
+      while (!camino.empty()) {
+        auto& [x, i] = camino.back();
+        if (i == sucesores[x].size()) {
+          color[x] = 2;
+          camino.pop_back();
+          continue;
+        }
+        const int y = sucesores[x][i++];
+        if (y == x || !dentro[y] || color[y] == 2) continue;
+        if (color[y] == 1) return true;
+        color[y] = 1;
+        camino.push_back({y, 0});
+      }
+    }
+    return false;
+  }
 };
 
 // The input's label tree, without caching one in the input (GetPTreeToken
@@ -105,26 +132,23 @@ int LeerEtiqueta(CFormaNormal* forma, CVisualTransicion* t) {
 struct CProblema {
   const CGrafoEntrada* g;
   int inicial;
-  std::vector<char> vivos;     // on a path from the initial to a final state
-  std::vector<int> finales;    // the final states among them, in order
-  std::vector<int> primeros;   // given order: positions to eliminate first
-  std::vector<int> rango;      // of each state, by its name (AntesPorNombre)
-  std::vector<int> porNombre;  // the states by rank
-  long long memoria;           // per run, in bytes
+  std::vector<char> vivos;    // on a path from the initial to a final state
+  std::vector<int> finales;   // the final states among them, in order
+  std::vector<int> primeros;  // given order: positions to eliminate first
+  std::vector<int> rango;     // of each state, by its name (AntesPorNombre)
+  long long memoria;          // per run, in bytes
 };
 
 // How one run eliminates. exacto: in weight order, the weight is the growth
 // of the text that eliminating the state gives, found by building the new
 // labels (for small automata), instead of its estimate; 0 estimated, 1
-// exact, above: exact with a seed. porNombre: in list order, the states go
-// by their names instead of their places in the list. estructura: in weight
-// order, the states whose elimination keeps the automaton's shape go first
-// (see CEliminacion::Peso).
+// exact, above: exact with a seed. estructura: in weight order, the states
+// whose elimination keeps the automaton's shape go first (see
+// CEliminacion::Peso).
 struct CPlan {
   bool nuevoFinal;
   GeneradorER::OrdenEliminacion orden;
   int exacto;
-  bool porNombre = false;
   bool estructura = false;
 };
 
@@ -170,12 +194,8 @@ class CEliminacion {
         listado[x] = 1;
         lista_.push_back(x);
       }
-    for (int i = 0; i < n; ++i) {
-      const int x = plan.porNombre && i < static_cast<int>(p.porNombre.size())
-                        ? p.porNombre[i]
-                        : i;
+    for (int x = 0; x < n; ++x)
       if (Eliminable(x) && !listado[x]) lista_.push_back(x);
-    }
     if (orden_ == GeneradorER::ORDEN_PESO && !exacto_)
       for (int x : lista_) Encolar(x);
   }
@@ -547,26 +567,16 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   for (size_t x = 0; x < g.estados.size(); ++x) p.vivos[x] &= alcanzados[x];
   // Alternatives come in the order of their states' names: the order of the
   // input as a reader sees it, also where the list holds states otherwise.
-  p.porNombre.resize(g.estados.size());
-  for (size_t x = 0; x < p.porNombre.size(); ++x)
-    p.porNombre[x] = static_cast<int>(x);
-  std::stable_sort(p.porNombre.begin(), p.porNombre.end(), [&](int x, int y) {
+  std::vector<int> porOrden(g.estados.size());
+  for (size_t x = 0; x < porOrden.size(); ++x)
+    porOrden[x] = static_cast<int>(x);
+  std::stable_sort(porOrden.begin(), porOrden.end(), [&](int x, int y) {
     return AntesPorNombre(g.estados[x]->nombre.Std(),
                           g.estados[y]->nombre.Std());
   });
   p.rango.resize(g.estados.size());
-  for (size_t r = 0; r < p.porNombre.size(); ++r)
-    p.rango[p.porNombre[r]] = static_cast<int>(r);
-  // The states' names often tell the order they were made in (an
-  // expression's automaton names them as it builds them), which the list
-  // may have lost: then the order of the names is one more run.
-  bool nombresFueraDeLista = false;
-  for (size_t r = 0, ultimo = 0; r < p.porNombre.size(); ++r) {
-    const int x = p.porNombre[r];
-    if (!p.vivos[x]) continue;
-    nombresFueraDeLista = nombresFueraDeLista || x < static_cast<int>(ultimo);
-    ultimo = static_cast<size_t>(x);
-  }
+  for (size_t r = 0; r < porOrden.size(); ++r)
+    p.rango[porOrden[r]] = static_cast<int>(r);
   // The first state of each name.
   std::unordered_map<std::string, int> porNombre;
   if (!opciones.estados.empty())
@@ -596,6 +606,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   } else {
     ordenes = {opciones.orden};
   }
+  // Without cycles no state is on a cycle of two, and weight order by
+  // structure is weight order.
+  const bool ciclo = g.Ciclo(p.vivos);
   // Small automata also try the exact weight.
   int vivos = 0;
   for (char v : p.vivos) vivos += v;
@@ -607,10 +620,7 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
       if (o == ORDEN_PESO && opciones.orden == ORDEN_MEJOR &&
-          opciones.estados.empty())
-        planes.push_back({nuevoFinal, o, 0, false, true});
-      if (o == ORDEN_LISTA && opciones.orden == ORDEN_MEJOR &&
-          opciones.estados.empty() && nombresFueraDeLista)
+          opciones.estados.empty() && ciclo)
         planes.push_back({nuevoFinal, o, 0, true});
       if (o != ORDEN_PESO || !pequeno) continue;
       planes.push_back({nuevoFinal, o, 1});

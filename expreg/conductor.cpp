@@ -2,9 +2,10 @@
 // labels in normal form, and the choice among runs. This file's external
 // interface is GeneradorER::GetExpresionAutomata.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
-#include <set>
+#include <queue>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,6 +88,33 @@ struct CGrafoEntrada {
     }
     return visto;
   }
+
+  // Whether the states marked in dentro hold a cycle through two states or
+  // more (loops aside).
+  bool Ciclo(const std::vector<char>& dentro) const {
+    // 0 not seen, 1 on the path, 2 done; the path as (state, next arc).
+    std::vector<char> color(estados.size(), 0);
+    std::vector<std::pair<int, size_t>> camino;
+    for (size_t raiz = 0; raiz < estados.size(); ++raiz) {
+      if (!dentro[raiz] || color[raiz]) continue;
+      color[raiz] = 1;
+      camino.push_back({static_cast<int>(raiz), 0});
+      while (!camino.empty()) {
+        auto& [x, i] = camino.back();
+        if (i == sucesores[x].size()) {
+          color[x] = 2;
+          camino.pop_back();
+          continue;
+        }
+        const int y = sucesores[x][i++];
+        if (y == x || !dentro[y] || color[y] == 2) continue;
+        if (color[y] == 1) return true;
+        color[y] = 1;
+        camino.push_back({y, 0});
+      }
+    }
+    return false;
+  }
 };
 
 // The input's label tree, without caching one in the input (GetPTreeToken
@@ -104,26 +132,23 @@ int LeerEtiqueta(CFormaNormal* forma, CVisualTransicion* t) {
 struct CProblema {
   const CGrafoEntrada* g;
   int inicial;
-  std::vector<char> vivos;     // on a path from the initial to a final state
-  std::vector<int> finales;    // the final states among them, in order
-  std::vector<int> primeros;   // given order: positions to eliminate first
-  std::vector<int> rango;      // of each state, by its name (AntesPorNombre)
-  std::vector<int> porNombre;  // the states by rank
-  long long memoria;           // per run, in bytes
+  std::vector<char> vivos;    // on a path from the initial to a final state
+  std::vector<int> finales;   // the final states among them, in order
+  std::vector<int> primeros;  // given order: positions to eliminate first
+  std::vector<int> rango;     // of each state, by its name (AntesPorNombre)
+  long long memoria;          // per run, in bytes
 };
 
 // How one run eliminates. exacto: in weight order, the weight is the growth
 // of the text that eliminating the state gives, found by building the new
 // labels (for small automata), instead of its estimate; 0 estimated, 1
-// exact, above: exact with a seed. porNombre: in list order, the states go
-// by their names instead of their places in the list. estructura: in weight
-// order, the states whose elimination keeps the automaton's shape go first
-// (see CEliminacion::Peso).
+// exact, above: exact with a seed. estructura: in weight order, the states
+// whose elimination keeps the automaton's shape go first (see
+// CEliminacion::Peso).
 struct CPlan {
   bool nuevoFinal;
   GeneradorER::OrdenEliminacion orden;
   int exacto;
-  bool porNombre = false;
   bool estructura = false;
 };
 
@@ -169,12 +194,8 @@ class CEliminacion {
         listado[x] = 1;
         lista_.push_back(x);
       }
-    for (int i = 0; i < n; ++i) {
-      const int x = plan.porNombre && i < static_cast<int>(p.porNombre.size())
-                        ? p.porNombre[i]
-                        : i;
+    for (int x = 0; x < n; ++x)
       if (Eliminable(x) && !listado[x]) lista_.push_back(x);
-    }
     if (orden_ == GeneradorER::ORDEN_PESO && !exacto_)
       for (int x : lista_) Encolar(x);
   }
@@ -183,7 +204,7 @@ class CEliminacion {
 
   bool Terminada() const {
     if (exacto_) return siguiente_ == lista_.size();
-    return orden_ == GeneradorER::ORDEN_PESO ? cola_.empty()
+    return orden_ == GeneradorER::ORDEN_PESO ? enCola_ == 0
                                              : siguiente_ == lista_.size();
   }
   // Eliminates the next state; false once the labels hold more memory than
@@ -217,8 +238,14 @@ class CEliminacion {
       return Eliminar(lista_[siguiente_++]);
     }
     if (orden_ == GeneradorER::ORDEN_PESO) {
-      const int k = cola_.begin()->second;
-      cola_.erase(cola_.begin());
+      // Entries whose state has gone or has been queued again since are
+      // passed over.
+      while (!vivo_[cola_.top().second] ||
+             cola_.top().first != peso_[cola_.top().second])
+        cola_.pop();
+      const int k = cola_.top().second;
+      cola_.pop();
+      --enCola_;
       return Eliminar(k);
     }
     return Eliminar(lista_[siguiente_++]);
@@ -371,17 +398,25 @@ class CEliminacion {
   }
   void Encolar(int k) {
     peso_[k] = Peso(k);
-    cola_.insert({peso_[k], k});
+    cola_.push({peso_[k], k});
+    ++enCola_;
   }
+  // Only states still queued: not the initial or the final state.
   void Reencolar(int k) {
-    if (cola_.erase({peso_[k], k})) Encolar(k);
+    if (!Eliminable(k)) return;
+    const long long peso = Peso(k);
+    if (peso == peso_[k]) return;
+    peso_[k] = peso;
+    cola_.push({peso, k});
   }
 
   bool Eliminar(int k) {
     ultimo_ = k;
-    const std::vector<int> anteriores(entradas_[k].begin(), entradas_[k].end());
-    std::vector<std::pair<int, int>> posteriores(salidas_[k].begin(),
-                                                 salidas_[k].end());
+    // Copies, as the labels change under them; kept to spare allocations.
+    std::vector<int>& anteriores = anteriores_;
+    std::vector<std::pair<int, int>>& posteriores = posteriores_;
+    anteriores.assign(entradas_[k].begin(), entradas_[k].end());
+    posteriores.assign(salidas_[k].begin(), salidas_[k].end());
     const int estrella = forma_.Estrella(lazo_[k]);
     for (int p : anteriores) {
       const int su = forma_.Producto(Etiqueta(p, k), estrella);
@@ -395,7 +430,7 @@ class CEliminacion {
       Poner(k, par.first, CFormaNormal::kNada);
     Poner(k, k, CFormaNormal::kNada);
     vivo_[k] = 0;
-    if (orden_ == GeneradorER::ORDEN_PESO) {
+    if (orden_ == GeneradorER::ORDEN_PESO && !exacto_) {
       for (int p : anteriores) Reencolar(p);
       for (const auto& par : posteriores) Reencolar(par.first);
     }
@@ -419,7 +454,15 @@ class CEliminacion {
   std::vector<long long> largoSale_, largoEntra_;
   std::vector<char> vivo_;
   std::vector<long long> peso_;
-  std::set<std::pair<long long, int>> cola_;  // (weight, state), least first
+  // (weight, state), least first; a state queued again leaves its old entry
+  // behind, told by its weight.
+  std::priority_queue<std::pair<long long, int>,
+                      std::vector<std::pair<long long, int>>,
+                      std::greater<std::pair<long long, int>>>
+      cola_;
+  int enCola_ = 0;
+  std::vector<int> anteriores_;
+  std::vector<std::pair<int, int>> posteriores_;
 };
 
 // A name for the new final state that no state of the input carries.
@@ -524,26 +567,16 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   for (size_t x = 0; x < g.estados.size(); ++x) p.vivos[x] &= alcanzados[x];
   // Alternatives come in the order of their states' names: the order of the
   // input as a reader sees it, also where the list holds states otherwise.
-  p.porNombre.resize(g.estados.size());
-  for (size_t x = 0; x < p.porNombre.size(); ++x)
-    p.porNombre[x] = static_cast<int>(x);
-  std::stable_sort(p.porNombre.begin(), p.porNombre.end(), [&](int x, int y) {
+  std::vector<int> porOrden(g.estados.size());
+  for (size_t x = 0; x < porOrden.size(); ++x)
+    porOrden[x] = static_cast<int>(x);
+  std::stable_sort(porOrden.begin(), porOrden.end(), [&](int x, int y) {
     return AntesPorNombre(g.estados[x]->nombre.Std(),
                           g.estados[y]->nombre.Std());
   });
   p.rango.resize(g.estados.size());
-  for (size_t r = 0; r < p.porNombre.size(); ++r)
-    p.rango[p.porNombre[r]] = static_cast<int>(r);
-  // The states' names often tell the order they were made in (an
-  // expression's automaton names them as it builds them), which the list
-  // may have lost: then the order of the names is one more run.
-  bool nombresFueraDeLista = false;
-  for (size_t r = 0, ultimo = 0; r < p.porNombre.size(); ++r) {
-    const int x = p.porNombre[r];
-    if (!p.vivos[x]) continue;
-    nombresFueraDeLista = nombresFueraDeLista || x < static_cast<int>(ultimo);
-    ultimo = static_cast<size_t>(x);
-  }
+  for (size_t r = 0; r < porOrden.size(); ++r)
+    p.rango[porOrden[r]] = static_cast<int>(r);
   // The first state of each name.
   std::unordered_map<std::string, int> porNombre;
   if (!opciones.estados.empty())
@@ -573,6 +606,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   } else {
     ordenes = {opciones.orden};
   }
+  // Without cycles no state is on a cycle of two, and weight order by
+  // structure is weight order.
+  const bool ciclo = g.Ciclo(p.vivos);
   // Small automata also try the exact weight.
   int vivos = 0;
   for (char v : p.vivos) vivos += v;
@@ -584,10 +620,7 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
       if (o == ORDEN_PESO && opciones.orden == ORDEN_MEJOR &&
-          opciones.estados.empty())
-        planes.push_back({nuevoFinal, o, 0, false, true});
-      if (o == ORDEN_LISTA && opciones.orden == ORDEN_MEJOR &&
-          opciones.estados.empty() && nombresFueraDeLista)
+          opciones.estados.empty() && ciclo)
         planes.push_back({nuevoFinal, o, 0, true});
       if (o != ORDEN_PESO || !pequeno) continue;
       planes.push_back({nuevoFinal, o, 1});

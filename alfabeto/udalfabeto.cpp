@@ -184,18 +184,48 @@ class CTrieSimbolos {
   void Enlazar() {
     fallo_.assign(static_cast<size_t>(nodos_), 0);
     salida_.assign(static_cast<size_t>(nodos_), -1);
-    // Breadth first: a node's links depend on shallower nodes only.
-    std::vector<int> cola{0};
-    cola.reserve(static_cast<size_t>(nodos_));
-    for (size_t i = 0; i < cola.size(); ++i) {
-      const int v = cola[i];
-      Hijos(v, [&](int h, char c) {
-        int f = v == 0 ? 0 : Avanzar(fallo_[v], c);
+    // Depth by depth, over the chains that reach each depth: a node's links
+    // depend on shallower nodes only.
+    std::vector<int> orden(cadenas_.size());
+    for (size_t c = 0; c < orden.size(); ++c) orden[c] = static_cast<int>(c);
+    std::stable_sort(orden.begin(), orden.end(), [&](int x, int y) {
+      return cadenas_[x].profundidad < cadenas_[y].profundidad;
+    });
+    std::vector<int> activas;
+    size_t entra = 0;
+    for (int d = 1; entra < orden.size() || !activas.empty(); ++d) {
+      while (entra < orden.size() && cadenas_[orden[entra]].profundidad == d)
+        activas.push_back(orden[entra++]);
+      size_t quedan = 0;
+      for (int c : activas) {
+        const Cadena& k = cadenas_[c];
+        const int h = k.primero + (d - k.profundidad);
+        const int v = h == k.primero ? k.padre : h - 1;
+        const int f = v == 0 ? 0 : Avanzar(fallo_[v], Car(k, h));
         fallo_[h] = f;
         salida_[h] = Simbolo(f) >= 0 ? f : salida_[f];
-        cola.push_back(h);
-      });
+        if (d + 1 < k.profundidad + k.largo) activas[quedan++] = c;
+      }
+      activas.resize(quedan);
     }
+    // The nearest symbol above each chain, for MarcadoArriba.
+    marcados_.clear();
+    for (const auto& m : simbolo_) marcados_.push_back(m.first);
+    std::sort(marcados_.begin(), marcados_.end());
+    arriba_.resize(cadenas_.size());
+    for (size_t c = 0; c < cadenas_.size(); ++c) {
+      const int p = cadenas_[c].padre;
+      arriba_[c] = p == 0 ? -1 : Simbolo(p) >= 0 ? p : MarcadoArriba(p);
+    }
+  }
+  // The nearest proper ancestor of the node that ends a symbol, or -1.
+  int MarcadoArriba(int nodo) const {
+    if (nodo == 0) return -1;
+    const int c = CadenaDe(nodo);
+    auto it = std::lower_bound(marcados_.begin(), marcados_.end(), nodo);
+    if (it != marcados_.begin() && *(it - 1) >= cadenas_[c].primero)
+      return *(it - 1);
+    return arriba_[c];
   }
   // The node of the longest suffix of (the node's string, c) in the trie.
   int Avanzar(int nodo, char c) const {
@@ -287,6 +317,8 @@ class CTrieSimbolos {
   std::vector<std::pair<int, int>> rangos_;  // their ranges of orden_
   std::vector<int> orden_;
   std::vector<int> fallo_, salida_;
+  std::vector<int> marcados_;  // marked nodes, sorted
+  std::vector<int> arriba_;    // chain -> the nearest symbol above it, or -1
   std::vector<const std::string*> simbolos_;
   std::vector<int> nodo_de_;
   bool con_vacio_ = false;
@@ -348,8 +380,7 @@ class CGrafoSufijos {
     primero_.push_back(sufijos_);
     t.Enlazar();
     leido_.assign(t.Simbolos().size(), 0);
-    inicio_.resize(static_cast<size_t>(sufijos_));
-    fin_.assign(t.Simbolos().size(), 0);
+    mayor_.resize(static_cast<size_t>(sufijos_));
   }
 
   int Estados() const { return sufijos_ + t_.Nodos(); }
@@ -383,22 +414,20 @@ class CGrafoSufijos {
     }
     const int y = SimboloDe(estado);
     if (!leido_[y]) Leer(y);
-    const int hasta =
-        estado + 1 < primero_[y + 1] ? inicio_[estado + 1] : fin_[y];
+    const int w = mayor_[estado];
+    if (w < 0) return;
+    // The symbols that begin the suffix are w and those above it, or those
+    // above it when w is the whole suffix.
     const int k = desde_[y] - (estado - primero_[y]);
-    for (int i = inicio_[estado]; i < hasta; ++i) {
-      const int x = pasos_[i];
-      if (x >= 0) {
-        const int largo = static_cast<int>(t_.Simbolos()[x]->size());
-        f(Paso{Sufijo(y, k + largo), x, false, 0});
-        continue;
-      }
-      // The whole suffix is the trie string of v: a symbol, the start of
-      // longer ones, or both.
-      const int v = -1 - x;
-      if (t_.Simbolo(v) >= 0) f(Paso{kFinal, t_.Simbolo(v), false, 0});
-      if (t_.TieneHijos(v)) f(Paso{sufijos_ + v, -1, false, 0});
-    }
+    const int n = static_cast<int>(t_.Simbolos()[y]->size());
+    const bool entero = t_.Profundidad(w) == n - k;
+    for (int a = entero ? t_.MarcadoArriba(w) : w; a > 0;
+         a = t_.MarcadoArriba(a))
+      f(Paso{Sufijo(y, k + t_.Profundidad(a)), t_.Simbolo(a), false, 0});
+    if (!entero) return;
+    // The whole suffix is a symbol, the start of longer ones, or both.
+    if (t_.Simbolo(w) >= 0) f(Paso{kFinal, t_.Simbolo(w), false, 0});
+    if (t_.TieneHijos(w)) f(Paso{sufijos_ + w, -1, false, 0});
   }
 
  private:
@@ -416,35 +445,23 @@ class CGrafoSufijos {
            1;
   }
 
-  // Finds the steps out of the states first met in y and appends them to
-  // pasos_, grouped by state in the order found: the steps are counted in a
-  // first pass over y and put in place in a second. Each symbol is read
-  // once, when the search first needs it.
+  // Finds, for each state first met in y, the longest trie string that
+  // begins its suffix and is a symbol or the whole suffix: all its steps
+  // follow from that node. Each symbol is read once, when the search first
+  // needs it.
   void Leer(int y) {
     leido_[y] = 1;
-    const int desde = primero_[y], hasta = primero_[y + 1];
-    for (int e = desde; e < hasta; ++e) inicio_[e] = 0;
-    PasosDeSufijos(y, [&](int e, int) { ++inicio_[e]; });
-    const int comienzo = static_cast<int>(pasos_.size());
-    int fin = comienzo;
-    for (int e = desde; e < hasta; ++e) {
-      const int cuenta = inicio_[e];
-      inicio_[e] = fin;
-      fin += cuenta;
-    }
-    pasos_.resize(static_cast<size_t>(fin));
-    fin_[y] = fin;
-    PasosDeSufijos(y, [&](int e, int x) { pasos_[inicio_[e]++] = x; });
-    // The fill moved each start to the next state's.
-    for (int e = hasta - 1; e > desde; --e) inicio_[e] = inicio_[e - 1];
-    if (hasta > desde) inicio_[desde] = comienzo;
+    for (int e = primero_[y]; e < primero_[y + 1]; ++e) mayor_[e] = -1;
+    // Longer strings come later for each state.
+    PasosDeSufijos(y, [&](int e, int nodo) { mayor_[e] = nodo; });
   }
 
-  // The steps out of the suffixes y[k..] whose string was first met in y:
-  // the lagging cut takes a symbol that begins the suffix, the whole
-  // suffix, or the start of a longer symbol. The symbols inside y are read
-  // off the trie's suffix links while y is scanned; the suffixes of y that
-  // are whole trie strings, off the links of y's own node.
+  // Calls paso(state, node) for the suffixes y[k..] whose string was first
+  // met in y: first for each symbol that begins the suffix, shorter ones
+  // first, then for the suffix's own trie node when it has one. The symbols
+  // inside y are read off the trie's suffix links while y is scanned; the
+  // suffixes of y that are whole trie strings, off the links of y's own
+  // node.
   template <typename F>
   void PasosDeSufijos(int y, F&& paso) const {
     const std::string& s = *t_.Simbolos()[y];
@@ -461,13 +478,13 @@ class CGrafoSufijos {
       int v = t_.Simbolo(nodo) >= 0 ? nodo : t_.Salida(nodo);
       for (; v >= 0; v = t_.Salida(v)) {
         int k = j + 1 - t_.Profundidad(v);
-        if (propio(k)) paso(estado(k), t_.Simbolo(v));
+        if (propio(k)) paso(estado(k), v);
       }
     }
     for (int v = t_.Fallo(t_.NodoDe(y)); v != 0; v = t_.Fallo(v)) {
       int k = n - t_.Profundidad(v);
       if (!propio(k)) continue;
-      if (t_.Simbolo(v) >= 0 || t_.TieneHijos(v)) paso(estado(k), -1 - v);
+      paso(estado(k), v);
     }
   }
 
@@ -477,11 +494,9 @@ class CGrafoSufijos {
   std::vector<int> primero_;     // symbol -> the first state first met in it
   std::vector<int> desde_;       // symbol -> the longest suffix first met in it
   std::vector<char> leido_;      // symbol -> whether Leer has run
-  std::vector<int> inicio_;      // suffix state -> its first step in pasos_
-  std::vector<int> fin_;         // symbol -> the end of its states' steps
-  // The steps out of a suffix: a symbol that begins it (>= 0), or -1 - v
-  // for the trie node v of the whole suffix.
-  std::vector<int> pasos_;
+  // Suffix state -> the longest symbol that begins it or its whole trie
+  // node, -1 for none.
+  std::vector<int> mayor_;
   int sufijos_ = 0;
 };
 
@@ -531,6 +546,32 @@ bool EsCodigoPrefijo(CStringList* alfabeto) {
   }
   return true;
 }
+
+// An array of which a search may touch only a few entries: pages of 4096
+// entries are made on the first write; the others read as the initial value.
+template <typename T>
+class CPaginas {
+ public:
+  CPaginas(size_t n, const T& inicial)
+      : inicial_(inicial), paginas_((n + kPagina - 1) / kPagina) {}
+  T Leer(size_t i) const {
+    const std::unique_ptr<T[]>& p = paginas_[i / kPagina];
+    return p ? p[i % kPagina] : inicial_;
+  }
+  T& operator[](size_t i) {
+    std::unique_ptr<T[]>& p = paginas_[i / kPagina];
+    if (!p) {
+      p.reset(new T[kPagina]);
+      std::fill(p.get(), p.get() + kPagina, inicial_);
+    }
+    return p[i % kPagina];
+  }
+
+ private:
+  static constexpr size_t kPagina = 4096;
+  T inicial_;
+  std::vector<std::unique_ptr<T[]>> paginas_;
+};
 
 void Agregar(CStringList* lista, const std::string& s) {
   if (lista) lista->AddTail(CString(s));
@@ -721,27 +762,25 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
   // the cut ahead. How each state was first reached at its least length is
   // kept to spell the two cuts at the end.
   CGrafoSufijos g(t);
-  const long long kSinVisitar = -1;
-  std::vector<long long> largo(static_cast<size_t>(g.Estados()), kSinVisitar);
+  // A search that ends early touches few states: they are kept in pages.
   struct Origen {
-    int previo;  // the state before, or -1 at a start
+    long long largo;  // -1 while unvisited
+    int previo;       // the state before, or -1 at a start
     int simbolo;
-    bool cambia;
   };
-  std::vector<Origen> origen(static_cast<size_t>(g.Estados()));
-  std::vector<char> cerrado(static_cast<size_t>(g.Estados()), 0);
+  CPaginas<Origen> origen(static_cast<size_t>(g.Estados()), Origen{-1, -1, -1});
+  std::vector<bool> cerrado(static_cast<size_t>(g.Estados()), false);
   typedef std::pair<long long, int> Entrada;
   std::priority_queue<Entrada, std::vector<Entrada>, std::greater<Entrada>>
       cola;
-  auto mejorar = [&](int e, long long l, const Origen& o) {
-    if (largo[e] != kSinVisitar && largo[e] <= l) return;
-    largo[e] = l;
-    origen[e] = o;
+  auto mejorar = [&](int e, long long l, int previo, int simbolo) {
+    const long long antes = origen.Leer(static_cast<size_t>(e)).largo;
+    if (antes >= 0 && antes <= l) return;
+    origen[static_cast<size_t>(e)] = Origen{l, previo, simbolo};
     cola.emplace(l, e);
   };
   g.Iniciales([&](int e, int x) {
-    mejorar(e, static_cast<long long>(simbolos[x]->size()),
-            Origen{-1, x, false});
+    mejorar(e, static_cast<long long>(simbolos[x]->size()), -1, x);
   });
   int ultimo = -1, cierre = -1;
   while (!cola.empty() && ultimo < 0) {
@@ -749,15 +788,14 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
     cola.pop();
     int e = tope.second;
     if (cerrado[e]) continue;
-    cerrado[e] = 1;
+    cerrado[e] = true;
     g.Pasos(e, [&](const CGrafoSufijos::Paso& p) {
       if (ultimo >= 0) return;
       if (p.siguiente == CGrafoSufijos::kFinal) {
         ultimo = e;
         cierre = p.simbolo;
       } else {
-        mejorar(p.siguiente, tope.first + p.crece,
-                Origen{e, p.simbolo, p.cambia});
+        mejorar(p.siguiente, tope.first + p.crece, e, p.simbolo);
       }
     });
   }
@@ -766,18 +804,19 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
   // Replay the steps from the start: the first symbol opens one cut, each
   // step appends to the lagging cut, the closing symbol ends both together.
   std::vector<int> camino;
-  for (int e = ultimo; e >= 0; e = origen[e].previo) camino.push_back(e);
+  for (int e = ultimo; e >= 0; e = origen.Leer(static_cast<size_t>(e)).previo)
+    camino.push_back(e);
   std::vector<int> cortes[2];
   int delante = 0;
   for (auto e = camino.rbegin(); e != camino.rend(); ++e) {
-    const Origen& o = origen[*e];
+    const Origen o = origen.Leer(static_cast<size_t>(*e));
     if (o.simbolo < 0) continue;  // into a trie node: nothing appended
     if (o.previo < 0) {
       cortes[0].push_back(o.simbolo);
       continue;
     }
     cortes[1 - delante].push_back(o.simbolo);
-    if (o.cambia) delante = 1 - delante;
+    if (g.EsNodo(o.previo)) delante = 1 - delante;  // the lagging cut overtook
   }
   cortes[1 - delante].push_back(cierre);
 

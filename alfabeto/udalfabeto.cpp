@@ -82,9 +82,13 @@ class CTrieSimbolos {
     auto e = extra_.find(nodo);
     c.hermana = e == extra_.end() ? -1 : e->second;
     extra_[nodo] = static_cast<int>(cadenas_.size());
+    con_extra_[static_cast<size_t>(nodo)] = true;
     cadenas_.push_back(c);
     nodos_ += c.largo;
     marcado_.resize(static_cast<size_t>(nodos_), false);
+    con_extra_.resize(static_cast<size_t>(nodos_), false);
+    while (static_cast<int>(bloque_.size()) * kBloque < nodos_)
+      bloque_.push_back(static_cast<int>(cadenas_.size()) - 1);
     if (en)
       for (int j = i; j < largo; ++j) (*en)(j, c.primero + (j - i));
     return nodos_ - 1;
@@ -99,19 +103,20 @@ class CTrieSimbolos {
       if (nodo + 1 < k.primero + k.largo && Car(k, nodo + 1) == c)
         return nodo + 1;
     }
-    auto e = extra_.find(nodo);
-    if (e == extra_.end()) return -1;
-    for (int i = e->second; i >= 0; i = cadenas_[i].hermana)
+    if (!con_extra_[static_cast<size_t>(nodo)]) return -1;
+    for (int i = extra_.find(nodo)->second; i >= 0; i = cadenas_[i].hermana)
       if (cadenas_[i].bytes[0] == c) return cadenas_[i].primero;
     return -1;
   }
   // The symbol that ends at the node, or -1.
   int Simbolo(int nodo) const {
     if (!marcado_[static_cast<size_t>(nodo)]) return -1;
+    const Cadena& k = cadenas_[CadenaDe(nodo)];
+    if (nodo == k.primero + k.largo - 1 && k.simbolo >= 0) return k.simbolo;
     return simbolo_.find(nodo)->second;
   }
   bool TieneHijos(int nodo) const {
-    if (extra_.count(nodo)) return true;
+    if (con_extra_[static_cast<size_t>(nodo)]) return true;
     if (nodo == 0) return false;
     const Cadena& k = cadenas_[CadenaDe(nodo)];
     return nodo + 1 < k.primero + k.largo;
@@ -133,7 +138,7 @@ class CTrieSimbolos {
     claves_.push_back(0);
     for (const auto& e : extra_)
       if (e.first > 0) claves_.push_back(e.first);
-    for (const auto& s : simbolo_) claves_.push_back(s.first);
+    for (int nodo : nodo_de_) claves_.push_back(nodo);
     for (const Cadena& k : cadenas_) claves_.push_back(k.primero + k.largo - 1);
     std::sort(claves_.begin(), claves_.end());
     claves_.erase(std::unique(claves_.begin(), claves_.end()), claves_.end());
@@ -210,7 +215,7 @@ class CTrieSimbolos {
     }
     // The nearest symbol above each chain, for MarcadoArriba.
     marcados_.clear();
-    for (const auto& m : simbolo_) marcados_.push_back(m.first);
+    marcados_ = nodo_de_;
     std::sort(marcados_.begin(), marcados_.end());
     arriba_.resize(cadenas_.size());
     for (size_t c = 0; c < cadenas_.size(); ++c) {
@@ -273,32 +278,29 @@ class CTrieSimbolos {
     int paso;
     int padre, profundidad;  // the first node's parent and depth
     int hermana;             // the next older chain hanging from padre
+    int simbolo = -1;        // the symbol that ends at the last node
   };
+  static constexpr int kBloque = 8;
 
   static char Car(const Cadena& k, int nodo) {
     return k.bytes[k.paso * (nodo - k.primero)];
   }
   int CadenaDe(int nodo) const {
-    // Chains are numbered in the order of their nodes.
-    auto it =
-        std::upper_bound(cadenas_.begin(), cadenas_.end(), nodo,
-                         [](int n, const Cadena& k) { return n < k.primero; });
-    return static_cast<int>(it - cadenas_.begin()) - 1;
-  }
-  // Calls f(hijo, byte) for the node's children in list order.
-  template <typename F>
-  void Hijos(int nodo, F&& f) const {
-    auto e = extra_.find(nodo);
-    if (e != extra_.end())
-      for (int i = e->second; i >= 0; i = cadenas_[i].hermana)
-        f(cadenas_[i].primero, cadenas_[i].bytes[0]);
-    if (nodo == 0) return;
-    const Cadena& k = cadenas_[CadenaDe(nodo)];
-    if (nodo + 1 < k.primero + k.largo) f(nodo + 1, Car(k, nodo + 1));
+    // Chains are numbered in the order of their nodes; bloque_ gives the
+    // chain of every kBloque-th node.
+    int c = bloque_[static_cast<size_t>(nodo / kBloque)];
+    while (c + 1 < static_cast<int>(cadenas_.size()) &&
+           cadenas_[static_cast<size_t>(c) + 1].primero <= nodo)
+      ++c;
+    return c;
   }
   void Marcar(int nodo, int simbolo) {
     marcado_[static_cast<size_t>(nodo)] = true;
-    simbolo_[nodo] = simbolo;
+    Cadena& k = cadenas_[CadenaDe(nodo)];
+    if (nodo == k.primero + k.largo - 1)
+      k.simbolo = simbolo;
+    else
+      simbolo_[nodo] = simbolo;
   }
   // The index in claves_ of the first node with a range at or below the
   // node on its chain.
@@ -310,8 +312,11 @@ class CTrieSimbolos {
 
   std::vector<Cadena> cadenas_;
   std::unordered_map<int, int> extra_;  // node -> newest chain hanging from it
-  std::unordered_map<int, int> simbolo_;  // marked node -> its symbol
+  // Marked node inside a chain -> its symbol.
+  std::unordered_map<int, int> simbolo_;
   std::vector<bool> marcado_{false};
+  std::vector<bool> con_extra_{false};  // whether chains hang from the node
+  std::vector<int> bloque_{-1};         // node / kBloque -> its chain
   int nodos_ = 1;
   std::vector<int> claves_;                  // nodes with a range, sorted
   std::vector<std::pair<int, int>> rangos_;  // their ranges of orden_

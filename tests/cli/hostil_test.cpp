@@ -459,6 +459,10 @@ TEST_F(Hostil, ArchivosHostiles) {
   // Alphabet files (UTF-8, a symbol a line), which are no machine.
   EscribirRepetido(c + "simbolo.txt", "", "a", 30 << 20, "\n");
   tabla.push_back({"simbolo.txt", 1, 1, 1, 0});
+  // A long symbol that begins with a short one: every suffix of it is a
+  // dangling suffix to follow.
+  EscribirRepetido(c + "prefijo.txt", "a\n", "a", 3 << 20, "b\n");
+  tabla.push_back({"prefijo.txt", 1, 1, 1, 0});
   Agregar("alfabeto_raro.txt",
           "\xEF\xBB\xBF"
           "a\r\n" +

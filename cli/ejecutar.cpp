@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "alfabeto/udalfabeto.h"
 #include "cli/comandos.h"
 #include "motor/intercambio.h"
 #include "motor/motor.h"
 #include "plataforma/archivo.h"
-#include "visualaf/lectura.h"
+#include "plataforma/texto.h"
 
 namespace {
 
@@ -71,66 +72,67 @@ std::string Limite(const CString& limite, const CLimitesMotor& l) {
   return que;
 }
 
-// The value of a machine-file line: after its first colon, trimmed.
-CString Valor(const CString& linea) {
-  int dos = linea.Find(':');
-  CString v = dos < 0 ? linea : linea.Mid(dos + 1);
-  v.Trim();
-  return v;
+// The tab-separated field k (from 0) of a line; "" past the last one.
+CString Campo(const CString& linea, size_t k) {
+  int inicio = 0;
+  for (; k > 0; --k) {
+    const int tab = linea.Find('\t', inicio);
+    if (tab < 0) return CString();
+    inicio = tab + 1;
+  }
+  const int tab = linea.Find('\t', inicio);
+  return tab < 0 ? linea.Mid(inicio) : linea.Mid(inicio, tab - inicio);
 }
 
 }  // namespace
 
+// The file is read as it is scanned: of its lines only the state names are
+// kept.
 std::vector<CString> NombresDeEstados(const std::string& ruta) {
-  CStringList l;
+  std::vector<CString> r;
   try {
-    LeerLineas(CString(ruta), &l);
+    CFile archivo(ruta.c_str(), CFile::modeRead);
+    CArchive ar(&archivo, CArchive::load);
+    CLectorLineas lector(&ar);
+    // Skips to the line (from 0); false when the file ends before it.
+    auto Hasta = [&](long long linea) {
+      while (lector.LineasLeidas() < linea && lector.QuedanLineas())
+        lector.Ignorar();
+      return lector.QuedanLineas();
+    };
+    const CString tipo = lector.LeerValor();
+    if (tipo == "Finito" || tipo == "Pila") {
+      // Six lines a state record, its name the second.
+      const int n = lector.LeerNumero();
+      const long long primera = (tipo == "Pila" ? 8 : 6) + 1;
+      for (int i = 0; i < n && Hasta(primera + 6LL * i + 1); ++i)
+        r.push_back(lector.LeerValor());
+      return r;
+    }
+    if (tipo != "Maquina de Turing") return r;
+    const int n = lector.LeerNumero(), t = lector.LeerNumero();
+    lector.Ignorar();
+    const int cintas = lector.LeerNumero();
+    if (n < 0 || t < 0 || cintas < 0) return r;
+    // The transitions' rows follow the states, the tapes and two headings;
+    // a row names its state in field 1 and the next state after the tapes'
+    // three fields each.
+    const long long desde = 9LL + n + cintas;
+    const size_t destino = 3 * static_cast<size_t>(cintas) + 2;
+    std::set<CString> nombres;
+    for (int i = 0; i < t && Hasta(desde + i); ++i) {
+      const CString fila = lector.LeerCruda();
+      for (size_t k : {size_t{1}, destino}) {
+        CString c = Campo(fila, k);
+        c.Trim();
+        if (!c.IsEmpty() && c[0] != '@') nombres.insert(c);
+      }
+    }
+    r.assign(nombres.begin(), nombres.end());
   } catch (CException* e) {
     e->Delete();
     return {};
   }
-  std::vector<CString> lineas(l.begin(), l.end());
-  auto Linea = [&](size_t i) {
-    return i < lineas.size() ? lineas[i] : CString();
-  };
-  auto Numero = [&](size_t i) {
-    return std::atoi(Valor(Linea(i)).GetString());
-  };
-  const CString tipo = Valor(Linea(0));
-  std::vector<CString> r;
-  if (tipo == "Finito" || tipo == "Pila") {
-    const int n = Numero(1);
-    const size_t primera = (tipo == "Pila" ? 8 : 6) + 1;
-    for (int i = 0;
-         i < n && primera + 6 * static_cast<size_t>(i) + 1 < lineas.size(); ++i)
-      r.push_back(Valor(Linea(primera + 6 * static_cast<size_t>(i) + 1)));
-    return r;
-  }
-  if (tipo != "Maquina de Turing") return r;
-  const int n = Numero(1), t = Numero(2), cintas = Numero(4);
-  if (n < 0 || t < 0 || cintas < 0) return r;
-  const size_t desde =
-      5 + 1 + static_cast<size_t>(n) + 1 + static_cast<size_t>(cintas) + 2;
-  const size_t destino = 3 * static_cast<size_t>(cintas) + 2;
-  std::vector<CString> actuales, siguientes;
-  for (size_t i = 0; i < static_cast<size_t>(t) && desde + i < lineas.size();
-       ++i) {
-    std::vector<CString> campos;
-    const CString x = Linea(desde + i);
-    int inicio = 0;
-    for (int tab; (tab = x.Find('\t', inicio)) >= 0; inicio = tab + 1)
-      campos.push_back(x.Mid(inicio, tab - inicio));
-    campos.push_back(x.Mid(inicio));
-    if (campos.size() > 1) actuales.push_back(campos[1]);
-    if (campos.size() > destino) siguientes.push_back(campos[destino]);
-  }
-  actuales.insert(actuales.end(), siguientes.begin(), siguientes.end());
-  for (CString c : actuales) {
-    c.Trim();
-    if (c.IsEmpty() || c[0] == '@') continue;
-    if (std::find(r.begin(), r.end(), c) == r.end()) r.push_back(c);
-  }
-  std::sort(r.begin(), r.end());
   return r;
 }
 

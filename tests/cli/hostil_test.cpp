@@ -541,8 +541,13 @@ TEST_F(Hostil, ArchivosHostiles) {
       if (m.codigo != 0 && m.codigo != 3) {
         EXPECT_EQ(m.errores.rfind("tramora: ", 0), 0u);
       }
+      // What a failed run wrote is not there to count: its exit, signal and
+      // messages tell why.
       EXPECT_LE(m.memoriaKb,
-                propia + 64 * 1024 + 16 * (leidos + escritos) / 1024);
+                propia + 64 * 1024 + 16 * (leidos + escritos) / 1024)
+          << "own " << propia << " KB, read " << leidos << " B, written "
+          << escritos << " B, exit " << m.codigo << ", signal " << m.senal
+          << (m.vencida ? ", out of time" : "") << ": " << m.errores;
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "alfabeto/treechar.h"
 #include "alfabeto/udalfabeto.h"
+#include "docs/vista.h"
 #include "expreg/generadorer.h"
 #include "expreg/ptreetoken.h"
 #include "expreg/token.h"

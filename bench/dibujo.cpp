@@ -7,48 +7,19 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 #include <string>
 
+#include "automatas.h"
 #include "plataforma/dc.h"
 #include "visualaf/visualaf.h"
 
 namespace {
 
-enum Forma { cadena, arbol, denso };
-
-CString Nombre(int i) {
-  CString s;
-  s.Format("e %d", i);
-  return s;
-}
-
-// cadena: e0 -> e1 -> ... ; arbol: ei -> e(2i+1), e(2i+2); denso: the chain
-// plus four random successors per state.
-std::unique_ptr<CVisualAF> Construir(Forma forma, int n) {
-  std::unique_ptr<CVisualAF> af(new CVisualAF());
-  for (int i = 0; i < n; ++i) af->AddEstado(Nombre(i), i == 0, i == n - 1);
-  std::mt19937 azar(7);
-  std::uniform_int_distribution<int> estado(0, n - 1);
-  for (int i = 0; i < n; ++i) {
-    CString origen = Nombre(i);
-    switch (forma) {
-      case cadena:
-        if (i + 1 < n) af->AddTransicion(origen, Nombre(i + 1), "a");
-        break;
-      case arbol:
-        for (int h = 2 * i + 1; h <= 2 * i + 2 && h < n; ++h)
-          af->AddTransicion(origen, Nombre(h), h % 2 ? "a" : "b");
-        break;
-      case denso:
-        if (i + 1 < n) af->AddTransicion(origen, Nombre(i + 1), "a");
-        for (int k = 0; k < 4; ++k)
-          af->AddTransicion(origen, Nombre(estado(azar)), k % 2 ? "a" : "b");
-        break;
-    }
-  }
-  return af;
-}
+using bench::arbol;
+using bench::cadena;
+using bench::Construir;
+using bench::denso;
+using bench::FormaAutomata;
 
 void Deshacer(CVisualAF* af) {
   for (void* p : *af->GetEstados()) {
@@ -64,7 +35,7 @@ void PorEstado(benchmark::State& state, int n) {
                                 benchmark::Counter::kInvert);
 }
 
-void BM_Generar(benchmark::State& state, Forma forma) {
+void BM_Generar(benchmark::State& state, FormaAutomata forma) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<CVisualAF> af = Construir(forma, n);
   for (auto _ : state) {
@@ -77,7 +48,7 @@ void BM_Generar(benchmark::State& state, Forma forma) {
   PorEstado(state, n);
 }
 
-void BM_DrawRegistro(benchmark::State& state, Forma forma) {
+void BM_DrawRegistro(benchmark::State& state, FormaAutomata forma) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<CVisualAF> af = Construir(forma, n);
   af->Generar();
@@ -95,7 +66,7 @@ void BM_DrawRegistro(benchmark::State& state, Forma forma) {
   PorEstado(state, n);
 }
 
-void BM_DrawSvg(benchmark::State& state, Forma forma) {
+void BM_DrawSvg(benchmark::State& state, FormaAutomata forma) {
   const int n = static_cast<int>(state.range(0));
   std::unique_ptr<CVisualAF> af = Construir(forma, n);
   af->Generar();

@@ -1,8 +1,10 @@
 // The check of machine files against the layout the simulator writes.
+// This file's external interface is cli/avisos.h.
 #include "cli/avisos.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -40,11 +42,6 @@ std::string Normal(const std::string& s) {
     }
   }
   return r;
-}
-
-// The label of a line, normalised; "" when it has no colon.
-std::string EtiquetaDe(const std::string& linea) {
-  return Normal(EtiquetaDeLinea(CString(linea)).Std());
 }
 
 // What the loaders take from a value line.
@@ -175,6 +172,14 @@ struct CLineasCompactas {
   std::string Linea(size_t k) const {
     return texto.substr(inicios[k], inicios[k + 1] - inicios[k]);
   }
+  // Line k's label, normalised, without copying the line: "" when it has no
+  // colon.
+  std::string Etiqueta(size_t k) const {
+    const char* inicio = texto.data() + inicios[k];
+    const void* dos = std::memchr(inicio, ':', inicios[k + 1] - inicios[k]);
+    return dos ? Normal(std::string(inicio, static_cast<const char*>(dos)))
+               : std::string();
+  }
 };
 
 class CRevisor {
@@ -196,12 +201,17 @@ class CRevisor {
 
  private:
   bool Fin() const { return i_ >= cantidad_; }
-  bool Es(const std::string& e) const {
-    return !Fin() && EtiquetaDe(L(i_)) == e;
+  // The label of the line here, worked out once per line.
+  const std::string& Etiqueta() const {
+    if (etiquetaDe_ != i_) {
+      etiqueta_ = lineas_.Etiqueta(i_);
+      etiquetaDe_ = i_;
+    }
+    return etiqueta_;
   }
+  bool Es(const std::string& e) const { return !Fin() && Etiqueta() == e; }
   bool EsUna(const CEtiquetas& es) const {
-    return !Fin() &&
-           std::find(es.begin(), es.end(), EtiquetaDe(L(i_))) != es.end();
+    return !Fin() && std::find(es.begin(), es.end(), Etiqueta()) != es.end();
   }
   void Avisar(long indice, const std::string& texto) {
     r_.avisos.push_back({static_cast<int>(indice) + 1, texto});
@@ -229,7 +239,7 @@ class CRevisor {
              falta + ": la lectura toma cada línea siguiente por la anterior");
       return -1;
     }
-    if (EsConocida(EtiquetaDe(L(i_))))
+    if (EsConocida(Etiqueta()))
       Avisar(static_cast<long>(i_),
              std::string("se esperaba «") + c.muestra + "» y la línea dice " +
                  Cita(static_cast<long>(i_)) + ": la lectura la toma por esa");
@@ -416,7 +426,7 @@ class CRevisor {
   // automaton, "Regla k: …".
   bool EsLineaDeEtiqueta(bool pila) const {
     if (Fin()) return false;
-    const std::string e = EtiquetaDe(L(i_));
+    const std::string& e = Etiqueta();
     const std::string prefijo = pila ? "regla" : "etiqueta";
     return e.compare(0, prefijo.size(), prefijo) == 0 && e != "etiquetas";
   }
@@ -574,6 +584,8 @@ class CRevisor {
 
   const CLineasCompactas& lineas_;  // held by the caller
   const size_t cantidad_;
+  mutable std::string etiqueta_;  // of line etiquetaDe_
+  mutable size_t etiquetaDe_ = static_cast<size_t>(-1);
   size_t i_ = 0;
   CRevision r_;
   const bool registros_;         // whether ids and transitions are kept in r_
@@ -604,12 +616,37 @@ CRevision RevisarLineas(const CStringList& lineas, bool registros) {
 
 CRevision RevisarArchivo(const std::string& ruta, bool registros,
                          bool soloFinitos) {
+  // The file is read whole into its place and its line ends taken out
+  // there, lines split as the archive reads them: no string or offset array
+  // is grown by doubling, which would hold up to three times the file.
   CLineasCompactas lineas;
   CFile archivo(ruta.c_str(), CFile::modeRead);
-  CArchive ar(&archivo, CArchive::load);
-  CString linea;
-  while (ar.ReadString(linea)) lineas.Agregar(linea.Std());
-  ar.Close();
+  std::string& t = lineas.texto;
+  t.resize(static_cast<size_t>(archivo.GetLength()));
+  size_t leidos = 0;
+  while (leidos < t.size()) {
+    const size_t pedido = std::min<size_t>(t.size() - leidos, 1u << 30);
+    const UINT n = archivo.Read(&t[leidos], static_cast<UINT>(pedido));
+    if (n == 0) break;
+    leidos += n;
+  }
+  t.resize(leidos);
+  archivo.Close();
+  lineas.inicios.reserve(
+      static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 2);
+  size_t escrito = 0;
+  for (size_t i = 0; i < t.size();) {
+    const size_t lf = t.find('\n', i);
+    size_t fin = lf == std::string::npos ? t.size() : lf;
+    // The archive takes one carriage return off a line that a line feed ends.
+    const size_t largo =
+        fin - i - (lf != std::string::npos && fin > i && t[fin - 1] == '\r');
+    if (largo) std::memmove(&t[escrito], &t[i], largo);
+    escrito += largo;
+    lineas.inicios.push_back(escrito);
+    i = lf == std::string::npos ? t.size() : lf + 1;
+  }
+  t.resize(escrito);
   return Revisar(lineas, registros, soloFinitos);
 }
 

@@ -21,6 +21,7 @@
 #include "cli/resumen.h"
 #include "cli/servicios.h"
 #include "cli/tabla.h"
+#include "docs/vista.h"
 #include "operaciones/operaciones.h"
 #include "plataforma/escritura.h"
 #include "plataforma/texto.h"
@@ -232,15 +233,22 @@ CJson TextoONulo(const std::string& s) {
 
 }  // namespace
 
+void CSalida::Escribir(const std::string& s) {
+  if (!directa) {
+    texto += s;
+    return;
+  }
+  // A failed write sets the stream's error, which the end of the run reports.
+  if (!texto.empty()) {
+    std::fwrite(texto.data(), 1, texto.size(), stdout);
+    texto.clear();
+  }
+  std::fwrite(s.data(), 1, s.size(), stdout);
+}
+
 void CSalida::Aviso(const std::string& s) {
   std::fprintf(stderr, "tramora: aviso: %s\n", s.c_str());
   avisos.push_back(s);
-}
-
-std::string ValidarDibujo(const std::string& ruta) {
-  return FormatoDeDibujo(ruta) == kDibujoDesconocido
-             ? "el dibujo debe terminar en .svg, .png o .pdf"
-             : "";
 }
 
 std::vector<CString> AlfabetoDeUsuario(const std::vector<std::string>& textos,
@@ -253,13 +261,32 @@ std::unique_ptr<PTreeToken> LeerExpresion(
     const std::string& texto, const std::vector<CString>& alfabeto) {
   CLectorExpresion lector(alfabeto);
   CErrorLectura error;
-  std::unique_ptr<PTreeToken> arbol(lector.Leer(texto, &error));
-  if (!arbol)
+  std::unique_ptr<PTreeToken> arbol;
+  if (texto.find('\n') == std::string::npos) {
+    arbol.reset(lector.Leer(texto, &error));
+  } else {
+    // A text of several lines (a file): its line ends separate like blanks,
+    // one blank a character, so that columns stay those of the text.
+    std::string lineas = texto;
+    for (size_t i = 0; i < lineas.size(); ++i)
+      if (lineas[i] == '\n' ||
+          (lineas[i] == '\r' && i + 1 < lineas.size() && lineas[i + 1] == '\n'))
+        lineas[i] = ' ';
+    arbol.reset(lector.Leer(lineas, &error));
+  }
+  if (!arbol) {
+    // In a text of several lines the place is its line and the column in
+    // that line, and the caret is under that line.
+    const CPosicionTexto p = PosicionEnTexto(texto, error.columna);
+    const std::string donde =
+        texto.find('\n') == std::string::npos
+            ? "en el carácter " + std::to_string(error.columna + 1)
+            : "en la línea " + std::to_string(p.linea) + ", carácter " +
+                  std::to_string(p.columna + 1);
     throw CErrorCli{kSalidaUso,
-                    "expresión mal formada, en el carácter " +
-                        std::to_string(error.columna + 1) + ": " +
-                        error.mensaje,
-                    CLectorExpresion::Senalar(texto, error.columna)};
+                    "expresión mal formada, " + donde + ": " + error.mensaje,
+                    CLectorExpresion::Senalar(p.texto, p.columna)};
+  }
   return arbol;
 }
 
@@ -269,7 +296,7 @@ std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta,
 }
 
 void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
-                     const std::string& dibujar) {
+                     const std::string& dibujar, CTipoMaquina clase) {
   // Both outputs are made before either is put in place, and put in place
   // together.
   if (!guardar.empty() && !dibujar.empty() && MismoArchivo(guardar, dibujar))
@@ -286,7 +313,7 @@ void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
       salidas.push_back(guardado.get());
     }
     if (!dibujar.empty()) {
-      const std::string bytes = DibujoDeAutomata(a, dibujar);
+      const std::string bytes = Dibujo(a, clase, dibujar);
       dibujo.reset(new CEscrituraSegura(CString(dibujar)));
       dibujo->Agregar(bytes);
       salidas.push_back(dibujo.get());
@@ -298,18 +325,24 @@ void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   const std::vector<CString> alfabeto =
       Alfabeto(o.alfabeto, "--alfabeto", true);
-  for (const std::string& a : AvisosDeNotacion(o.expresion, alfabeto))
-    salida->Aviso(a);
-  std::unique_ptr<PTreeToken> arbol = LeerExpresion(o.expresion, alfabeto);
+  std::unique_ptr<PTreeToken> arbol;
+  {
+    const std::string texto = ExpresionDeEntrada(o);
+    for (const std::string& a : AvisosDeNotacion(texto, alfabeto))
+      salida->Aviso(a);
+    arbol = LeerExpresion(texto, alfabeto);
+  }
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
-  a->Generar();
-  GuardarYDibujar(a.get(), o.guardar, o.dibujo);
+  const std::string disposicion =
+      Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion);
+  EscribirDibujo(a.get(), kMaquinaFinita, o.imagen);
 
   // The description can run to millions of lines: it is kept once, in the
   // form that will be written, and only when asked for.
   const CStringList& lineas = *a->GetResultado();
+  salida->directa = !salida->json;
   if (!salida->json && o.descripcion) {
     for (const CString& l : lineas) salida->Linea(AUtf8(l));
   } else if (!salida->json) {
@@ -325,8 +358,9 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
       .Con("transiciones", TransicionesJson(a.get()))
       .Con("alfabeto", CJson::ListaTextos(SimbolosDeAutomata(a.get())))
       .Con("siguiente_estado", CJson::Numero(n))
-      .Con("dibujo", TextoONulo(o.dibujo))
-      .Con("guardado", TextoONulo(o.guardar));
+      .Con("disposicion", CJson::Texto(disposicion))
+      .Con("dibujo", TextoONulo(o.imagen.dibujo))
+      .Con("guardado", TextoONulo(o.imagen.guardar));
   if (o.descripcion)
     salida->datos.Con("descripcion", CJson::ListaTextos(LineasUtf8(lineas)));
 }
@@ -436,7 +470,7 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
         char nombre[32];
         std::snprintf(nombre, sizeof nombre, "/paso-%02d.", numero);
         const std::string ruta = o.pasosDibujo + nombre + o.pasosFormato;
-        g->Generar();
+        Disponer(g, kMaquinaFinita, "");
         const std::string bytes = DibujoDeAutomata(g, ruta);
         Escribiendo([&] { CEscrituraSegura::Escribir(CString(ruta), bytes); });
         dibujos.push_back(Utf8Saneado(ruta));
@@ -520,19 +554,54 @@ void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida) {
 }
 
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
+  ExigirArchivo(o.archivo);
+  int tipo = -1;
+  std::unique_ptr<CVisualAF> a(
+      Leyendo([&] { return LeerMaquinaVisual(CString(o.archivo), &tipo); }));
+  const CTipoMaquina clase = tipo == 2   ? kMaquinaPila
+                             : tipo == 3 ? kMaquinaTuring
+                                         : kMaquinaFinita;
+  if (tipo == -1)
+    throw CErrorCli{kSalidaArchivo,
+                    "«" + Utf8Saneado(o.archivo) +
+                        "» no es una máquina conocida (su primera línea no "
+                        "dice Finito, Pila ni Maquina de Turing)",
+                    ""};
+  // A pushdown automaton or a Turing machine is checked like the files of
+  // the other commands.
+  if (a) Revisar(o.archivo, o.archivo, salida);
+  // A saved automaton that carries its drawing is drawn as it was, unless
+  // a layout is asked for.
   int dispuesto = 0;
-  CRevision revision;
-  std::unique_ptr<CVisualAF> a =
-      LeerAutomata(o.archivo, &dispuesto, salida, &revision, true);
-  if (revision.traductor) EtiquetasDeTraductor(a.get(), revision);
-  const bool disponer = o.disponer || !dispuesto;
-  if (disponer) a->Generar();
-  const std::string bytes = DibujoDeAutomata(a.get(), o.dibujo);
-  Escribiendo([&] { CEscrituraSegura::Escribir(CString(o.dibujo), bytes); });
-  salida->Linea("Dibujo: " + Utf8Saneado(o.dibujo));
+  if (!a) {
+    CRevision revision;
+    a = LeerAutomata(o.archivo, &dispuesto, salida, &revision, true);
+    // A saved automaton holds input labels only: a translator would lose
+    // its outputs.
+    if (revision.traductor && !o.imagen.guardar.empty())
+      throw CErrorCli{kSalidaUso,
+                      "--guardar no guarda traductores: un .QX no lleva sus "
+                      "traducciones",
+                      ""};
+    if (revision.traductor) EtiquetasDeTraductor(a.get(), revision);
+  }
+  const bool disponer =
+      o.disponer || !o.imagen.disposicion.empty() || !dispuesto;
+  std::string disposicion;
+  if (disponer) disposicion = Disponer(a.get(), clase, o.imagen.disposicion);
+  EscribirDibujo(a.get(), clase, o.imagen);
+  salida->Linea("Dibujo: " + Utf8Saneado(o.imagen.dibujo));
+  if (!o.imagen.guardar.empty())
+    salida->Linea("Guardado: " + Utf8Saneado(o.imagen.guardar));
   salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
-      .Con("dibujo", CJson::Texto(Utf8Saneado(o.dibujo)))
-      .Con("dispuesto_de_nuevo", CJson::Booleano(disponer));
+      .Con("maquina", CJson::Texto(clase == kMaquinaPila     ? "pila"
+                                   : clase == kMaquinaTuring ? "turing"
+                                                             : "finito"))
+      .Con("dibujo", CJson::Texto(Utf8Saneado(o.imagen.dibujo)))
+      .Con("guardado", TextoONulo(o.imagen.guardar))
+      .Con("dispuesto_de_nuevo", CJson::Booleano(disponer))
+      .Con("disposicion",
+           disposicion.empty() ? CJson() : CJson::Texto(disposicion));
 }
 
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
@@ -686,13 +755,16 @@ void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   DefinicionDeArchivo(o.archivo, &definicion, nullptr, salida);
   // One entry a line: most entries end in their own line feed; the empty
   // ones, the translation symbols and the submodules get one, so that entry
-  // boundaries stay visible. --crudo keeps the Windows-1252 bytes.
-  std::string bytes;
-  for (const CString& e : definicion) {
-    bytes += e.Std();
-    if (e.IsEmpty() || e.Std().back() != '\n') bytes += '\n';
+  // boundaries stay visible. --crudo keeps the Windows-1252 bytes. The
+  // entries are written as they are converted: the definition is held once.
+  if (salida->json) {
+    salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
+        .Con("entradas", CJson::ListaTextos(LineasUtf8(definicion)));
+    return;
   }
-  salida->texto = o.crudo ? bytes : AUtf8(CString(bytes));
-  salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
-      .Con("entradas", CJson::ListaTextos(LineasUtf8(definicion)));
+  salida->directa = true;
+  for (const CString& e : definicion) {
+    salida->Escribir(o.crudo ? e.Std() : AUtf8(e));
+    if (e.IsEmpty() || e.Std().back() != '\n') salida->Escribir("\n");
+  }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/comun.h"
+#include "cli/dibujo.h"
 
 class CFuenteSubmodulos;
 class CVisualAF;
@@ -23,19 +24,36 @@ struct CSalida {
   std::string texto;
   CJson datos = CJson::Objeto();
   std::vector<std::string> avisos;
-  void Linea(const std::string& s) { texto += s + "\n"; }
+  // Set by a command whose text may run to millions of lines: what it
+  // writes from then on goes to standard output at once (after what texto
+  // already holds) instead of being kept.
+  bool directa = false;
+  void Linea(const std::string& s) { Escribir(s + "\n"); }
+  void Escribir(const std::string& s);
   void Aviso(const std::string& s);
 };
 
 struct COpcionesAutomata {
-  std::string expresion;
+  std::string expresion;              // "-": read from standard input
+  bool conExpresion = false;          // EXPR given (it may be empty)
+  std::string archivo;                // --archivo: read from this file
   std::vector<std::string> alfabeto;  // --alfabeto, split
   int desde = 0;
-  std::string dibujo;        // -o
-  std::string guardar;       // --guardar
+  COpcionesDibujo imagen;
   bool descripcion = false;  // the full description instead of the summary
 };
 void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida);
+// The expression's text from the argument, the file or standard input,
+// without the line end of its last line.
+std::string ExpresionDeEntrada(const COpcionesAutomata& o);
+// Where a character (code point, from 0) of a text of several lines sits:
+// its line (from 1), its column in that line (from 0) and that line's text.
+struct CPosicionTexto {
+  int linea = 1;
+  int columna = 0;
+  std::string texto;
+};
+CPosicionTexto PosicionEnTexto(const std::string& texto, int columna);
 
 // Longest expression text `expresion` builds unless told otherwise: past it
 // the command stops with an error instead of filling the memory.
@@ -54,9 +72,11 @@ struct COpcionesExpresion {
 };
 void ComandoExpresion(const COpcionesExpresion& o, CSalida* salida);
 
+// Finite automata (.QX or machine files), pushdown automata and Turing
+// machines.
 struct COpcionesDibujar {
   std::string archivo;
-  std::string dibujo;
+  COpcionesDibujo imagen;
   bool disponer = false;
 };
 void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida);
@@ -94,10 +114,11 @@ std::unique_ptr<PTreeToken> LeerExpresion(const std::string& texto,
 // checked first and its warnings go there (--estricto refuses it).
 std::unique_ptr<CVisualAF> LeerAutomataGuardado(const std::string& ruta,
                                                 CSalida* salida = nullptr);
-// Saves the laid-out automaton's description and its drawing, where asked
-// (empty paths: no), both or neither.
+// Saves the laid-out automaton's description and its picture (Dibujo of
+// cli/dibujo.h), where asked (empty paths: no), both or neither.
 void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
-                     const std::string& dibujar);
+                     const std::string& dibujar,
+                     CTipoMaquina clase = kMaquinaFinita);
 
 // The state names of a machine file, numbered as its definition numbers
 // them: finite and pushdown automata in the order of their state records,
@@ -137,9 +158,5 @@ struct COpcionesMotor {
 };
 // Serves the execution exchange on standard input and output.
 void ComandoMotor(const COpcionesMotor& o);
-
-// "" when the drawing's extension is one the host can write (.svg, .png,
-// .pdf, in any letter case), else why not.
-std::string ValidarDibujo(const std::string& ruta);
 
 #endif  // TRAMORA_CLI_COMANDOS_H_

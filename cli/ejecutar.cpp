@@ -72,18 +72,6 @@ std::string Limite(const CString& limite, const CLimitesMotor& l) {
   return que;
 }
 
-// The tab-separated field k (from 0) of a line; "" past the last one.
-CString Campo(const CString& linea, size_t k) {
-  int inicio = 0;
-  for (; k > 0; --k) {
-    const int tab = linea.Find('\t', inicio);
-    if (tab < 0) return CString();
-    inicio = tab + 1;
-  }
-  const int tab = linea.Find('\t', inicio);
-  return tab < 0 ? linea.Mid(inicio) : linea.Mid(inicio, tab - inicio);
-}
-
 }  // namespace
 
 // The file is read as it is scanned: of its lines only the state names are
@@ -121,9 +109,10 @@ std::vector<CString> NombresDeEstados(const std::string& ruta) {
     const size_t destino = 3 * static_cast<size_t>(cintas) + 2;
     std::set<CString> nombres;
     for (int i = 0; i < t && Hasta(desde + i); ++i) {
-      const CString fila = lector.LeerCruda();
+      const std::vector<CString> campos = CamposTab(lector.LeerCruda());
       for (size_t k : {size_t{1}, destino}) {
-        CString c = Campo(fila, k);
+        if (k >= campos.size()) continue;
+        CString c = campos[k];
         c.Trim();
         if (!c.IsEmpty() && c[0] != '@') nombres.insert(c);
       }

@@ -1,4 +1,5 @@
 // Hints for expressions written in another notation.
+// This file's external interface is cli/notacion.h.
 #include "cli/notacion.h"
 
 namespace {

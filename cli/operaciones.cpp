@@ -1,6 +1,7 @@
 // The subcommands on finite automata: their options, the reading of their
 // machines, and their results as a table, a saved automaton, a drawing or
 // JSON.
+// This file's external interface is cli/operaciones.h.
 #include "cli/operaciones.h"
 
 #include <cstdio>
@@ -88,7 +89,7 @@ CJson Json(const CPalabraAF& w, bool juntas) {
 void Mostrar(CVisualAF* r, const COrdenesOperaciones::Opciones& o,
              CSalida* salida) {
   if (!o.guardar.empty() || !o.dibujo.empty()) {
-    r->Generar();
+    Disponer(r, kMaquinaFinita, o.disposicion);
     GuardarYDibujar(r, o.guardar, o.dibujo);
   }
   const CTablaTransiciones t = Tabla(r);
@@ -159,9 +160,11 @@ COrdenesOperaciones::Orden COrdenesOperaciones::Agregar(
       ->type_name("ARCHIVO.QX");
   r.app
       ->add_option("-o,--dibujo", o_.dibujo,
-                   "Dibujo del autómata resultante: .svg, .png o .pdf")
+                   "Dibujo del autómata resultante: .svg, .png, .pdf, o .dot "
+                   "(el grafo para Graphviz)")
       ->check([](const std::string& ruta) { return ValidarDibujo(ruta); })
       ->type_name("DIBUJO");
+  AgregarOpcionDisposicion(r.app, &o_.disposicion);
   return r;
 }
 

@@ -41,7 +41,7 @@ class COrdenesOperaciones {
     long long limite = 0;
     bool parcial = false;
     bool renombrar = false;
-    std::string guardar, dibujo;
+    std::string guardar, dibujo, disposicion;
     int cantidad = -1, largo = -1;
   };
 

@@ -225,7 +225,7 @@ std::string UnaLinea(const std::string& mensaje) {
 // it all (a full disk, a closed pipe) is a file problem.
 int Terminar(const std::string& s) {
   bool bien = std::fwrite(s.data(), 1, s.size(), stdout) == s.size();
-  if (std::fflush(stdout) != 0 || !bien) {
+  if (std::fflush(stdout) != 0 || !bien || std::ferror(stdout)) {
     std::fprintf(stderr, "tramora: no se pudo escribir la salida\n");
     return kSalidaArchivo;
   }
@@ -271,9 +271,14 @@ int main(int argc, char** argv) {
       "Construye el autómata finito de una expresión regular, lo dispone y "
       "escribe un resumen y su tabla de transiciones",
       &comunes);
-  automata->add_option("EXPR", oa.expresion, "La expresión regular")
-      ->required()
-      ->type_name("");
+  CLI::Option* expr =
+      automata
+          ->add_option(
+              "EXPR", oa.expresion,
+              "La expresión regular; «-» la lee de la entrada estándar")
+          ->type_name("");
+  automata->add_option("--archivo", oa.archivo, "Lee la expresión del archivo")
+      ->type_name("ARCHIVO");
   OpcionAlfabeto(automata, &oa.alfabeto,
                  "Símbolos en que se cortan los tramos, separados por comas");
   automata
@@ -281,14 +286,7 @@ int main(int argc, char** argv) {
                    "Primer número de estado (e N); por omisión 0")
       ->check(NumeroDeEstado)
       ->type_name("N");
-  automata
-      ->add_option("-o,--dibujo", oa.dibujo,
-                   "Dibujo del autómata: .svg, .png o .pdf")
-      ->type_name("DIBUJO");
-  automata
-      ->add_option("--guardar", oa.guardar,
-                   "Guarda la descripción del autómata (archivo .QX)")
-      ->type_name("ARCHIVO.QX");
+  AgregarOpcionesDibujo(automata, &oa.imagen, false);
   automata->add_flag("--descripcion", oa.descripcion,
                      "Escribe la descripción completa (la del archivo .QX) "
                      "en lugar del resumen");
@@ -340,14 +338,18 @@ int main(int argc, char** argv) {
                       "palabra vacía), sin convertir");
 
   COpcionesDibujar od;
-  CLI::App* dibujar =
-      Suborden(&app, "dibujar", "Dibuja un autómata finito guardado", &comunes);
-  dibujar->add_option("ARCHIVO", od.archivo, "Autómata finito (.QX o máquina)")
+  CLI::App* dibujar = Suborden(
+      &app, "dibujar",
+      "Dibuja una máquina guardada: autómata finito, de pila o máquina de "
+      "Turing",
+      &comunes);
+  dibujar
+      ->add_option("ARCHIVO", od.archivo,
+                   "Autómata finito (.QX o máquina), de pila o máquina de "
+                   "Turing")
       ->required()
       ->type_name("");
-  dibujar->add_option("-o,--dibujo", od.dibujo, "Dibujo: .svg, .png o .pdf")
-      ->required()
-      ->type_name("DIBUJO");
+  AgregarOpcionesDibujo(dibujar, &od.imagen, true);
   dibujar->add_flag("--disponer", od.disponer,
                     "Dispone el autómata de nuevo aunque el archivo traiga "
                     "su dibujo");
@@ -443,11 +445,6 @@ int main(int argc, char** argv) {
        },
        OpcionAlfabeto});
 
-  for (CLI::App* s : {automata, dibujar})
-    s->get_option("--dibujo")->check([](const std::string& ruta) {
-      return ValidarDibujo(ruta);
-    });
-
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -476,6 +473,7 @@ int main(int argc, char** argv) {
   salida.json = comunes.json;
   salida.estricto = comunes.estricto;
   try {
+    oa.conExpresion = expr->count() > 0;
     if (automata->parsed()) ComandoAutomata(oa, &salida);
     if (expresion->parsed()) ComandoExpresion(oe, &salida);
     if (dibujar->parsed()) ComandoDibujar(od, &salida);

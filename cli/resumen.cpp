@@ -1,4 +1,5 @@
 // The summary of an automaton and its JSON form.
+// This file's external interface is cli/resumen.h.
 #include "cli/resumen.h"
 
 #include "visualaf/visualaf.h"

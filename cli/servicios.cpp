@@ -6,9 +6,9 @@
 
 #include "alfabeto/udalfabeto.h"
 #include "cli/comun.h"
+#include "cli/dibujo.h"
 #include "expreg/generadorer.h"
 #include "plataforma/archivo.h"
-#include "plataforma/dc.h"
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -25,39 +25,12 @@ CFormatoDibujo FormatoDeDibujo(const std::string& ruta) {
   if (TerminaEn(ruta, ".svg")) return kDibujoSvg;
   if (TerminaEn(ruta, ".png")) return kDibujoPng;
   if (TerminaEn(ruta, ".pdf")) return kDibujoPdf;
+  if (TerminaEn(ruta, ".dot")) return kDibujoDot;
   return kDibujoDesconocido;
 }
 
 std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta) {
-  // The page holds everything drawn: rings, pen widths and long labels too.
-  const CSize pagina = TamanoDibujo(a);
-  const int ancho = pagina.cx;
-  const int alto = pagina.cy;
-  const std::string nombre = "«" + Utf8Saneado(ruta) + "»";
-  CFormatoDibujo formato = FormatoDeDibujo(ruta);
-  if (formato == kDibujoSvg) {
-    CDCSvg dc(ancho, alto);
-    a->Draw(&dc);
-    return dc.Documento();
-  }
-  if (!CDCCairo::Disponible())
-    throw CErrorCli{kSalidaArchivo,
-                    "no se puede dibujar " + nombre +
-                        ": esta compilación no sabe escribir PNG ni PDF "
-                        "(falta cairo); use un dibujo .svg",
-                    ""};
-  CDCCairo dc(formato == kDibujoPng ? CDCCairo::png : CDCCairo::pdf, ancho,
-              alto);
-  a->Draw(&dc);
-  std::string bytes = dc.Documento();
-  if (bytes.empty())
-    throw CErrorCli{kSalidaArchivo,
-                    "no se puede dibujar " + nombre + ": la página de " +
-                        std::to_string(ancho) + " x " + std::to_string(alto) +
-                        " es demasiado grande para el formato; use un "
-                        "dibujo .svg",
-                    ""};
-  return bytes;
+  return Dibujo(a, kMaquinaFinita, ruta);
 }
 
 bool ExpresionDelLenguaje(CVisualAF* a, const CString& formato,

@@ -12,14 +12,20 @@
 
 class CVisualAF;
 
-enum CFormatoDibujo { kDibujoDesconocido, kDibujoSvg, kDibujoPng, kDibujoPdf };
+enum CFormatoDibujo {
+  kDibujoDesconocido,
+  kDibujoSvg,
+  kDibujoPng,
+  kDibujoPdf,
+  kDibujoDot
+};
 
 // By the path's extension, in any letter case.
 CFormatoDibujo FormatoDeDibujo(const std::string& ruta);
 
-// The bytes of a drawing of the automaton as it stands, in the format of
-// the path's extension; raises CErrorCli (file problem) when the page cannot
-// be drawn.
+// The bytes of a picture of the finite automaton as it stands, in the
+// format of the path's extension (Dibujo of cli/dibujo.h); raises CErrorCli
+// (file problem) when the page cannot be drawn.
 std::string DibujoDeAutomata(CVisualAF* a, const std::string& ruta);
 
 // The expression of the automaton's whole language in the given format

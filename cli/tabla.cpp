@@ -1,4 +1,5 @@
 // The transition table of a finite automaton, read from its public lists.
+// This file's external interface is cli/tabla.h.
 #include "cli/tabla.h"
 
 #include <algorithm>

@@ -15,6 +15,7 @@
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
+#include "plataforma/reserva.h"
 #include "plataforma/texto.h"
 
 class CDocAutomata;
@@ -49,6 +50,7 @@ class CComponente : public CObject {
   ~CComponente() override;
   CComponente(const CComponente&) = delete;
   CComponente& operator=(const CComponente&) = delete;
+  TRAMORA_RESERVADA
 
   int GetId() const { return id; }
   void SetId(int nuevo) { id = nuevo; }

@@ -13,6 +13,7 @@
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
+#include "plataforma/reserva.h"
 
 // One pushdown rule: read entrada with tope on the stack, pop it, push apilar
 // (nothing when desapilar is set) and write salida. Owned by its label.
@@ -22,6 +23,7 @@ class CReglaPila : public CObject {
   ~CReglaPila() override;
   CReglaPila(const CReglaPila&) = delete;
   CReglaPila& operator=(const CReglaPila&) = delete;
+  TRAMORA_RESERVADA
 
   CString GetEntrada() const { return entrada; }
   void SetEntrada(const CString& s) { entrada = s; }

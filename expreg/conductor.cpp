@@ -2,9 +2,10 @@
 // labels in normal form, and the choice among runs. This file's external
 // interface is GeneradorER::GetExpresionAutomata.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
-#include <set>
+#include <queue>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,6 +88,33 @@ struct CGrafoEntrada {
     }
     return visto;
   }
+
+  // Whether the states marked in dentro hold a cycle through two states or
+  // more (loops aside).
+  bool Ciclo(const std::vector<char>& dentro) const {
+    // 0 not seen, 1 on the path, 2 done; the path as (state, next arc).
+    std::vector<char> color(estados.size(), 0);
+    std::vector<std::pair<int, size_t>> camino;
+    for (size_t raiz = 0; raiz < estados.size(); ++raiz) {
+      if (!dentro[raiz] || color[raiz]) continue;
+      color[raiz] = 1;
+      camino.push_back({static_cast<int>(raiz), 0});
+      while (!camino.empty()) {
+        auto& [x, i] = camino.back();
+        if (i == sucesores[x].size()) {
+          color[x] = 2;
+          camino.pop_back();
+          continue;
+        }
+        const int y = sucesores[x][i++];
+        if (y == x || !dentro[y] || color[y] == 2) continue;
+        if (color[y] == 1) return true;
+        color[y] = 1;
+        camino.push_back({y, 0});
+      }
+    }
+    return false;
+  }
 };
 
 // The input's label tree, without caching one in the input (GetPTreeToken
@@ -111,22 +139,33 @@ struct CProblema {
   long long memoria;          // per run, in bytes
 };
 
+// How one run eliminates. exacto: in weight order, the weight is the growth
+// of the text that eliminating the state gives, found by building the new
+// labels (for small automata), instead of its estimate; 0 estimated, 1
+// exact, above: exact with a seed. estructura: in weight order, the states
+// whose elimination keeps the automaton's shape go first (see
+// CEliminacion::Peso).
+struct CPlan {
+  bool nuevoFinal;
+  GeneradorER::OrdenEliminacion orden;
+  int exacto;
+  bool estructura = false;
+};
+
 // One run of state elimination over a generalized automaton whose labels are
 // nodes of its own CFormaNormal. States are the input's positions; with a new
 // final state, that one is the position after the last.
 class CEliminacion {
  public:
-  // exacto: in weight order, the weight is the growth of the text that
-  // eliminating the state gives, found by building the new labels (for
-  // small automata), instead of its estimate.
   // The labels are nodes of forma, which the runs of one problem share.
-  CEliminacion(const CProblema& p, CFormaNormal* forma, bool nuevoFinal,
-               GeneradorER::OrdenEliminacion orden, int exacto)
+  CEliminacion(const CProblema& p, CFormaNormal* forma, const CPlan& plan)
       : p_(p),
-        orden_(orden),
-        exacto_(exacto > 0),
-        semilla_(exacto > 1 ? exacto : 0),
+        orden_(plan.orden),
+        exacto_(plan.exacto > 0),
+        estructura_(plan.estructura),
+        semilla_(plan.exacto > 1 ? plan.exacto : 0),
         forma_(*forma) {
+    const bool nuevoFinal = plan.nuevoFinal;
     const int n = static_cast<int>(p.g->estados.size()) + (nuevoFinal ? 1 : 0);
     salidas_.resize(n);
     entradas_.resize(n);
@@ -165,7 +204,7 @@ class CEliminacion {
 
   bool Terminada() const {
     if (exacto_) return siguiente_ == lista_.size();
-    return orden_ == GeneradorER::ORDEN_PESO ? cola_.empty()
+    return orden_ == GeneradorER::ORDEN_PESO ? enCola_ == 0
                                              : siguiente_ == lista_.size();
   }
   // Eliminates the next state; false once the labels hold more memory than
@@ -199,8 +238,14 @@ class CEliminacion {
       return Eliminar(lista_[siguiente_++]);
     }
     if (orden_ == GeneradorER::ORDEN_PESO) {
-      const int k = cola_.begin()->second;
-      cola_.erase(cola_.begin());
+      // Entries whose state has gone or has been queued again since are
+      // passed over.
+      while (!vivo_[cola_.top().second] ||
+             cola_.top().first != peso_[cola_.top().second])
+        cola_.pop();
+      const int k = cola_.top().second;
+      cola_.pop();
+      --enCola_;
       return Eliminar(k);
     }
     return Eliminar(lista_[siguiente_++]);
@@ -314,12 +359,29 @@ class CEliminacion {
   // The growth of the text that eliminating k causes: each of its entering
   // labels is written once per leaving label and the other way round, and
   // its loop once per pair, in place of the labels at k.
+  // By structure, the growth comes after a class: first a state on a path
+  // (one label in, one out), then one on a cycle of two (one label out to a
+  // state that leads back, or one in from a state it leads to: its labels
+  // become a loop), then the rest. Eliminating a piece's states this way
+  // only once its inside is one label, an expression's automaton comes back
+  // as the expression was built.
   long long Peso(int k) const {
     const long long entran = static_cast<long long>(entradas_[k].size());
     const long long salen = static_cast<long long>(salidas_[k].size());
     const long long u = forma_.Largo(lazo_[k]);
-    return (salen - 1) * largoEntra_[k] + (entran - 1) * largoSale_[k] +
-           (entran * salen - 1) * u;
+    long long clase = 0;
+    if (estructura_ && (entran != 1 || salen != 1)) {
+      auto Entra = [this, k](int x) {
+        const std::vector<int>& e = entradas_[k];
+        return std::find(e.begin(), e.end(), x) != e.end();
+      };
+      const bool ciclo =
+          (salen == 1 && Entra(salidas_[k][0].first)) ||
+          (entran == 1 && Etiqueta(k, entradas_[k][0]) != CFormaNormal::kNada);
+      clase = ciclo ? 1 : 2;
+    }
+    return (clase << 56) + (salen - 1) * largoEntra_[k] +
+           (entran - 1) * largoSale_[k] + (entran * salen - 1) * u;
   }
   long long Crecimiento(int k) {
     const int estrella = forma_.Estrella(lazo_[k]);
@@ -336,17 +398,25 @@ class CEliminacion {
   }
   void Encolar(int k) {
     peso_[k] = Peso(k);
-    cola_.insert({peso_[k], k});
+    cola_.push({peso_[k], k});
+    ++enCola_;
   }
+  // Only states still queued: not the initial or the final state.
   void Reencolar(int k) {
-    if (cola_.erase({peso_[k], k})) Encolar(k);
+    if (!Eliminable(k)) return;
+    const long long peso = Peso(k);
+    if (peso == peso_[k]) return;
+    peso_[k] = peso;
+    cola_.push({peso, k});
   }
 
   bool Eliminar(int k) {
     ultimo_ = k;
-    const std::vector<int> anteriores(entradas_[k].begin(), entradas_[k].end());
-    std::vector<std::pair<int, int>> posteriores(salidas_[k].begin(),
-                                                 salidas_[k].end());
+    // Copies, as the labels change under them; kept to spare allocations.
+    std::vector<int>& anteriores = anteriores_;
+    std::vector<std::pair<int, int>>& posteriores = posteriores_;
+    anteriores.assign(entradas_[k].begin(), entradas_[k].end());
+    posteriores.assign(salidas_[k].begin(), salidas_[k].end());
     const int estrella = forma_.Estrella(lazo_[k]);
     for (int p : anteriores) {
       const int su = forma_.Producto(Etiqueta(p, k), estrella);
@@ -360,7 +430,7 @@ class CEliminacion {
       Poner(k, par.first, CFormaNormal::kNada);
     Poner(k, k, CFormaNormal::kNada);
     vivo_[k] = 0;
-    if (orden_ == GeneradorER::ORDEN_PESO) {
+    if (orden_ == GeneradorER::ORDEN_PESO && !exacto_) {
       for (int p : anteriores) Reencolar(p);
       for (const auto& par : posteriores) Reencolar(par.first);
     }
@@ -370,6 +440,7 @@ class CEliminacion {
   const CProblema& p_;
   const GeneradorER::OrdenEliminacion orden_;
   const bool exacto_;
+  const bool estructura_;
   unsigned long long semilla_ = 0;
   CFormaNormal& forma_;
   int final_;
@@ -383,7 +454,15 @@ class CEliminacion {
   std::vector<long long> largoSale_, largoEntra_;
   std::vector<char> vivo_;
   std::vector<long long> peso_;
-  std::set<std::pair<long long, int>> cola_;  // (weight, state), least first
+  // (weight, state), least first; a state queued again leaves its old entry
+  // behind, told by its weight.
+  std::priority_queue<std::pair<long long, int>,
+                      std::vector<std::pair<long long, int>>,
+                      std::greater<std::pair<long long, int>>>
+      cola_;
+  int enCola_ = 0;
+  std::vector<int> anteriores_;
+  std::vector<std::pair<int, int>> posteriores_;
 };
 
 // A name for the new final state that no state of the input carries.
@@ -394,12 +473,6 @@ CString NombreDeFinal(const CGrafoEntrada& g) {
   while (nombres.count(r)) r += "'";
   return CString(r);
 }
-
-struct CPlan {
-  bool nuevoFinal;
-  GeneradorER::OrdenEliminacion orden;
-  int exacto;  // 0 estimated weight, 1 exact, above: exact with a seed
-};
 
 // Runs the plans side by side, step by step; a run whose labels grow four
 // times as long as the shortest run's (and past eight times the input's
@@ -413,8 +486,7 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
                                            size_t* indice) {
   std::vector<std::unique_ptr<CEliminacion>> corridas;
   for (const CPlan& plan : planes) {
-    corridas.emplace_back(
-        new CEliminacion(p, forma, plan.nuevoFinal, plan.orden, plan.exacto));
+    corridas.emplace_back(new CEliminacion(p, forma, plan));
     if (corridas.back()->Excedida()) corridas.back().reset();
   }
   for (;;) {
@@ -428,6 +500,7 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
     if (!activas) break;
     for (auto& c : corridas)
       if (c) menor = std::min(menor, c->Vivo());
+    if (menor == std::numeric_limits<long long>::max()) continue;  // none left
     // Labels that stay within a few times the input's size are no sign of
     // a run going wrong: they may shrink again as states go.
     const long long holgura = std::max(4 * menor + 64, 8 * p.g->tamano);
@@ -533,6 +606,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   } else {
     ordenes = {opciones.orden};
   }
+  // Without cycles no state is on a cycle of two, and weight order by
+  // structure is weight order.
+  const bool ciclo = g.Ciclo(p.vivos);
   // Small automata also try the exact weight.
   int vivos = 0;
   for (char v : p.vivos) vivos += v;
@@ -543,6 +619,9 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
       continue;
     for (OrdenEliminacion o : ordenes) {
       planes.push_back({nuevoFinal, o, 0});
+      if (o == ORDEN_PESO && opciones.orden == ORDEN_MEJOR &&
+          opciones.estados.empty() && ciclo)
+        planes.push_back({nuevoFinal, o, 0, true});
       if (o != ORDEN_PESO || !pequeno) continue;
       planes.push_back({nuevoFinal, o, 1});
       // The seeded runs only when the best of all is asked for, fewer on
@@ -566,9 +645,7 @@ int GeneradorER::GetExpresionAutomata(CVisualAF* a, CString formato,
   CFormaNormal::Escritura escritura{opciones.vacia, opciones.separador};
   if (opciones.paso) {
     // The chosen run once more, now shown step by step.
-    corrida.reset(new CEliminacion(p, &forma, planes[indice].nuevoFinal,
-                                   planes[indice].orden,
-                                   planes[indice].exacto));
+    corrida.reset(new CEliminacion(p, &forma, planes[indice]));
     const CString nombreFinal = NombreDeFinal(g);
     auto Mostrar = [&](const CString& eliminado) {
       CVisualAF* generalizado = nullptr;

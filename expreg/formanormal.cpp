@@ -1,5 +1,6 @@
 // The label normal form of the generator's driver: shared nodes, the
 // simplifying constructors, the reading of trees and the writing of texts.
+// This file's external interface is expreg/formanormal.h (internal).
 #include "expreg/formanormal.h"
 
 #include <algorithm>
@@ -217,20 +218,27 @@ bool CFormaNormal::Absorbido(int z, int estrella) const {
          DentroDeEstrella(z, Hijos(estrella)[0]);
 }
 
-// x* when y is x x* or x* x, else -1.
-int CFormaNormal::EstrellaDeMasUno(int y) const {
+// x* when y is x x* or x* x, else -1. The star need not hold x as it is:
+// the star of x may have been simplified ((b*+c)* is (b+c)*), so x is also
+// starred and compared by the result.
+int CFormaNormal::EstrellaDeMasUno(int y) {
   if (ClaseDe(y) != kProducto) return -1;
-  const std::vector<int>& h = Hijos(y);
+  const std::vector<int> h = Hijos(y);
   auto igual = [this](int estrella, std::vector<int>::const_iterator desde,
                       std::vector<int>::const_iterator hasta) {
     if (ClaseDe(estrella) != kEstrella) return false;
     const int x = Hijos(estrella)[0];
-    if (hasta - desde == 1) return *desde == x;
-    if (ClaseDe(x) != kProducto) return false;
-    Secuencia resto;
-    for (auto i = desde; i != hasta; ++i) resto = Unir(resto, DeFactor(*i));
-    const Secuencia& s = nodos_[x].secuencia;
-    return resto.h1 == s.h1 && resto.h2 == s.h2 && resto.n == s.n;
+    if (hasta - desde == 1 && *desde == x) return true;
+    if (ClaseDe(x) == kProducto) {
+      Secuencia resto;
+      for (auto i = desde; i != hasta; ++i) resto = Unir(resto, DeFactor(*i));
+      const Secuencia& s = nodos_[x].secuencia;
+      if (resto.h1 == s.h1 && resto.h2 == s.h2 && resto.n == s.n) return true;
+    }
+    const int resto = hasta - desde == 1
+                          ? *desde
+                          : ProductoDe(std::vector<int>(desde, hasta));
+    return Estrella(resto) == estrella;
   };
   if (igual(h.back(), h.begin(), h.end() - 1)) return h.back();
   if (igual(h.front(), h.begin() + 1, h.end())) return h.front();
@@ -442,6 +450,16 @@ int CFormaNormal::SumaDe(std::vector<int> dadas) {
 int CFormaNormal::Estrella(int x, bool desarmar) {
   if (x == kNada || ClaseDe(x) == kVacia) return Vacia();
   if (ClaseDe(x) == kEstrella) return x;
+  const long long clave = 2LL * x + (desarmar ? 1 : 0);
+  auto hecha = estrellas_.find(clave);
+  if (hecha != estrellas_.end()) return hecha->second;
+  const int r = HacerEstrella(x, desarmar);
+  estrellas_.emplace(clave, r);
+  bytes_ += 32;
+  return r;
+}
+
+int CFormaNormal::HacerEstrella(int x, bool desarmar) {
   const int e = EstrellaDeMasUno(x);  // (x x*)* is x*
   if (e >= 0) return e;
   if (!Plano(x)) {

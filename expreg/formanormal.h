@@ -13,6 +13,7 @@
 //
 // Identities applied: the empty word out of products; x+x = x; y + z* = z*
 // where y lies within z*; in a sum with the empty word, x x* and x* x are x*
+// (also where the star simplified x: (b*+c)(b+c)* is x x*)
 // and the empty word itself goes when another alternative holds it; common
 // factors out of sums where the text gets shorter (xy+xz = x(y+z)); x* y = x*
 // where y holds the empty word and lies within x* (x*x* = x*); (x*)* = x*;
@@ -117,7 +118,8 @@ class CFormaNormal {
   int ProductoDe(const std::vector<int>& factores);
   bool DentroDeEstrella(int z, int y, int profundidad = 0) const;
   bool Absorbido(int z, int estrella) const;
-  int EstrellaDeMasUno(int y) const;
+  int EstrellaDeMasUno(int y);
+  int HacerEstrella(int x, bool desarmar);
   std::vector<int> Factores(int x) const;
   bool Factorizar(std::vector<int>* alternativas, bool prefijo);
 
@@ -125,6 +127,7 @@ class CFormaNormal {
   std::vector<CString> simbolos_;
   std::unordered_map<std::string, int> indiceSimbolos_;
   std::unordered_multimap<unsigned long long, int> indice_;  // by content
+  std::unordered_map<long long, int> estrellas_;  // Estrella's results
   long long bytes_ = 0;
   int rango_ = 0;
 };

@@ -65,7 +65,7 @@ class CTexto : public CRecorrido<CTexto, Marca> {
   Marca PreVisita(PTreeToken* t, Marca, bool* parar) {
     if (raizVista_) tipo_ = TipoDe(t);
     raizVista_ = true;
-    n_ = t->hijos.GetCount();
+    const int n = t->hijos.GetCount();
     Cierre c = kNada;
     switch (tipo_) {
       case SIMBOLO:
@@ -73,11 +73,11 @@ class CTexto : public CRecorrido<CTexto, Marca> {
         *parar = true;
         break;
       case EXPRESION:
-        if (n_ == 3) c = kMas;
+        if (n == 3) c = kMas;
         break;
       case FACTOR:
-        if (n_ == 2) c = kAsterisco;
-        if (n_ == 3) {
+        if (n == 2) c = kAsterisco;
+        if (n == 3) {
           salida_ += '(';
           c = kParentesis;
         }
@@ -91,16 +91,19 @@ class CTexto : public CRecorrido<CTexto, Marca> {
   // their middle (the first one without parentheses); the empty word,
   // operators, START and nodes of the wrong size write nothing.
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
-    bool dos = (tipo_ == EXPRESION && n_ == 3) || (tipo_ == TERMINO && n_ == 2);
-    bool uno = (n_ == 1 &&
+    // The size read again rather than kept beside the kind: the two are
+    // then not loaded together from what was just stored apart.
+    const int n = t->hijos.GetCount();
+    bool dos = (tipo_ == EXPRESION && n == 3) || (tipo_ == TERMINO && n == 2);
+    bool uno = (n == 1 &&
                 (tipo_ == EXPRESION || tipo_ == TERMINO || tipo_ == FACTOR)) ||
-               (tipo_ == FACTOR && n_ == 2);
+               (tipo_ == FACTOR && n == 2);
     if (dos) {
       operandos->push_back(Primero(t));
       operandos->push_back(Ultimo(t));
     } else if (uno) {
       operandos->push_back(Primero(t));
-    } else if (tipo_ == FACTOR && n_ == 3) {
+    } else if (tipo_ == FACTOR && n == 3) {
       operandos->push_back(Hijo(t, 1));
     }
   }
@@ -121,7 +124,6 @@ class CTexto : public CRecorrido<CTexto, Marca> {
 
  private:
   int tipo_;  // of the node being entered
-  int n_ = 0;
   bool raizVista_ = false;
   std::string& salida_;
 };

@@ -11,6 +11,7 @@
 #include "plataforma/cadena.h"
 #include "plataforma/exportar.h"
 #include "plataforma/listas.h"
+#include "plataforma/reserva.h"
 
 class CVisualAF;
 
@@ -28,6 +29,7 @@ class TRAMORA_API PTreeToken {
   PTreeToken(const PTreeToken&) = delete;
   PTreeToken& operator=(const PTreeToken&) = delete;
   ~PTreeToken();
+  TRAMORA_RESERVADA
 
   // Node kind by the token's code; the node must have a token. 1 or 0.
   int EsSimbolo();

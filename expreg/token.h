@@ -4,6 +4,7 @@
 
 #include "plataforma/cadena.h"
 #include "plataforma/exportar.h"
+#include "plataforma/reserva.h"
 
 // Type codes, shared with the host's expression reader.
 constexpr int SIMBOLO = 0;    // alphabet symbol; valor holds its text
@@ -26,6 +27,7 @@ class TRAMORA_API Token {
   Token(const Token& otro);
   Token& operator=(const Token& otro);
   ~Token();
+  TRAMORA_RESERVADA
 
   int GetTipo() const { return tipo; }
   CString GetValor() const { return valor; }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "plataforma/texto.h"
+
 namespace {
 
 const char kVacio[] = "\x80";
@@ -53,21 +55,6 @@ class CLector {
 CString Recortado(CString s) {
   s.Trim();
   return s;
-}
-
-// The tab-separated fields of an entry, empty ones included.
-std::vector<CString> Campos(const CString& e) {
-  std::vector<CString> r;
-  int inicio = 0;
-  for (;;) {
-    int tab = e.Find('\t', inicio);
-    if (tab < 0) {
-      r.push_back(e.Mid(inicio));
-      return r;
-    }
-    r.push_back(e.Mid(inicio, tab - inicio));
-    inicio = tab + 1;
-  }
 }
 
 // A decimal integer: optional sign, then 1 to 9 digits, blanks around.
@@ -255,7 +242,7 @@ class CLecturaDefinicion {
         return l_.Fallar(l_.Numero(), "la secci\xF3n #CINTAS: tiene " +
                                           Texto(t) + " cintas y CINTAS dice " +
                                           Texto(h_.cintas));
-      std::vector<CString> c = Campos(l_.Tomar());
+      std::vector<CString> c = CamposTab(l_.Tomar());
       int n = 0;
       if (c.size() != 2 || !Entero(c[1], &n) || n < 0)
         return l_.Fallar("una cinta es su nombre, un tabulador y su longitud");
@@ -298,7 +285,7 @@ class CLecturaDefinicion {
   }
 
   bool Transicion(const CString& e) {
-    std::vector<CString> c = Campos(e);
+    std::vector<CString> c = CamposTab(e);
     switch (m_->tipo) {
       case kMaquinaFinita: {
         if (c.size() != 4)

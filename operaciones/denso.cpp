@@ -1,5 +1,7 @@
 // The dense form: conversion from and to CVisualAF, restriction to a set of
 // states, reachability and the removal of empty moves.
+// This file's external interface is the dense form's conversions and walks,
+// declared in operaciones/denso.h (internal).
 #include "operaciones/denso.h"
 
 #include <algorithm>

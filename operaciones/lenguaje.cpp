@@ -1,5 +1,7 @@
 // Questions about a language: finiteness, the number of words of each length
 // and the first words in length-then-alphabet order.
+// This file's external interface is EsFinito, ContarPalabras and
+// PrimerasPalabras, declared in operaciones/denso.h (internal).
 #include <algorithm>
 #include <cstdint>
 

@@ -1,6 +1,8 @@
 // Minimisation of deterministic automata by partition refinement: a few
 // rounds of Moore's, then Hopcroft's, O(n k log n) in all; canonical
 // numbering of the result.
+// This file's external interface is Minimizar, declared in operaciones/denso.h
+// (internal).
 #include <algorithm>
 #include <cstdint>
 #include <utility>

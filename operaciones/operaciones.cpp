@@ -1,5 +1,6 @@
 // The public operations: each reads its operands into the dense form once,
 // runs the algorithm and writes the result back as a visual automaton.
+// This file's external interface is operaciones/operaciones.h.
 #include "operaciones/operaciones.h"
 
 #include <utility>

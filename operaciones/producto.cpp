@@ -1,6 +1,8 @@
 // Products of two automata determinised on the fly: the product automata of
 // intersection, union and difference, and the search for words that tell two
 // languages apart.
+// This file's external interface is Producto and BuscarDiferencias, declared in
+// operaciones/denso.h (internal).
 #include <unordered_map>
 
 #include "operaciones/subconjuntos.h"

@@ -1,5 +1,6 @@
 // The subset construction: subsets found on demand, and the whole
 // deterministic automaton built breadth first.
+// This file's external interface is operaciones/subconjuntos.h.
 #include "operaciones/subconjuntos.h"
 
 #include <algorithm>

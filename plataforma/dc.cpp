@@ -249,7 +249,8 @@ CGdiObject* CDC::Stock(int indice) {
 }
 
 void CDC::Llamar(CLlamadaDC::Tipo tipo, std::vector<int> valores,
-                 std::vector<CPoint> puntos, CString texto, BOOL fallida) {
+                 std::vector<CPoint> puntos, CString texto, BOOL fallida,
+                 BOOL utf8) {
   CLlamadaDC llamada;
   llamada.tipo = tipo;
   llamada.valores = std::move(valores);
@@ -257,6 +258,7 @@ void CDC::Llamar(CLlamadaDC::Tipo tipo, std::vector<int> valores,
   llamada.texto = std::move(texto);
   llamada.estado = estado_;
   llamada.fallida = fallida;
+  llamada.utf8 = utf8;
   Realizar(llamada);
 }
 
@@ -392,6 +394,11 @@ BOOL CDC::TextOut(int x, int y, const CString& texto) {
   return TRUE;
 }
 
+BOOL CDC::TextOutUtf8(int x, int y, const std::string& utf8) {
+  Llamar(CLlamadaDC::textoEn, {}, {CPoint(x, y)}, CString(utf8), FALSE, TRUE);
+  return TRUE;
+}
+
 // ---------------------------------------------------------------------------
 // Recording surface
 
@@ -460,7 +467,8 @@ void CDCMedida::Realizar(const CLlamadaDC& l) {
       double x = l.puntos[0].x, y = l.puntos[0].y;
       // The faces that stand in for Arial where it is missing run up to
       // about an eighth wider.
-      Incluir(x, y, x + 1.15 * AnchoEstimado(l.texto, celda / 1.1172),
+      Incluir(x, y,
+              x + 1.15 * AnchoEstimado(trazado::Utf8De(l), celda / 1.1172),
               y + celda);
       return;
     }

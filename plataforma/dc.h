@@ -218,6 +218,8 @@ struct TRAMORA_API CLlamadaDC {
   // set.
   CEstadoDC estado;
   BOOL fallida = FALSE;
+  // For textoEn: texto holds UTF-8 instead of Windows-1252 (TextOutUtf8).
+  BOOL utf8 = FALSE;
 
   // The call as one line, e.g. "Ellipse(35, 55, 65, 85)",
   // "SelectObject(CPen(0, 1, RGB(0, 0, 0)))", "TextOut(42, 60, \"e0\")".
@@ -266,6 +268,9 @@ class TRAMORA_API CDC : public CObject {
   // the text colour; in opaque mode its box is filled with the background
   // colour first.
   BOOL TextOut(int x, int y, const CString& texto);
+  // The same for UTF-8 text, which may hold what Windows-1252 cannot (the
+  // host's own labels: "ε").
+  BOOL TextOutUtf8(int x, int y, const std::string& utf8);
 
   CPen* GetCurrentPen() const { return pluma_; }
   CBrush* GetCurrentBrush() const { return brocha_; }
@@ -279,7 +284,8 @@ class TRAMORA_API CDC : public CObject {
  private:
   CGdiObject* Stock(int indice);
   void Llamar(CLlamadaDC::Tipo tipo, std::vector<int> valores,
-              std::vector<CPoint> puntos, CString texto, BOOL fallida);
+              std::vector<CPoint> puntos, CString texto, BOOL fallida,
+              BOOL utf8 = FALSE);
 
   CEstadoDC estado_;
   CPen* pluma_;

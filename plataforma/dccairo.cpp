@@ -136,7 +136,7 @@ void CDCCairo::Realizar(const CLlamadaDC& l) {
       Contorno(cr, e.pluma);
       return;
     case CLlamadaDC::textoEn: {
-      std::string utf8 = Cp1252AUtf8(l.texto);
+      std::string utf8 = trazado::Utf8De(l);
       if (utf8.empty()) return;
       std::string familia = e.fuente.cara == "System" || e.fuente.cara.IsEmpty()
                                 ? std::string("sans-serif")

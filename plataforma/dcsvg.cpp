@@ -18,6 +18,7 @@ using trazado::Elipse;
 using trazado::ElipseDe;
 using trazado::Guiones;
 using trazado::Trazo;
+using trazado::Utf8De;
 
 namespace {
 
@@ -31,8 +32,7 @@ std::string Familia(const CString& cara) {
 
 // Text that XML accepts: UTF-8, markup characters escaped, control
 // characters (which XML 1.0 cannot hold) dropped.
-std::string TextoXml(const CString& texto) {
-  std::string utf8 = Cp1252AUtf8(texto);
+std::string TextoXml(const std::string& utf8) {
   std::string r;
   r.reserve(utf8.size());
   for (char c : utf8) {
@@ -166,7 +166,7 @@ void CDCSvg::Realizar(const CLlamadaDC& l) {
       double x = l.puntos[0].x, y = l.puntos[0].y;
       if (e.modoFondo == OPAQUE)
         cuerpo_ += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" +
-                   Num(AnchoEstimado(l.texto, em)) + "\" height=\"" +
+                   Num(AnchoEstimado(Utf8De(l), em)) + "\" height=\"" +
                    Num(celda) + "\" fill=\"" + ColorSvg(e.colorFondo) +
                    "\"/>\n";
       cuerpo_ += "<text x=\"" + Num(x) + "\" y=\"" + Num(y + 0.9053 * em) +
@@ -176,7 +176,8 @@ void CDCSvg::Realizar(const CLlamadaDC& l) {
       if (e.fuente.cursiva) cuerpo_ += " font-style=\"italic\"";
       if (e.fuente.subrayado) cuerpo_ += " text-decoration=\"underline\"";
       cuerpo_ += " fill=\"" + ColorSvg(e.colorTexto) +
-                 "\" xml:space=\"preserve\">" + TextoXml(l.texto) + "</text>\n";
+                 "\" xml:space=\"preserve\">" + TextoXml(Utf8De(l)) +
+                 "</text>\n";
       return;
     }
     default:

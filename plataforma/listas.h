@@ -14,6 +14,7 @@
 
 #include "plataforma/cadena.h"
 #include "plataforma/exportar.h"
+#include "plataforma/reserva.h"
 
 class CArchive;
 
@@ -42,6 +43,7 @@ class CListaEnlazada {
     Nodo* siguiente;
     T dato;
     Nodo(Nodo* a, Nodo* s, const T& d) : anterior(a), siguiente(s), dato(d) {}
+    TRAMORA_RESERVADA
   };
   static Nodo* N(POSITION p) { return static_cast<Nodo*>(p); }
 

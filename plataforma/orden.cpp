@@ -1,4 +1,5 @@
 // The order in which state names are listed.
+// This file's external interface is plataforma/orden.h.
 #include "plataforma/orden.h"
 
 bool AntesPorNombre(const std::string& a, const std::string& b) {

@@ -121,6 +121,15 @@ std::vector<CString> TokensTab(const CString& texto) {
   return r;
 }
 
+std::vector<CString> CamposTab(const CString& texto) {
+  std::vector<CString> r;
+  int inicio = 0;
+  for (int tab; (tab = texto.Find('\t', inicio)) >= 0; inicio = tab + 1)
+    r.push_back(texto.Mid(inicio, tab - inicio));
+  r.push_back(texto.Mid(inicio));
+  return r;
+}
+
 int SepararTresCampos(const CString& texto, CString& primero, CString& segundo,
                       CString& tercero) {
   int p = texto.Find(',');

@@ -89,6 +89,10 @@ class CTokensTab {
 // Every token of the text, in order.
 std::vector<CString> TokensTab(const CString& texto);
 
+// The fields of a text that every tab ends, empty ones included: one more
+// than the tabs ("a\t\tb" has three).
+std::vector<CString> CamposTab(const CString& texto);
+
 // Splits "a,b,c," into its three comma-terminated fields. 0 when done; 8 when
 // the first or second comma is missing or at the start of its field (the
 // results reached before that are set, the rest untouched). A missing third

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "plataforma/codificacion.h"
+
 namespace trazado {
 
 double AnchoTrazo(const CDatosPluma& p) { return p.ancho > 0 ? p.ancho : 1; }
@@ -56,13 +58,17 @@ const short kAnchosArial[95] = {
 
 }  // namespace
 
-double AnchoEstimado(const CString& texto, double em) {
+std::string Utf8De(const CLlamadaDC& l) {
+  return l.utf8 ? l.texto.Std() : Cp1252AUtf8(l.texto);
+}
+
+// One width per character: the lead byte of each sequence.
+double AnchoEstimado(const std::string& utf8, double em) {
   double milesimas = 0;
-  for (int i = 0; i < texto.GetLength(); ++i) {
-    unsigned char c = static_cast<unsigned char>(texto[i]);
+  for (unsigned char c : utf8) {
     if (c >= 0x20 && c < 0x7F)
       milesimas += kAnchosArial[c - 0x20];
-    else if (c >= 0x80)
+    else if (c >= 0xC0)
       milesimas += 556;
   }
   return milesimas * em / 1000;

@@ -6,6 +6,7 @@
 #ifndef TRAMORA_PLATAFORMA_TRAZADO_H_
 #define TRAMORA_PLATAFORMA_TRAZADO_H_
 
+#include <string>
 #include <vector>
 
 #include "plataforma/cadena.h"
@@ -32,8 +33,10 @@ inline double Centro(int c) { return c + 0.5; }
 
 // Height of the character cell of a font.
 double AltoCelda(const CDatosFuente& f);
-// Width of the text in Arial at the given em size.
-double AnchoEstimado(const CString& texto, double em);
+// A text call's text as UTF-8.
+std::string Utf8De(const CLlamadaDC& l);
+// Width of UTF-8 text in Arial at the given em size.
+double AnchoEstimado(const std::string& utf8, double em);
 
 }  // namespace trazado
 

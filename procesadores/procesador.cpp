@@ -3,6 +3,7 @@
 // procesadores/procesador.h (internal).
 #include "procesadores/procesador.h"
 
+#include <algorithm>
 #include <string>
 
 #include "docs/maquina.h"
@@ -198,14 +199,30 @@ void CProcesador::EscribirTraduccion() {
 
 void CProcesador::IndexarElementos() {
   elementoPorId_.clear();
-  for (CComponente* e : *elementos) elementoPorId_.emplace(e->GetId(), e);
+  elementoPorId_.shrink_to_fit();
+  elementoPorId_.reserve(static_cast<size_t>(elementos->GetCount()));
+  int orden = 0;
+  for (CComponente* e : *elementos)
+    elementoPorId_.push_back({e->GetId(), orden++, e});
+  // Of the elements of one id, the first in list order comes first (sorted
+  // in place: no second copy of the index).
+  std::sort(elementoPorId_.begin(), elementoPorId_.end(),
+            [](const CPorId& a, const CPorId& b) {
+              return a.id != b.id ? a.id < b.id : a.orden < b.orden;
+            });
+  elementoPorId_.erase(std::unique(elementoPorId_.begin(), elementoPorId_.end(),
+                                   [](const CPorId& a, const CPorId& b) {
+                                     return a.id == b.id;
+                                   }),
+                       elementoPorId_.end());
   elementosIndexados_ = CambiosDeLista::De(*elementos);
 }
 
 CComponente* CProcesador::BuscarElemento(int id) {
   if (elementosIndexados_ != CambiosDeLista::De(*elementos)) IndexarElementos();
-  auto it = elementoPorId_.find(id);
-  return it == elementoPorId_.end() ? nullptr : it->second;
+  auto it = std::lower_bound(elementoPorId_.begin(), elementoPorId_.end(), id,
+                             [](const CPorId& a, int b) { return a.id < b; });
+  return it == elementoPorId_.end() || it->id != id ? nullptr : it->elemento;
 }
 
 int CProcesador::IndiceDeEstado(int id) {

@@ -134,7 +134,14 @@ class CProcesador {
 
  private:
   void IndexarElementos();
-  std::unordered_map<int, CComponente*> elementoPorId_;
+  // The first element of each id, sorted by id: a document holds millions
+  // of elements, and a hash node each would outweigh the elements.
+  struct CPorId {
+    int id;
+    int orden;  // position in the element list
+    CComponente* elemento;
+  };
+  std::vector<CPorId> elementoPorId_;
   // The element list's change count when indexed; kSinIndexar not yet.
   static constexpr unsigned long long kSinIndexar = ~0ULL;
   unsigned long long elementosIndexados_ = kSinIndexar;

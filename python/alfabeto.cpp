@@ -1,5 +1,7 @@
 // Alphabets of multi-character symbols: the unique-decodability verdict
 // with its witness, and the cut of a word into symbols.
+// This file's external interface is EnlazarAlfabeto, declared in
+// python/enlaces.h.
 #include <pybind11/stl.h>
 
 #include <optional>

@@ -1,5 +1,7 @@
 // The class Automata: reading, saving, the model copied out, the expression
 // of its language and its drawings.
+// This file's external interface is EnlazarAutomata, declared in
+// python/enlaces.h.
 #include <pybind11/stl.h>
 
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/dibujo.h"
 #include "cli/servicios.h"
 #include "expreg/generadorer.h"
 #include "python/enlaces.h"
@@ -19,7 +22,8 @@ using Estado = std::tuple<int, std::string, bool, bool, std::pair<int, int>>;
 using Transicion =
     std::tuple<int, std::string, std::string, std::vector<std::string>>;
 
-std::unique_ptr<CAutomataPy> Leer(const py::object& ruta) {
+std::unique_ptr<CAutomataPy> LeerArchivo(const py::object& ruta,
+                                         bool* conDibujo) {
   const std::string bytes = Ruta(ruta);
   return std::unique_ptr<CAutomataPy>(EnBiblioteca([&] {
     CStringList lineas;
@@ -31,13 +35,14 @@ std::unique_ptr<CAutomataPy> Leer(const py::object& ruta) {
                          "«" + Utf8Saneado(bytes) +
                              "» no es un autómata finito (su primera línea "
                              "no dice «Tipo: Finito»)");
-    // A file with the whole drawing is kept as it was drawn, and its lines
-    // are the description it is saved with; any other is laid out anew.
+    // A file with the whole drawing is kept as it was drawn; any other gets
+    // the library's own layout until it is drawn.
     if (dispuesto) {
-      for (const CString& l : lineas) a->GetResultado()->AddTail(l);
+      a->EscribirDescripcion();
     } else {
       a->Generar();
     }
+    *conDibujo = dispuesto != 0;
     return new CAutomataPy(a.release());
   }));
 }
@@ -107,6 +112,26 @@ std::optional<std::string> Expresion(const CAutomataPy& a,
   });
 }
 
+// The automaton read, marked when it carries its own drawing.
+py::object Leer(const py::object& ruta) {
+  bool conDibujo = false;
+  py::object a = py::cast(LeerArchivo(ruta, &conDibujo));
+  a.attr("_dispuesto") = conDibujo;
+  return a;
+}
+
+// Lays the automaton out again: Graphviz's layout when this build has it
+// (or "graphviz", else ValueError), the library's own with "tramora".
+std::string Redisponer(const CAutomataPy& a, const std::string& disposicion) {
+  if (disposicion != "" && disposicion != "graphviz" &&
+      disposicion != "tramora")
+    throw CErrorPython(CErrorPython::kValor,
+                       "disposicion: debe ser «graphviz» o «tramora», no «" +
+                           disposicion + "»");
+  return EnBiblioteca(
+      [&] { return Disponer(a.Get(), kMaquinaFinita, disposicion); });
+}
+
 // The drawing in the format of the name's extension.
 std::string Dibujo(const CAutomataPy& a, const char* nombre) {
   return EnBiblioteca([&] {
@@ -118,6 +143,7 @@ std::string Dibujo(const CAutomataPy& a, const char* nombre) {
   });
 }
 
+constexpr char kDot[] = "dibujo.dot";
 constexpr char kPng[] = "dibujo.png";
 constexpr char kPdf[] = "dibujo.pdf";
 
@@ -169,6 +195,11 @@ void EnlazarAutomata(py::module_& m) {
       .def(
           "svg", [](const CAutomataPy& a) { return Dibujo(a, "dibujo.svg"); },
           "The drawing as an SVG document.")
+      .def("_disponer", &Redisponer, py::arg("disposicion"))
+      .def(
+          "dot", [](const CAutomataPy& a) { return Dibujo(a, kDot); },
+          "The automaton as a Graphviz DOT graph (initial arrow, doubled "
+          "circles for final states, ε labels).")
       .def("png", &DibujoEn<kPng>,
            "The drawing as PNG bytes (RuntimeError in a build without cairo).")
       .def("pdf", &DibujoEn<kPdf>,

@@ -1,5 +1,7 @@
 // Machines run by the engine: a machine file (submodules found beside it)
 // or an automaton, run on words given as text.
+// This file's external interface is EnlazarEjecucion, declared in
+// python/enlaces.h.
 #include <pybind11/stl.h>
 
 #include <optional>

@@ -1,5 +1,7 @@
 // The class Expresion: typed text read by the host's expression reader into
 // a parse tree, and the automaton of the tree.
+// This file's external interface is EnlazarExpresion, declared in
+// python/enlaces.h.
 #include <pybind11/stl.h>
 
 #include <optional>
@@ -43,7 +45,7 @@ std::unique_ptr<CAutomataPy> Automata(const CExpresionPy& e, int desde) {
     if (!a)
       throw CErrorPython{CErrorPython::kValor,
                          "la expresión no da ningún autómata"};
-    a->Generar();
+    a->Generar();  // the library's own layout until it is drawn
     return new CAutomataPy(a.release());
   }));
 }

@@ -1,4 +1,5 @@
 // Text, paths and errors across the boundary with Python.
+// This file's external interface is python/frontera.h.
 #include "python/frontera.h"
 
 #include <Python.h>

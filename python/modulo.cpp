@@ -1,5 +1,6 @@
 // The extension module `tramora._tramora`; the package `tramora` re-exports
 // it with its Python layer.
+// This file's external interface is the module's entry point.
 #include "python/enlaces.h"
 #include "tramora.h"
 

@@ -1,6 +1,8 @@
 // Operations on automata: subset construction, minimisation, complement,
 // products, and the decisions on languages (==, <=, a word that tells two
 // automata apart, the first words, the counts by length).
+// This file's external interface is EnlazarOperaciones, declared in
+// python/enlaces.h.
 #include "operaciones/operaciones.h"
 
 #include <pybind11/operators.h>
@@ -50,7 +52,7 @@ std::unique_ptr<CAutomataPy> Resultado(const COpciones& o, F operacion) {
     int estado = kOperacionHecha;
     std::unique_ptr<CVisualAF> r(operacion(&estado));
     if (!r) Fallo(estado, o.af.limite);
-    r->Generar();
+    r->Generar();  // the library's own layout until it is drawn
     return new CAutomataPy(r.release());
   }));
 }

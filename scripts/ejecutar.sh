@@ -40,6 +40,14 @@ for maquina in ejemplos/*.finito ejemplos/*.QX; do
   echo "$maquina -> $nombre.svg, $nombre.png"
 done
 
+titulo "Autómata de pila y máquina de Turing -> dibujos (PNG y grafo DOT)"
+for maquina in ejemplos/*.pila ejemplos/copia.turing; do
+  nombre=$(basename "${maquina%.*}")
+  "$tramora" dibujar "$maquina" -o "$salida/$nombre.png" >/dev/null
+  "$tramora" dibujar "$maquina" -o "$salida/$nombre.dot" >/dev/null
+  echo "$maquina -> $nombre.png, $nombre.dot"
+done
+
 titulo "Resumen y tabla de transiciones de (a+b)*abb (la descripción entera: --descripcion)"
 "$tramora" automata '(a+b)*abb'
 
@@ -81,4 +89,4 @@ ejecutar ejemplos/rebobinar.turing ab --pasos
 ejecutar ejemplos/copia.turing abba --pasos
 
 titulo "Dibujos"
-echo "En $salida/: $(cd "$salida" && ls -1 ./*.svg ./*.png | wc -l) dibujos SVG y PNG"
+echo "En $salida/: $(cd "$salida" && ls -1 ./*.svg ./*.png | wc -l) dibujos SVG y PNG, $(cd "$salida" && ls -1 ./*.dot | wc -l) grafos DOT"

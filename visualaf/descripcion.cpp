@@ -1,7 +1,7 @@
 // The visual automaton's textual description, its dump and its saving as a
 // finite-automaton file, and the choice of that file's name. This file's
-// external interface is CVisualAF::Mostrar, Grabar and the file-name
-// dialogs declared in visualaf/visualaf.h.
+// external interface is CVisualAF::EscribirDescripcion, Mostrar, Grabar and
+// the file-name dialogs declared in visualaf/visualaf.h.
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +35,8 @@ CString Punto(const char* rotulo, CPoint p) {
 }
 
 }  // namespace
+
+void CVisualAF::EscribirDescripcion() { EscribirAutomataVisual(); }
 
 void CVisualAF::EscribirAutomataVisual() {
   resultado.RemoveAll();

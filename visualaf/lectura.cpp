@@ -41,9 +41,11 @@ const char kPosicion[] = "Posici\xF3n";
 
 // The reading of every entry point, from a list or a file; *visuales (when
 // given) receives the numbers, from 0, of the visual lines of the
-// transition records.
+// transition records. Without construir the lines are read alike but no
+// automaton is built (null is returned): finding the visual lines of a file
+// of millions of transitions costs no automaton.
 CVisualAF* Leer(CLectorLineas& r, int* dispuesto,
-                std::vector<long long>* visuales) {
+                std::vector<long long>* visuales, bool construir = true) {
   if (r.LeerValor() != "Finito") return nullptr;
   int estados = r.LeerNumero();
   int transiciones = r.LeerNumero();
@@ -52,7 +54,7 @@ CVisualAF* Leer(CLectorLineas& r, int* dispuesto,
   r.Ignorar();  // size of the translation alphabet
   bool completo = true;
 
-  CVisualAF* a = new CVisualAF();
+  CVisualAF* a = construir ? new CVisualAF() : nullptr;
   std::map<int, CString> nombres;  // state id in the file -> name
   std::set<CString> usados;
   std::map<int, int> libre;  // state id -> the next "q<id>_n" to try
@@ -66,6 +68,7 @@ CVisualAF* Leer(CLectorLineas& r, int* dispuesto,
     CPoint posicion;
     bool conPosicion = LeerPunto(r.LeerCruda(), &posicion);
     completo = completo && conPosicion;
+    if (!a) continue;
     // Free names for one id are tried in order, each at most once over the
     // whole file: many states of one id cost no more than as many names.
     for (int& n = libre[id]; nombre.IsEmpty() || usados.count(nombre); ++n) {
@@ -85,8 +88,8 @@ CVisualAF* Leer(CLectorLineas& r, int* dispuesto,
   r.Ignorar();  // transitions heading
   for (int k = 0; k < transiciones && r.QuedanLineas(); ++k) {
     r.Ignorar();  // transition number
-    auto origen = nombres.find(r.LeerNumero());
-    auto destino = nombres.find(r.LeerNumero());
+    const int idOrigen = r.LeerNumero();
+    const int idDestino = r.LeerNumero();
     CStringList etiquetas;
     for (int c = r.LeerNumero(); c > 0 && r.QuedanLineas(); --c) {
       CString e = r.LeerValor();
@@ -113,6 +116,9 @@ CVisualAF* Leer(CLectorLineas& r, int* dispuesto,
       }
     }
     completo = completo && visual;
+    if (!a) continue;
+    auto origen = nombres.find(idOrigen);
+    auto destino = nombres.find(idDestino);
     if (origen == nombres.end() || destino == nombres.end()) continue;
     if (etiquetas.IsEmpty()) etiquetas.AddTail("");
     for (const CString& e : etiquetas)
@@ -129,8 +135,10 @@ CVisualAF* Leer(CLectorLineas& r, int* dispuesto,
   }
 
   r.Ignorar();  // alphabet heading
-  for (int k = 0; k < simbolos && r.QuedanLineas(); ++k)
-    a->AddCadena(r.LeerCruda());
+  for (int k = 0; k < simbolos && r.QuedanLineas(); ++k) {
+    CString s = r.LeerCruda();
+    if (a) a->AddCadena(s);
+  }
   if (dispuesto) *dispuesto = completo ? 1 : 0;
   return a;
 }
@@ -163,7 +171,7 @@ int QuitarLineasVisuales(CStringList* lineas) {
   std::vector<long long> visuales;
   {
     CLectorLineas r(lineas);
-    delete Leer(r, nullptr, &visuales);
+    Leer(r, nullptr, &visuales, false);
   }
   POSITION pos = lineas->GetHeadPosition();
   long long n = 0;
@@ -183,7 +191,7 @@ int LeerSinLineasVisuales(CString ruta, std::string* texto) {
     CFile archivo(ruta, CFile::modeRead);
     CArchive ar(&archivo, CArchive::load);
     CLectorLineas r(&ar);
-    delete Leer(r, nullptr, &visuales);
+    Leer(r, nullptr, &visuales, false);
   }
   if (visuales.empty()) return 0;
   CFile archivo(ruta, CFile::modeRead);

@@ -13,6 +13,7 @@
 #include "plataforma/exportar.h"
 #include "plataforma/geometria.h"
 #include "plataforma/listas.h"
+#include "plataforma/reserva.h"
 
 class CDC;
 class CEscrituraSegura;
@@ -24,6 +25,7 @@ class TRAMORA_API CVisualComponente : public CObject {
  public:
   CVisualComponente();
   ~CVisualComponente() override;
+  TRAMORA_RESERVADA
   virtual int MinimoVertical() = 0;               // smallest y occupied
   virtual int MaximoVertical() = 0;               // largest y occupied
   virtual int MaximoHorizontal() = 0;             // largest x occupied
@@ -155,6 +157,20 @@ class TRAMORA_API CVisualAF : public CObject {
   // Layout: places the states, routes the transitions, shifts the drawing
   // below y = 0 and rebuilds the description.
   void Generar();
+  // A second layout, by Graphviz's dot engine in memory, into the same
+  // fields (one cubic per transition, fitted to Graphviz's route) and the
+  // description. etiquetas, when given, holds the size of each transition's
+  // label as the caller will draw it, in list order; else the label text in
+  // Arial 15 is measured. 1 done; 0 when this build has no Graphviz, the
+  // automaton is larger than the limits below (Graphviz would take minutes)
+  // or Graphviz fails, and nothing changed.
+  int GenerarGrafo(const CSize* etiquetas = nullptr);
+  static const int kMaximoEstadosGrafo = 5000;
+  static const int kMaximoTransicionesGrafo = 20000;
+  static int GrafoDisponible();
+  // Rebuilds the description from the automaton as it stands, without a
+  // layout (one that was read with its drawing, to be saved again).
+  void EscribirDescripcion();
   int MinimoVertical();
   int MinimoVerticalEstados();
   int MinimoVerticalTransiciones();

@@ -13,9 +13,10 @@ the graphical simulator writes them.
 '(a+b)*abb'
 
 Errors: ``OSError`` (its subclass by errno where the system gave one) for
-files that cannot be read or written; ``ValueError`` for bad input (a
-malformed expression is an ``ErrorExpresion``, with the column); a drawing
-this build cannot make is a ``RuntimeError``.
+files that cannot be read or written or hold no machine of the kind asked
+for; ``ValueError`` for bad input (a malformed expression is an
+``ErrorExpresion``, with the column); a bound reached before an answer, or a
+drawing this build cannot make, is a ``RuntimeError``.
 """
 
 from __future__ import annotations
@@ -237,32 +238,30 @@ def _tabla_html(self) -> str:
     return "<table>" + "".join(filas) + "</table>" + pie
 
 
-def _dot_texto(s: str) -> str:
-    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+def _disponer(self, disposicion: Optional[str] = None) -> str:
+    """Lays the automaton out again for its drawings (its language stays):
+    with Graphviz's layout when this build has it, or the library's own with
+    ``disposicion="tramora"``. Returns the layout used. The first drawing,
+    ``guardar`` or ``descripcion`` lays an automaton out by itself (Graphviz's
+    up to a thousand states), unless it was read with its own drawing; until
+    then ``estados`` holds the library's quick layout."""
+    usada = self._disponer(disposicion or "")
+    self._dispuesto = True
+    return usada
 
 
-def _dot(self) -> str:
-    """The automaton in Graphviz's DOT language: doubled circles for final
-    states, an arrow into the initial one, ε for empty moves, and each
-    state's place in the library's drawing (``pos``, for ``neato -n``)."""
-    estados = _estados(self)
-    alto = max((e.posicion[1] for e in estados), default=0)
-    lineas = ["digraph automata {", "  rankdir=LR;",
-              '  node [shape=circle, fontname="Arial"];',
-              '  edge [fontname="Arial"];']
-    for e in estados:
-        forma = ", shape=doublecircle" if e.final else ""
-        x, y = e.posicion
-        lineas.append(f'  {_dot_texto(e.nombre)} [pos="{x},{alto - y}"{forma}];')
-    for n, e in enumerate(x for x in estados if x.inicial):
-        lineas.append(f"  _inicio{n} [shape=point, style=invis];")
-        lineas.append(f"  _inicio{n} -> {_dot_texto(e.nombre)};")
-    for t in _transiciones(self):
-        etiqueta = ", ".join(e if e else "ε" for e in t.etiquetas)
-        lineas.append(f"  {_dot_texto(t.origen)} -> {_dot_texto(t.destino)}"
-                      f" [label={_dot_texto(etiqueta)}];")
-    lineas.append("}")
-    return "\n".join(lineas) + "\n"
+def _tras_disponer(metodo):
+    # What shows the drawing (pictures, the saved file, the description)
+    # lays the automaton out for it first, once: automata are made with the
+    # library's quick layout, and Graphviz's takes milliseconds per state.
+    def con_disposicion(self, *argumentos):
+        if not self.__dict__.get("_dispuesto"):
+            grande = len(self._estados) > _ESTADOS_DIBUJO
+            _disponer(self, "tramora" if grande else None)
+        return metodo(self, *argumentos)
+    con_disposicion.__name__ = metodo.__name__
+    con_disposicion.__doc__ = metodo.__doc__
+    return con_disposicion
 
 
 def _motor(self):
@@ -298,7 +297,9 @@ Automata.estados = property(_estados)
 Automata.transiciones = property(_transiciones)
 Automata.acepta = _acepta
 Automata.ejecutar = _ejecutar_automata
-Automata.dot = _dot
+Automata.disponer = _disponer
+for _nombre in ("svg", "png", "pdf", "guardar", "descripcion"):
+    setattr(Automata, _nombre, _tras_disponer(getattr(Automata, _nombre)))
 Automata._repr_html_ = _tabla_html
 Automata._repr_svg_ = (
     lambda self: self.svg() if len(self._estados) <= _ESTADOS_DIBUJO else None)
@@ -319,6 +320,8 @@ class Maquina:
 
     def __init__(self, ruta, entradas):
         self.ruta = os.fspath(ruta)
+        # What is read later is read from here, wherever the process goes.
+        self._absoluta = os.path.abspath(self.ruta)
         self.definicion = list(entradas)
         campos = self.definicion[1].split() if len(self.definicion) > 1 else []
         self.tipo = _TIPOS.get(campos[1] if len(campos) > 1 else "", "desconocido")
@@ -337,18 +340,42 @@ class Maquina:
         accept by empty stack. Bounds: ``limite_pasos``, ``limite_memoria``
         (MiB), ``limite_anidamiento`` (submodule calls open at once)."""
         if self._motor is None:
-            self._motor = _tramora._Motor.de_archivo(self.ruta)
+            self._motor = _tramora._Motor.de_archivo(self._absoluta)
         return _ejecutar(self._motor, palabra, aceptar, **limites)
 
     def __repr__(self) -> str:
         return f"<Maquina {self.tipo}: {self.ruta!r}>"
 
-    def _repr_svg_(self):
-        # The library draws finite automata; other machines show their
-        # definition (_repr_html_).
+    def _dibujo(self, formato, disposicion):
         if self.tipo == "finito":
-            return Automata.leer(self.ruta).svg()
-        return None
+            a = Automata.leer(self._absoluta)
+            if disposicion:
+                a.disponer(disposicion)
+            return getattr(a, formato)()
+        return _tramora._dibujo_de_maquina(self._absoluta, "dibujo." + formato,
+                                           disposicion or "")
+
+    def svg(self, disposicion: Optional[str] = None) -> str:
+        """The machine's picture as SVG: its states and transitions, labels
+        in the usual notation ("a, Z / AZ"; "a/b, D" per tape), laid out by
+        Graphviz when this build has it (``disposicion`` as in
+        ``Automata.disponer``); a finite automaton's file with its drawing
+        keeps it."""
+        dibujo = self._dibujo("svg", disposicion)
+        return dibujo.decode("utf-8") if isinstance(dibujo, bytes) else dibujo
+
+    def png(self, disposicion: Optional[str] = None) -> bytes:
+        return self._dibujo("png", disposicion)
+
+    def pdf(self, disposicion: Optional[str] = None) -> bytes:
+        return self._dibujo("pdf", disposicion)
+
+    def dot(self, disposicion: Optional[str] = None) -> str:
+        dibujo = self._dibujo("dot", disposicion)
+        return dibujo.decode("utf-8") if isinstance(dibujo, bytes) else dibujo
+
+    def _repr_svg_(self):
+        return self.svg()
 
     def _repr_html_(self) -> str:
         return "<pre>" + html.escape("".join(

@@ -29,7 +29,7 @@ std::vector<std::vector<std::string>> Lectores(const std::string& archivo,
                                                const std::string& svg) {
   if (archivo.find(".pila") != std::string::npos ||
       archivo.find(".turing") != std::string::npos)
-    return {{"definicion", archivo}};
+    return {{"definicion", archivo}, {"dibujar", archivo, "-o", svg}};
   return {{"expresion", archivo},
           {"dibujar", archivo, "-o", svg},
           {"definicion", archivo}};
@@ -292,12 +292,12 @@ TEST_F(Avisos, TraductorMedioManejado) {
   ASSERT_EQ(
       Tramora({"dibujar", Ejemplo("complemento.finito"), "-o", svg}).codigo, 0);
   EXPECT_NE(LeerArchivo(svg).find(">0/1, 1/0<"), std::string::npos);
-  // A move that writes nothing shows the empty word as its output.
+  // A move that writes nothing shows the empty word, ε, as its output.
   const std::string mudo = carpeta_.Escribir(
       "mudo.finito", Editado("complemento.finito", "\tTraduccion: 1\n\t\t1\n",
                              "\tTraduccion: 0\n"));
   ASSERT_EQ(Tramora({"dibujar", mudo, "-o", svg}).codigo, 0);
-  EXPECT_NE(LeerArchivo(svg).find(">0/\xE2\x82\xAC, 1/0<"), std::string::npos);
+  EXPECT_NE(LeerArchivo(svg).find(">0/\xCE\xB5, 1/0<"), std::string::npos);
 }
 
 }  // namespace

@@ -388,7 +388,8 @@ std::string Turing(const std::vector<std::string>& submodulos,
 // One hostile file and what each command must answer to it.
 struct CArchivoHostil {
   std::string nombre;
-  // Exit codes of definicion, expresion, dibujar, verificar --archivo.
+  // Exit codes of definicion, expresion, dibujar, verificar --archivo
+  // (dibujar draws pushdown automata and Turing machines too).
   int definicion, expresion, dibujar, verificar;
 };
 
@@ -421,13 +422,13 @@ TEST_F(Hostil, ArchivosHostiles) {
   Agregar("negativos.pila",
           "Tipo: Pila\nEstados: -1\nTransiciones: -1\nEs traductor: Si\n"
           "Alfabeto: -1\nTraduccion: -7\nPila: -2147483648\nInicial: Z\n",
-          {"", 0, 1, 1, 0});
+          {"", 0, 1, 0, 0});
   Agregar("enormes.turing",
           "Tipo: Maquina de Turing\nEstados: 2000000000\n"
           "Transiciones: 2000000000\nTama\xF1o alfabeto: 2000000000\n"
           "Cantidad de cintas: 2000000000\nEstados:\nq0\nCintas:\n" +
               std::string(20000, '\n'),
-          {"", 0, 1, 1, 2});
+          {"", 0, 1, 0, 2});
   std::string nul = sano;
   nul.replace(nul.find("e0"), 2, std::string("e\0x", 3));
   nul.insert(nul.find("Etiqueta 0: a") + 13, std::string("\0b", 2));
@@ -442,7 +443,7 @@ TEST_F(Hostil, ArchivosHostiles) {
   Agregar("cortado.finito", sano.substr(0, sano.size() / 2), {"", 0, 0, 0, 2});
   const std::string turing = Turing({});
   Agregar("cortado.turing", turing.substr(0, turing.find("\t@M") + 4),
-          {"", 0, 1, 1, 2});
+          {"", 0, 1, 0, 2});
   // A line of 50 MB, as a state name.
   const size_t nombre0 = sano.find("\tNombre: e0") + 9;
   EscribirRepetido(c + "linea.finito", sano.substr(0, nombre0), "x", 50 << 20,
@@ -463,17 +464,17 @@ TEST_F(Hostil, ArchivosHostiles) {
   Agregar("raros.turing",
           Turing({"/dev/zero", "/dev/null", "fifo", "carpeta", "..", ".",
                   "raros.turing", "no-existe", "", "/dev/tty"}),
-          {"", 0, 1, 1, 2});
+          {"", 0, 1, 0, 2});
   Agregar("ciclo_a.turing", Turing({"ciclo_b.turing", "ciclo_a.turing"}),
-          {"", 0, 1, 1, 2});
-  Agregar("ciclo_b.turing", Turing({"ciclo_a.turing"}), {"", 0, 1, 1, 2});
+          {"", 0, 1, 0, 2});
+  Agregar("ciclo_b.turing", Turing({"ciclo_a.turing"}), {"", 0, 1, 0, 2});
   // One 20 MB file of short lines, no labels, named under ten spellings.
   EscribirRepetido(c + "grande.mt", "", "Tipo\n", 4 << 20);
   std::vector<std::string> nombres;
   std::string nombre = "grande.mt";
   for (int i = 0; i < 10; ++i, nombre = "./" + nombre)
     nombres.push_back(nombre);
-  Agregar("diez.turing", Turing(nombres), {"", 0, 1, 1, 2});
+  Agregar("diez.turing", Turing(nombres), {"", 0, 1, 0, 2});
 
   // Alphabet files (UTF-8, a symbol a line), which are no machine.
   EscribirRepetido(c + "simbolo.txt", "", "a", 30 << 20, "\n");

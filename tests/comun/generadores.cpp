@@ -233,14 +233,13 @@ CVisualAF* AutomataAlAzar(std::mt19937* azar, const std::string& alfabeto,
   // Now and then no initial state at all.
   const int inicial = probable(0.03) ? -1 : entre(0, n - 1);
   const double finales = 0.1 + 0.4 * entre(0, 2) / 2;
-  auto nombre = [](int x) { return CString("q") + CString(std::to_string(x)); };
   for (int x = 0; x < n; ++x)
-    a->AddEstado(nombre(x), x == inicial ? 1 : 0, probable(finales) ? 1 : 0);
+    a->AddEstado(NombreQ(x), x == inicial ? 1 : 0, probable(finales) ? 1 : 0);
   // From sparse (many unreachable states) to dense.
   const int transiciones = entre(0, 3 * n);
   for (int j = 0; j < transiciones; ++j) {
-    CString o = nombre(entre(0, n - 1));
-    CString d = probable(0.15) ? o : nombre(entre(0, n - 1));
+    CString o = NombreQ(entre(0, n - 1));
+    CString d = probable(0.15) ? o : NombreQ(entre(0, n - 1));
     int etiquetas = probable(0.25) ? 2 : 1;
     for (int k = 0; k < etiquetas; ++k) {
       CString e =
@@ -251,7 +250,7 @@ CVisualAF* AutomataAlAzar(std::mt19937* azar, const std::string& alfabeto,
       a->AddTransicion(o, d, e);
     }
   }
-  if (probable(0.15)) a->EliminarEstado(nombre(entre(0, n - 1)));
+  if (probable(0.15)) a->EliminarEstado(NombreQ(entre(0, n - 1)));
   return a;
 }
 

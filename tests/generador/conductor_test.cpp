@@ -2,6 +2,8 @@
 // reader, as exactly the automaton's language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -326,6 +328,64 @@ TEST_F(Conductor, AutomataBuiltFromExpressionsGiveThemBack) {
     EXPECT_LE(textos[0].size(), 3 * original.size() + 4)
         << original << " gave " << textos[0];
     if (HasFailure()) return;
+  }
+}
+
+// Large expressions come back no longer than they were written, also where
+// a star's labels grow long (its body simplified under the star is then
+// another label than the body beside it), and also when the automaton lists
+// its states in another order than it made them, or names them otherwise.
+TEST_F(Conductor, AutomataBuiltFromLargeExpressionsGiveThemBackShorter) {
+  prueba::FormaAlAzar forma;
+  forma.vacio = false;
+  forma.juntar = 0.5;
+  forma.estrella = 0.15;
+  for (unsigned semilla : {8, 18, 26, 35}) {
+    std::mt19937 azar(semilla);
+    std::unique_ptr<PTreeToken> arbol(
+        prueba::ExpresionAlAzar(&azar, 700, forma));
+    const CString original = arbol->ToString();
+    int n = 0;
+    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    std::vector<CVisualEstado*> estados;
+    for (void* e : *a->GetEstados())
+      estados.push_back(static_cast<CVisualEstado*>(e));
+    std::shuffle(estados.begin(), estados.end(), azar);
+    // The same automaton with its states listed in the shuffled order, under
+    // their own names or under names "s<k>" in another shuffled order.
+    std::vector<int> otros(estados.size());
+    for (size_t i = 0; i < otros.size(); ++i) otros[i] = static_cast<int>(i);
+    std::shuffle(otros.begin(), otros.end(), azar);
+    std::map<std::string, CString> renombre;
+    for (size_t i = 0; i < estados.size(); ++i)
+      renombre[estados[i]->nombre.Std()] =
+          CString("s") + CString(std::to_string(otros[i]));
+    auto Barajado = [&](bool renombrar) {
+      auto nombre = [&](CVisualEstado* e) {
+        return renombrar ? renombre[e->nombre.Std()] : e->nombre;
+      };
+      std::unique_ptr<CVisualAF> b(new CVisualAF());
+      for (CVisualEstado* e : estados)
+        b->AddEstado(nombre(e), e->esInicial, e->esFinal);
+      for (void* e : *a->GetTransiciones()) {
+        CVisualTransicion* t = static_cast<CVisualTransicion*>(e);
+        for (const CString& etiqueta : t->etiquetas)
+          b->AddTransicion(nombre(a->GetEstado(t->idOrigen)),
+                           nombre(a->GetEstado(t->idDestino)), etiqueta);
+      }
+      return b;
+    };
+    std::unique_ptr<CVisualAF> barajado = Barajado(false);
+    std::unique_ptr<CVisualAF> renombrado = Barajado(true);
+    for (CVisualAF* x : {a.get(), barajado.get(), renombrado.get()}) {
+      const CString texto =
+          GeneradorER::GetExpresionAutomata(x, GeneradorER::kFormatoSuma);
+      EXPECT_LE(texto.GetLength(), original.GetLength())
+          << semilla
+          << (x == a.get()          ? " as built"
+              : x == barajado.get() ? " shuffled"
+                                    : " renamed");
+    }
   }
 }
 

@@ -50,6 +50,14 @@ TEST_F(FormaNormal, LongLabelsKeepTheIdentities) {
   EXPECT_EQ(f.Suma(x, xe), xe);                         // x + x*
   EXPECT_EQ(f.Estrella(f.Suma(f.Vacia(), x)), xe);      // (e + x)*
   EXPECT_EQ(f.Estrella(f.Suma(xe, y)), f.Estrella(f.Suma(x, y)));
+  // e + w w* where the star simplified w: (x+a*)* is (x+a)*, and the
+  // elimination of a star's states gives e + (x+a*)(x+a)*.
+  const int w = f.Suma(x, f.Estrella(a));
+  const int we = f.Estrella(w);
+  ASSERT_EQ(we, f.Estrella(f.Suma(x, a)));
+  EXPECT_EQ(f.Suma(f.Vacia(), f.Producto(w, we)), we);
+  EXPECT_EQ(f.Suma(f.Producto(we, w), f.Vacia()), we);
+  EXPECT_EQ(f.Estrella(f.Producto(w, we)), we);
   // y + x* y is x* y, with y long and after other factors.
   const int ay = f.Producto(a, y);
   EXPECT_EQ(f.Suma(ay, f.Producto(xe, ay)), f.Producto(xe, ay));

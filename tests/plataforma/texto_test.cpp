@@ -82,6 +82,21 @@ TEST(Texto, ListPositionIsTheNextLines) {
   EXPECT_EQ(r.Posicion(), nullptr);
 }
 
+TEST(Texto, TabFieldsKeepTheEmptyOnes) {
+  struct Caso {
+    const char* texto;
+    std::vector<std::string> campos;
+  } casos[] = {{"", {""}},
+               {"a", {"a"}},
+               {"a\t\tb\t", {"a", "", "b", ""}},
+               {"\tx", {"", "x"}}};
+  for (const Caso& c : casos) {
+    std::vector<std::string> r;
+    for (const CString& t : CamposTab(c.texto)) r.push_back(t.Std());
+    EXPECT_EQ(r, c.campos) << c.texto;
+  }
+}
+
 TEST(Texto, TabTokensAreRunsOfNonTabs) {
   struct Caso {
     const char* texto;

@@ -104,6 +104,21 @@ def test_svg_es_xml_con_estados_y_etiquetas(abb):
     assert int(raiz.get("width")) > 0 and int(raiz.get("height")) > 0
 
 
+def test_disposiciones(abb, tmp_path):
+    # The drawing's layout is laid once, and what is saved is what is drawn.
+    disposicion = abb.disponer()
+    assert disposicion in ("graphviz", "tramora")
+    antes = abb.estados
+    abb.guardar(tmp_path / "a.QX")
+    assert tramora.Automata.leer(tmp_path / "a.QX").estados == antes
+    assert abb.disponer("tramora") == "tramora"
+    propia = abb.estados
+    assert [e.nombre for e in propia] == [e.nombre for e in antes]
+    assert abb == tramora.Expresion("(a+b)*abb").automata()  # the language stays
+    with pytest.raises(ValueError, match="disposicion"):
+        abb.disponer("otra")
+
+
 def test_png_y_pdf(abb):
     try:
         png, pdf = abb.png(), abb.pdf()
@@ -153,7 +168,5 @@ def test_dot_lo_lee_graphviz():
     svg = subprocess.run([programa, "-Tsvg"], input=dot.encode(), check=True,
                          capture_output=True).stdout
     raiz = ET.fromstring(svg)
-    titulos = {t.text for t in raiz.iter("{http://www.w3.org/2000/svg}title")}
-    assert {e.nombre for e in a.estados} <= titulos
     textos = {t.text for t in raiz.iter("{http://www.w3.org/2000/svg}text")}
-    assert {'"', "\\", "a", "b", "ε"} <= textos
+    assert {e.nombre for e in a.estados} | {'"', "\\", "a", "b", "ε"} <= textos

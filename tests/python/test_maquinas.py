@@ -1,4 +1,6 @@
 # Machine files: their textual definition and the Maquina objects.
+import xml.etree.ElementTree as ET
+
 import pytest
 import tramora
 
@@ -26,9 +28,25 @@ def test_submodulos_se_buscan_junto_a_la_maquina(ejemplos, monkeypatch, tmp_path
     assert tmp_path.samefile(".")  # and the folder is given back
 
 
-def test_maquina_finita_se_dibuja(ejemplos):
-    assert tramora.Maquina.leer(ejemplos / "par_de_aes.finito")._repr_svg_().startswith("<?xml")
-    assert tramora.Maquina.leer(ejemplos / "anbn.pila")._repr_svg_() is None
+@pytest.mark.parametrize("archivo, etiquetas", [
+    ("par_de_aes.finito", {"a", "b"}),
+    ("anbn.pila", {"a, Z / AZ", "b, A / ε", "ε, Z / Z"}),
+    ("copia.turing", {"a/a, D | □/a, D", "□/□, N | □/□, I » @Rebobinar(q1,qf,(Copia))"}),
+])
+def test_maquinas_se_dibujan(ejemplos, archivo, etiquetas):
+    m = tramora.Maquina.leer(ejemplos / archivo)
+    svg = m._repr_svg_()
+    assert svg == m.svg()
+    raiz = ET.fromstring(svg.encode("utf-8"))
+    assert etiquetas <= {t.text for t in raiz.iter("{http://www.w3.org/2000/svg}text")}
+    assert m.dot().startswith("digraph")
+    assert all(e.split("\n")[0] in m.dot() for e in etiquetas)
+    for disposicion in ("tramora", None):
+        assert ET.fromstring(m.svg(disposicion).encode("utf-8")) is not None
+    try:
+        assert m.png().startswith(b"\x89PNG")
+    except RuntimeError:
+        pass  # a build without cairo
 
 
 def test_errores(tmp_path, ejemplos):
@@ -39,3 +57,12 @@ def test_errores(tmp_path, ejemplos):
     (tmp_path / "otra.txt").write_text("Tipo: Otra cosa\n")
     with pytest.raises(OSError, match="no es una máquina conocida"):
         tramora.definicion(tmp_path / "otra.txt")
+
+
+def test_la_maquina_se_lee_despues_desde_su_sitio(ejemplos, monkeypatch, tmp_path):
+    # Read by a relative path, run and drawn after the process moved.
+    monkeypatch.chdir(ejemplos)
+    m = tramora.Maquina.leer("copia.turing")
+    monkeypatch.chdir(tmp_path)
+    assert m.ejecutar("ab") and m.svg().startswith("<?xml")
+    assert m.ruta == "copia.turing"

@@ -1,0 +1,189 @@
+// The blocks behind the class-specific allocation of the small objects.
+#include "plataforma/reserva.h"
+
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TRAMORA_RESERVA_GENERAL 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TRAMORA_RESERVA_GENERAL 1
+#endif
+#endif
+
+#ifndef TRAMORA_RESERVA_GENERAL
+
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t kPaso = 16;
+constexpr std::size_t kMaximo = 256;
+constexpr std::size_t kClases = kMaximo / kPaso;
+constexpr std::size_t kPagina = 64 * 1024;  // also the pages' alignment
+// Pages are cut from regions of one huge page of the system's, so that a
+// structure of millions of nodes costs few address translations.
+constexpr std::size_t kRegion = 2 * 1024 * 1024;
+
+struct Libre {
+  Libre* siguiente;
+};
+
+struct Hilo;
+
+// A page holds blocks of one size for one thread. It is carved in address
+// order and, whenever all its blocks are back, carved again from the start:
+// a structure built, freed and built again lands in the same order each
+// time instead of scattering through a free list's history. Blocks freed by
+// other threads wait on a list of their own until the owner takes them.
+struct Pagina {
+  Pagina* siguiente = nullptr;  // in its thread's list of pages with room
+  Libre* libres = nullptr;
+  std::atomic<Libre*> ajenos{nullptr};
+  char* cursor;
+  char* fin;
+  char* inicio;
+  std::size_t bloque;
+  std::size_t usados = 0;
+  const Hilo* dueno;
+  bool retirada = false;  // full when last looked at; in no list
+};
+
+// One thread's pages: the one each size takes from, and the others that
+// have room.
+struct Hilo {
+  Pagina* actual[kClases] = {};
+  Pagina* conLugar[kClases] = {};
+  char* region = nullptr;  // what is left of the region pages come from
+  char* finRegion = nullptr;
+};
+
+__attribute__((tls_model("initial-exec"))) thread_local Hilo hilo;
+
+Pagina* PaginaDe(void* p) {
+  return reinterpret_cast<Pagina*>(reinterpret_cast<std::uintptr_t>(p) &
+                                   ~(kPagina - 1));
+}
+
+Pagina* NuevaPagina(std::size_t bloque, Hilo& h) {
+  if (h.region == h.finRegion) {
+    void* region = std::aligned_alloc(kRegion, kRegion);
+    if (!region) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(region, kRegion, MADV_HUGEPAGE);
+#endif
+    h.region = static_cast<char*>(region);
+    h.finRegion = h.region + kRegion;
+  }
+  void* memoria = h.region;
+  h.region += kPagina;
+  Pagina* g = new (memoria) Pagina();
+  g->bloque = bloque;
+  g->dueno = &h;
+  // The first block starts past the header, on a 16-byte boundary.
+  std::size_t cabecera = (sizeof(Pagina) + kPaso - 1) / kPaso * kPaso;
+  g->inicio = static_cast<char*>(memoria) + cabecera;
+  g->cursor = g->inicio;
+  g->fin = static_cast<char*>(memoria) + kPagina;
+  return g;
+}
+
+// Takes back on the owner's side the blocks other threads freed.
+void Recoger(Pagina* g) {
+  Libre* l = g->ajenos.exchange(nullptr, std::memory_order_acquire);
+  while (l) {
+    Libre* s = l->siguiente;
+    l->siguiente = g->libres;
+    g->libres = l;
+    --g->usados;
+    l = s;
+  }
+}
+
+void* Tomar(Pagina* g) {
+  if (Libre* l = g->libres) {
+    g->libres = l->siguiente;
+    ++g->usados;
+    return l;
+  }
+  if (static_cast<std::size_t>(g->fin - g->cursor) >= g->bloque) {
+    void* p = g->cursor;
+    g->cursor += g->bloque;
+    ++g->usados;
+    return p;
+  }
+  return nullptr;
+}
+
+void Devolver(Hilo& h, Pagina* g, void* p) {
+  Libre* l = static_cast<Libre*>(p);
+  if (--g->usados == 0) {
+    // Every block is back: carve the page afresh.
+    g->libres = nullptr;
+    g->cursor = g->inicio;
+  } else {
+    l->siguiente = g->libres;
+    g->libres = l;
+  }
+  if (g->retirada) {
+    g->retirada = false;
+    std::size_t clase = g->bloque / kPaso - 1;
+    g->siguiente = h.conLugar[clase];
+    h.conLugar[clase] = g;
+  }
+}
+
+}  // namespace
+
+void* ReservaTomar(std::size_t tam) {
+  if (tam > kMaximo) return ::operator new(tam);
+  std::size_t clase = tam == 0 ? 0 : (tam - 1) / kPaso;
+  Hilo& h = hilo;
+  Pagina* g = h.actual[clase];
+  if (g) {
+    if (void* p = Tomar(g)) return p;
+    Recoger(g);
+    if (void* p = Tomar(g)) return p;
+    g->retirada = true;
+  }
+  // Another page with room, else a new one.
+  g = h.conLugar[clase];
+  if (g) {
+    h.conLugar[clase] = g->siguiente;
+    g->siguiente = nullptr;
+  } else {
+    g = NuevaPagina((clase + 1) * kPaso, h);
+  }
+  h.actual[clase] = g;
+  return Tomar(g);
+}
+
+void ReservaDevolver(void* p, std::size_t tam) noexcept {
+  if (!p) return;
+  if (tam > kMaximo) {
+    ::operator delete(p);
+    return;
+  }
+  Pagina* g = PaginaDe(p);
+  Hilo& h = hilo;
+  if (g->dueno == &h) {
+    Devolver(h, g, p);
+    return;
+  }
+  Libre* l = static_cast<Libre*>(p);
+  Libre* cabeza = g->ajenos.load(std::memory_order_relaxed);
+  do {
+    l->siguiente = cabeza;
+  } while (!g->ajenos.compare_exchange_weak(
+      cabeza, l, std::memory_order_release, std::memory_order_relaxed));
+}
+
+#else
+
+void* ReservaTomar(std::size_t tam) { return ::operator new(tam); }
+void ReservaDevolver(void* p, std::size_t) noexcept { ::operator delete(p); }
+
+#endif

@@ -1,0 +1,42 @@
+// Class-specific allocation for the library's many small objects: tree
+// nodes, tokens, list cells, visual states and transitions, document
+// elements.
+//
+// Blocks come in sizes of 16 to 256 bytes, carved in order from large
+// chunks, so that objects built together sit together, and recycled through
+// one free list per size and thread. Larger requests go to the general
+// allocator. Chunks are never handed back: freed blocks wait for the next
+// objects of their size. Sanitized builds of the library hand every request
+// to the general allocator, so that use after free is still caught.
+#ifndef TRAMORA_PLATAFORMA_RESERVA_H_
+#define TRAMORA_PLATAFORMA_RESERVA_H_
+
+#include <cstddef>
+#include <new>
+
+#include "plataforma/exportar.h"
+
+// A block of at least tam bytes, aligned for any object of that size.
+TRAMORA_API void* ReservaTomar(std::size_t tam);
+// Gives back a block that ReservaTomar(tam) returned, with the same tam.
+TRAMORA_API void ReservaDevolver(void* p, std::size_t tam) noexcept;
+
+// Inside a class: new and delete of it (and of the classes derived from it,
+// each with its own size) draw from the blocks. Placement and nothrow forms
+// stay available to host code.
+#define TRAMORA_RESERVADA                                                      \
+  static void* operator new(std::size_t tam) { return ReservaTomar(tam); }     \
+  static void* operator new(std::size_t tam, const std::nothrow_t&) noexcept { \
+    try {                                                                      \
+      return ReservaTomar(tam);                                                \
+    } catch (...) {                                                            \
+      return nullptr;                                                          \
+    }                                                                          \
+  }                                                                            \
+  static void* operator new(std::size_t, void* p) noexcept { return p; }       \
+  static void operator delete(void* p, std::size_t tam) noexcept {             \
+    ReservaDevolver(p, tam);                                                   \
+  }                                                                            \
+  static void operator delete(void*, void*) noexcept {}
+
+#endif  // TRAMORA_PLATAFORMA_RESERVA_H_

@@ -1,0 +1,205 @@
+// Peak memory of the commands whose output or input is large, measured on
+// the child process: automata holds no second copy of its description and
+// reads long expressions from standard input; definicion holds a finite
+// automaton of many transitions in a small multiple of its file's size.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apoyo_cli.h"
+#include "cli/lector.h"
+#include "comun/apoyo.h"
+#include "expreg/ptreetoken.h"
+#include "tramora.h"
+#include "visualaf/visualaf.h"
+
+namespace prueba {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizado = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizado = true;
+#else
+constexpr bool kSanitizado = false;
+#endif
+#else
+constexpr bool kSanitizado = false;
+#endif
+
+struct CPico {
+  int codigo = -1;
+  long long kb = 0;
+};
+
+CPico Esperar(pid_t pid) {
+  int estado = 0;
+  struct rusage uso;
+  wait4(pid, &estado, 0, &uso);
+  return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, uso.ru_maxrss};
+}
+
+// The host with standard input from a file and standard output discarded.
+CPico Host(const std::vector<std::string>& argumentos,
+           const std::string& entrada) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int e = open(entrada.c_str(), O_RDONLY);
+    int s = open("/dev/null", O_WRONLY);
+    dup2(e, 0);
+    dup2(s, 1);
+    dup2(s, 2);
+    std::vector<char*> args;
+    std::string herramienta = TRAMORA_HERRAMIENTA;
+    args.push_back(herramienta.data());
+    std::vector<std::string> copia = argumentos;
+    for (std::string& a : copia) args.push_back(a.data());
+    args.push_back(nullptr);
+    execv(herramienta.c_str(), args.data());
+    _exit(127);
+  }
+  return Esperar(pid);
+}
+
+// The same work done by the library alone, in a child of this process.
+CPico Biblioteca(const std::function<bool()>& trabajo) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) _exit(trabajo() ? 0 : 1);
+  return Esperar(pid);
+}
+
+// A random expression of the given number of symbols: sums, concatenations
+// in parentheses and stars, nested as a stack machine joins them.
+std::string Expresion(int simbolos) {
+  std::mt19937 azar(5);
+  std::vector<std::string> pila;
+  for (int i = 0; i < simbolos; ++i) {
+    pila.push_back(std::string(1, static_cast<char>('a' + azar() % 26)));
+    while (pila.size() > 1 && azar() % 2) {
+      std::string b = std::move(pila.back());
+      pila.pop_back();
+      std::string& a = pila.back();
+      a = azar() % 2 ? a + "+" + b : "(" + a + ")(" + b + ")";
+      if (azar() % 5 == 0) a = "(" + a + ")*";
+    }
+  }
+  while (pila.size() > 1) {
+    std::string b = std::move(pila.back());
+    pila.pop_back();
+    pila.back() = "(" + pila.back() + ")(" + b + ")";
+  }
+  return pila[0] + "\n";
+}
+
+// A finite-automaton machine file of t transitions over t/4 states.
+std::string Maquina(int t) {
+  std::mt19937 azar(42);
+  const int n = t / 4;
+  std::string s;
+  char linea[128];
+  auto agregar = [&](const char* formato, auto... args) {
+    std::snprintf(linea, sizeof linea, formato, args...);
+    s += linea;
+    s += "\r\n";
+  };
+  agregar("Tipo: Finito");
+  agregar("Estados: %d", n);
+  agregar("Transiciones: %d", t);
+  agregar("Es traductor: No");
+  agregar("Tama\xF1o alfabeto: %d", 3);
+  agregar("Tama\xF1o alfabeto traducci\xF3n: %d", 1);
+  agregar("Descripci\xF3n de estados:");
+  for (int i = 0; i < n; ++i) {
+    agregar("\tId: %d", 3 * i + 7);
+    agregar("\tNombre: e%d", i);
+    agregar("\tInicial: %s", i == 0 ? "Si" : "No");
+    agregar("\tFinal: %s", i % 5 == 0 ? "Si" : "No");
+    agregar("\tDescripci\xF3n visual:");
+    agregar("\t\tPosici\xF3n: (%d, %d)", 50 * i, 50);
+  }
+  agregar("Descripci\xF3n de Transiciones:");
+  for (int k = 0; k < t; ++k) {
+    agregar("Transici\xF3n: %d", k);
+    agregar("\tId.Origen: %d", 3 * static_cast<int>(azar() % n) + 7);
+    agregar("\tId.Destino: %d", 3 * static_cast<int>(azar() % n) + 7);
+    agregar("\tEtiquetas: 1");
+    agregar("\t\tEtiqueta 0: %c", "abc"[azar() % 3]);
+    agregar("\tTraduccion: 1");
+    agregar("x");
+  }
+  agregar("Alfabeto reconocido:");
+  for (const char* c : {"a", "b", "c"}) agregar("%s", c);
+  agregar("Alfabeto traducci\xF3n: ");
+  agregar("x");
+  return s;
+}
+
+class Memoria : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(TRAMORA_HERRAMIENTA).empty())
+      GTEST_SKIP() << "built without the command-line host";
+  }
+  CarpetaTemporal carpeta_;
+};
+
+// An expression longer than one argument may be (128 KiB) comes in on
+// standard input, and the command's peak stays within 1.2 times what the
+// library holds for it (tree, automaton and description lines): a second
+// copy of the description as text would take it past 1.3.
+TEST_F(Memoria, AutomataHoldsTheDescriptionOnce) {
+  const std::string texto = Expresion(40000);
+  ASSERT_GT(texto.size(), 128u * 1024);
+  const std::string ruta = carpeta_.Escribir("expresion", texto);
+  CPico propio = Biblioteca([&] {
+    CErrorLectura error;
+    std::unique_ptr<PTreeToken> arbol(
+        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
+    if (!arbol) return false;
+    int n = 0;
+    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    a->Generar();
+    return a->GetResultado()->GetCount() > 0;
+  });
+  ASSERT_EQ(propio.codigo, 0);
+  CPico host = Host({"automata", "--descripcion", "-"}, ruta);
+  ASSERT_EQ(host.codigo, 0);
+  EXPECT_LE(host.kb, propio.kb * 6 / 5) << "library alone: " << propio.kb;
+}
+
+// A machine file of 10^5 transitions: the command (file check, document,
+// definition, output) peaks within 3.5 times the file's size beyond a fixed
+// base, and within what the library alone needs plus that base.
+TEST_F(Memoria, DefinicionInASmallMultipleOfTheFile) {
+  const std::string bytes = Maquina(100000);
+  const std::string ruta = carpeta_.Escribir("maquina.txt", bytes);
+  CPico propio = Biblioteca([&] {
+    CStringList definicion;
+    RecuperaDefinicion(CString(ruta), &definicion);
+    return definicion.GetCount() > 100000;
+  });
+  ASSERT_EQ(propio.codigo, 0);
+  CPico host = Host({"definicion", ruta}, "/dev/null");
+  ASSERT_EQ(host.codigo, 0);
+  constexpr long long kBaseKb = 16 * 1024;
+  EXPECT_LE(host.kb, propio.kb + kBaseKb);
+  if (!kSanitizado) {
+    const long long archivoKb = static_cast<long long>(bytes.size()) / 1024;
+    EXPECT_LE(host.kb, kBaseKb + archivoKb * 7 / 2) << "file: " << archivoKb;
+  }
+}
+
+}  // namespace
+}  // namespace prueba

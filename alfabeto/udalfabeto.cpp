@@ -11,6 +11,7 @@
 #include <memory>
 #include <queue>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,76 +34,152 @@
 
 namespace {
 
-// The distinct non-empty symbols of an alphabet in a compact trie: nodes in
-// one array, children in first-child, next-sibling lists. Node 0 is the
-// root; a child always comes after its parent in the array.
+// The distinct non-empty symbols of an alphabet in a trie whose nodes cost
+// nothing while they only continue a symbol: each insertion that leaves the
+// tree adds a chain of nodes with consecutive numbers, read off a span of
+// the symbol's own bytes (forwards or backwards). Node 0 is the root; a child
+// always comes after its parent, and the children of a node run from the
+// most recently added to the oldest, as nodes one by one would give. Only
+// the suffix links (Enlazar) cost memory per node: 8 bytes. The bytes are
+// those of the caller's strings, which must outlive the trie.
 class CTrieSimbolos {
  public:
   explicit CTrieSimbolos(CStringList* alfabeto) {
-    int total = 0;
-    if (alfabeto)
-      for (const CString& s : *alfabeto) total += s.GetLength();
-    Reservar(total + 1);
-    NuevoNodo(0, -1);
     if (!alfabeto) return;
     for (const CString& s : *alfabeto) {
       if (s.IsEmpty()) {
         con_vacio_ = true;
         continue;
       }
-      int nodo = 0;
-      for (int i = 0; i < s.GetLength(); ++i) nodo = HijoNuevo(nodo, s[i]);
-      if (nodos_[nodo].simbolo >= 0) continue;  // listed before
-      nodos_[nodo].simbolo = static_cast<int>(simbolos_.size());
-      simbolos_.push_back(s.Std());
+      const std::string& b = s.Std();
+      int nodo = Insertar(b.data(), static_cast<int>(b.size()), 1);
+      if (Simbolo(nodo) >= 0) continue;  // listed before
+      Marcar(nodo, static_cast<int>(simbolos_.size()));
+      simbolos_.push_back(&b);
       nodo_de_.push_back(nodo);
     }
   }
 
+  // Walks down from the root along the largo bytes at p, read with the step
+  // paso, adding what is missing; calls en(i, nodo) for every byte i that
+  // needed a new node, and returns the node of the last byte.
+  template <typename F>
+  int Insertar(const char* p, int largo, int paso, F* en) {
+    int nodo = 0, i = 0;
+    for (; i < largo; ++i) {
+      int h = Hijo(nodo, p[paso * i]);
+      if (h < 0) break;
+      nodo = h;
+    }
+    if (i == largo) return nodo;
+    Cadena c;
+    c.primero = Nodos();
+    c.largo = largo - i;
+    c.bytes = p + paso * i;
+    c.paso = paso;
+    c.padre = nodo;
+    c.profundidad = Profundidad(nodo) + 1;
+    auto e = extra_.find(nodo);
+    c.hermana = e == extra_.end() ? -1 : e->second;
+    extra_[nodo] = static_cast<int>(cadenas_.size());
+    con_extra_[static_cast<size_t>(nodo)] = true;
+    cadenas_.push_back(c);
+    nodos_ += c.largo;
+    marcado_.resize(static_cast<size_t>(nodos_), false);
+    con_extra_.resize(static_cast<size_t>(nodos_), false);
+    while (static_cast<int>(bloque_.size()) * kBloque < nodos_)
+      bloque_.push_back(static_cast<int>(cadenas_.size()) - 1);
+    if (en)
+      for (int j = i; j < largo; ++j) (*en)(j, c.primero + (j - i));
+    return nodos_ - 1;
+  }
+  int Insertar(const char* p, int largo, int paso) {
+    return Insertar<void (*)(int, int)>(p, largo, paso, nullptr);
+  }
+
   int Hijo(int nodo, char c) const {
-    for (int h = nodos_[nodo].primero; h >= 0; h = nodos_[h].siguiente)
-      if (nodos_[h].car == c) return h;
+    if (nodo > 0) {
+      const Cadena& k = cadenas_[CadenaDe(nodo)];
+      if (nodo + 1 < k.primero + k.largo && Car(k, nodo + 1) == c)
+        return nodo + 1;
+    }
+    if (!con_extra_[static_cast<size_t>(nodo)]) return -1;
+    for (int i = extra_.find(nodo)->second; i >= 0; i = cadenas_[i].hermana)
+      if (cadenas_[i].bytes[0] == c) return cadenas_[i].primero;
     return -1;
   }
-  // The child for c, created when missing.
-  int HijoNuevo(int nodo, char c) {
-    int h = Hijo(nodo, c);
-    if (h >= 0) return h;
-    h = NuevoNodo(c, nodo);
-    nodos_[h].siguiente = nodos_[nodo].primero;
-    nodos_[nodo].primero = h;
-    return h;
-  }
-  // Room for so many nodes, to build without copying.
-  void Reservar(int nodos) { nodos_.reserve(static_cast<size_t>(nodos)); }
   // The symbol that ends at the node, or -1.
-  int Simbolo(int nodo) const { return nodos_[nodo].simbolo; }
-  bool TieneHijos(int nodo) const { return nodos_[nodo].primero >= 0; }
-  int Profundidad(int nodo) const { return nodos_[nodo].profundidad; }
-  int Nodos() const { return static_cast<int>(nodos_.size()); }
+  int Simbolo(int nodo) const {
+    if (!marcado_[static_cast<size_t>(nodo)]) return -1;
+    const Cadena& k = cadenas_[CadenaDe(nodo)];
+    if (nodo == k.primero + k.largo - 1 && k.simbolo >= 0) return k.simbolo;
+    return simbolo_.find(nodo)->second;
+  }
+  bool TieneHijos(int nodo) const {
+    if (con_extra_[static_cast<size_t>(nodo)]) return true;
+    if (nodo == 0) return false;
+    const Cadena& k = cadenas_[CadenaDe(nodo)];
+    return nodo + 1 < k.primero + k.largo;
+  }
+  int Profundidad(int nodo) const {
+    if (nodo == 0) return 0;
+    const Cadena& k = cadenas_[CadenaDe(nodo)];
+    return k.profundidad + (nodo - k.primero);
+  }
+  int Nodos() const { return nodos_; }
 
-  // Lists the symbols in preorder, so that those below a node are the range
-  // desde .. hasta of orden_, the node's own symbol first. Needed before
-  // SimbolosDebajo.
+  // Lists the symbols in preorder, so that those below a node are a range
+  // of orden_, the node's own symbol first. Only the nodes where something
+  // happens (the root, symbol ends, branchings) get a range; a node inside
+  // a chain has the range of the next such node down its chain. Needed
+  // before SimbolosDebajo.
   void OrdenarSimbolos() {
-    const int n = Nodos();
-    // Symbols per subtree, kept in hasta for now: children come after their
-    // parents, so a backward pass sees every subtree before its parent.
-    for (Nodo& v : nodos_) v.hasta = v.simbolo >= 0 ? 1 : 0;
-    for (int v = n - 1; v > 0; --v)
-      nodos_[nodos_[v].padre].hasta += nodos_[v].hasta;
-    // A forward pass gives each child its range after its parent's symbol
-    // and its elder siblings' ranges.
-    orden_.assign(simbolos_.size(), 0);
-    nodos_[0].desde = 0;
-    for (Nodo& v : nodos_) {
-      int pos = v.desde;
-      if (v.simbolo >= 0) orden_[pos++] = v.simbolo;
-      for (int h = v.primero; h >= 0; h = nodos_[h].siguiente) {
-        nodos_[h].desde = pos;
-        pos += nodos_[h].hasta;
+    claves_.clear();
+    claves_.push_back(0);
+    for (const auto& e : extra_)
+      if (e.first > 0) claves_.push_back(e.first);
+    for (int nodo : nodo_de_) claves_.push_back(nodo);
+    for (const Cadena& k : cadenas_) claves_.push_back(k.primero + k.largo - 1);
+    std::sort(claves_.begin(), claves_.end());
+    claves_.erase(std::unique(claves_.begin(), claves_.end()), claves_.end());
+    rangos_.assign(claves_.size(), {0, 0});
+    orden_.clear();
+    orden_.reserve(simbolos_.size());
+    // Depth first, children in list order: the newer chains hanging from a
+    // node, then the chain that goes on through it.
+    struct Marco {
+      int clave;
+      int siguiente;  // the next hanging chain to enter, -1 none
+      bool sigue;     // the chain through the node is still to enter
+    };
+    std::vector<Marco> pila;
+    auto entrar = [&](int nodo) {
+      const int c = Clave(nodo);
+      rangos_[c].first = static_cast<int>(orden_.size());
+      const int v = claves_[c];
+      if (marcado_[static_cast<size_t>(v)]) orden_.push_back(Simbolo(v));
+      auto e = extra_.find(v);
+      bool sigue = false;
+      if (v > 0) {
+        const Cadena& k = cadenas_[CadenaDe(v)];
+        sigue = v + 1 < k.primero + k.largo;
       }
-      v.hasta = pos;
+      pila.push_back({c, e == extra_.end() ? -1 : e->second, sigue});
+    };
+    entrar(0);
+    while (!pila.empty()) {
+      Marco& m = pila.back();
+      if (m.siguiente >= 0) {
+        const int h = cadenas_[m.siguiente].primero;
+        m.siguiente = cadenas_[m.siguiente].hermana;
+        entrar(h);
+      } else if (m.sigue) {
+        m.sigue = false;
+        entrar(claves_[m.clave] + 1);
+      } else {
+        rangos_[m.clave].second = static_cast<int>(orden_.size());
+        pila.pop_back();
+      }
     }
   }
   // Links every node to the node of its longest proper suffix in the trie
@@ -110,17 +187,50 @@ class CTrieSimbolos {
   // one pass over a text finds every symbol in it. Needed before Avanzar,
   // Fallo and Salida.
   void Enlazar() {
-    // Breadth first: a node's links depend on shallower nodes only.
-    std::vector<int> cola{0};
-    for (size_t i = 0; i < cola.size(); ++i) {
-      const int v = cola[i];
-      for (int h = nodos_[v].primero; h >= 0; h = nodos_[h].siguiente) {
-        int f = v == 0 ? 0 : Avanzar(nodos_[v].fallo, nodos_[h].car);
-        nodos_[h].fallo = f;
-        nodos_[h].salida = nodos_[f].simbolo >= 0 ? f : nodos_[f].salida;
-        cola.push_back(h);
+    fallo_.assign(static_cast<size_t>(nodos_), 0);
+    salida_.assign(static_cast<size_t>(nodos_), -1);
+    // Depth by depth, over the chains that reach each depth: a node's links
+    // depend on shallower nodes only.
+    std::vector<int> orden(cadenas_.size());
+    for (size_t c = 0; c < orden.size(); ++c) orden[c] = static_cast<int>(c);
+    std::stable_sort(orden.begin(), orden.end(), [&](int x, int y) {
+      return cadenas_[x].profundidad < cadenas_[y].profundidad;
+    });
+    std::vector<int> activas;
+    size_t entra = 0;
+    for (int d = 1; entra < orden.size() || !activas.empty(); ++d) {
+      while (entra < orden.size() && cadenas_[orden[entra]].profundidad == d)
+        activas.push_back(orden[entra++]);
+      size_t quedan = 0;
+      for (int c : activas) {
+        const Cadena& k = cadenas_[c];
+        const int h = k.primero + (d - k.profundidad);
+        const int v = h == k.primero ? k.padre : h - 1;
+        const int f = v == 0 ? 0 : Avanzar(fallo_[v], Car(k, h));
+        fallo_[h] = f;
+        salida_[h] = Simbolo(f) >= 0 ? f : salida_[f];
+        if (d + 1 < k.profundidad + k.largo) activas[quedan++] = c;
       }
+      activas.resize(quedan);
     }
+    // The nearest symbol above each chain, for MarcadoArriba.
+    marcados_.clear();
+    marcados_ = nodo_de_;
+    std::sort(marcados_.begin(), marcados_.end());
+    arriba_.resize(cadenas_.size());
+    for (size_t c = 0; c < cadenas_.size(); ++c) {
+      const int p = cadenas_[c].padre;
+      arriba_[c] = p == 0 ? -1 : Simbolo(p) >= 0 ? p : MarcadoArriba(p);
+    }
+  }
+  // The nearest proper ancestor of the node that ends a symbol, or -1.
+  int MarcadoArriba(int nodo) const {
+    if (nodo == 0) return -1;
+    const int c = CadenaDe(nodo);
+    auto it = std::lower_bound(marcados_.begin(), marcados_.end(), nodo);
+    if (it != marcados_.begin() && *(it - 1) >= cadenas_[c].primero)
+      return *(it - 1);
+    return arriba_[c];
   }
   // The node of the longest suffix of (the node's string, c) in the trie.
   int Avanzar(int nodo, char c) const {
@@ -128,24 +238,25 @@ class CTrieSimbolos {
       int h = Hijo(nodo, c);
       if (h >= 0) return h;
       if (nodo == 0) return 0;
-      nodo = nodos_[nodo].fallo;
+      nodo = fallo_[nodo];
     }
   }
   // The node of the longest proper suffix in the trie; the root for none.
-  int Fallo(int nodo) const { return nodos_[nodo].fallo; }
+  int Fallo(int nodo) const { return fallo_[nodo]; }
   // The node of the longest proper suffix that is a symbol, or -1.
-  int Salida(int nodo) const { return nodos_[nodo].salida; }
+  int Salida(int nodo) const { return salida_[nodo]; }
 
   // Calls f(simbolo) for every symbol that ends strictly below the node.
   template <typename F>
   void SimbolosDebajo(int nodo, F&& f) const {
-    const Nodo& v = nodos_[nodo];
-    for (int i = v.desde + (v.simbolo >= 0 ? 1 : 0); i < v.hasta; ++i)
-      f(orden_[i]);
+    const int c = Clave(nodo);
+    int desde = rangos_[c].first;
+    if (claves_[c] == nodo && marcado_[static_cast<size_t>(nodo)]) ++desde;
+    for (int i = desde; i < rangos_[c].second; ++i) f(orden_[i]);
   }
 
   // Distinct non-empty symbols in the order first listed, and their nodes.
-  const std::vector<std::string>& Simbolos() const { return simbolos_; }
+  const std::vector<const std::string*>& Simbolos() const { return simbolos_; }
   int NodoDe(int simbolo) const { return nodo_de_[simbolo]; }
   // Whether some symbol begins a longer one; without, there is no dangling
   // suffix at all.
@@ -158,27 +269,62 @@ class CTrieSimbolos {
   bool ConVacio() const { return con_vacio_; }
 
  private:
-  struct Nodo {
-    char car;
-    int padre, profundidad;
-    int primero = -1, siguiente = -1;  // children; -1 ends the list
-    int simbolo = -1;
-    int desde = 0, hasta = 0;    // symbols of the subtree in orden_
-    int fallo = 0, salida = -1;  // suffix links
+  // Nodes primero .. primero + largo - 1, the first a child of padre, each
+  // of the others the oldest child of the one before; node primero + i
+  // stands for the byte bytes[paso * i].
+  struct Cadena {
+    int primero, largo;
+    const char* bytes;
+    int paso;
+    int padre, profundidad;  // the first node's parent and depth
+    int hermana;             // the next older chain hanging from padre
+    int simbolo = -1;        // the symbol that ends at the last node
   };
+  static constexpr int kBloque = 8;
 
-  int NuevoNodo(char c, int padre) {
-    Nodo v;
-    v.car = c;
-    v.padre = padre;
-    v.profundidad = padre < 0 ? 0 : nodos_[padre].profundidad + 1;
-    nodos_.push_back(v);
-    return Nodos() - 1;
+  static char Car(const Cadena& k, int nodo) {
+    return k.bytes[k.paso * (nodo - k.primero)];
+  }
+  int CadenaDe(int nodo) const {
+    // Chains are numbered in the order of their nodes; bloque_ gives the
+    // chain of every kBloque-th node.
+    int c = bloque_[static_cast<size_t>(nodo / kBloque)];
+    while (c + 1 < static_cast<int>(cadenas_.size()) &&
+           cadenas_[static_cast<size_t>(c) + 1].primero <= nodo)
+      ++c;
+    return c;
+  }
+  void Marcar(int nodo, int simbolo) {
+    marcado_[static_cast<size_t>(nodo)] = true;
+    Cadena& k = cadenas_[CadenaDe(nodo)];
+    if (nodo == k.primero + k.largo - 1)
+      k.simbolo = simbolo;
+    else
+      simbolo_[nodo] = simbolo;
+  }
+  // The index in claves_ of the first node with a range at or below the
+  // node on its chain.
+  int Clave(int nodo) const {
+    return static_cast<int>(
+        std::lower_bound(claves_.begin(), claves_.end(), nodo) -
+        claves_.begin());
   }
 
-  std::vector<Nodo> nodos_;
+  std::vector<Cadena> cadenas_;
+  std::unordered_map<int, int> extra_;  // node -> newest chain hanging from it
+  // Marked node inside a chain -> its symbol.
+  std::unordered_map<int, int> simbolo_;
+  std::vector<bool> marcado_{false};
+  std::vector<bool> con_extra_{false};  // whether chains hang from the node
+  std::vector<int> bloque_{-1};         // node / kBloque -> its chain
+  int nodos_ = 1;
+  std::vector<int> claves_;                  // nodes with a range, sorted
+  std::vector<std::pair<int, int>> rangos_;  // their ranges of orden_
   std::vector<int> orden_;
-  std::vector<std::string> simbolos_;
+  std::vector<int> fallo_, salida_;
+  std::vector<int> marcados_;  // marked nodes, sorted
+  std::vector<int> arriba_;    // chain -> the nearest symbol above it, or -1
+  std::vector<const std::string*> simbolos_;
   std::vector<int> nodo_de_;
   bool con_vacio_ = false;
 };
@@ -209,39 +355,43 @@ class CGrafoSufijos {
   explicit CGrafoSufijos(CTrieSimbolos& t) : t_(t) {
     t.OrdenarSimbolos();
     // The trie of reversed symbols: the suffix y[k..] of symbol y is the
-    // node reached by reading y backwards down to position k.
+    // node reached by reading y backwards down to position k. The nodes
+    // that y adds are its suffixes from the longest first met, k = desde_[y],
+    // down to k = 1, numbered on from primero_[y].
+    // Only the states of the suffixes met before are kept (in compartido_);
+    // the others follow from desde_ and primero_.
     CTrieSimbolos inverso(nullptr);
-    int total = 0;
-    for (const std::string& s : t.Simbolos())
-      total += static_cast<int>(s.size());
-    inverso.Reservar(total);
-    sufijo_.reserve(static_cast<size_t>(total));
-    muestra_.reserve(static_cast<size_t>(total));
-    for (const std::string& s : t.Simbolos()) {
-      const int n = static_cast<int>(s.size());
+    for (const std::string* s : t.Simbolos()) {
+      const int n = static_cast<int>(s->size());
       primero_.push_back(inverso.Nodos());
-      base_.push_back(static_cast<int>(sufijo_.size()));
-      sufijo_.resize(sufijo_.size() + static_cast<size_t>(n), 0);
+      base_.push_back(static_cast<int>(compartido_.size()));
+      int nuevo = 0;  // the first new k, 0 for none
+      auto en = [&](int i, int) {
+        if (!nuevo) nuevo = n - 1 - i;
+      };
+      if (n > 1) inverso.Insertar(s->data() + n - 1, n - 1, -1, &en);
+      desde_.push_back(nuevo);
+      // The suffixes met before: their nodes, walked down once more.
+      if (n - 1 > nuevo)
+        compartido_.resize(compartido_.size() +
+                           static_cast<size_t>(n - 1 - nuevo));
       int nodo = 0;
-      for (int k = n - 1; k > 0; --k) {
-        nodo = inverso.HijoNuevo(nodo, s[k]);
-        sufijo_[base_.back() + k] = nodo;
-        if (static_cast<int>(muestra_.size()) <= nodo) {
-          muestra_.resize(static_cast<size_t>(nodo) + 1);
-          muestra_[nodo] = {static_cast<int>(base_.size()) - 1, k};
-        }
+      for (int k = n - 1; k > nuevo; --k) {
+        nodo = inverso.Hijo(nodo, (*s)[k]);
+        compartido_[base_.back() + (k - nuevo - 1)] = nodo;
       }
     }
     sufijos_ = inverso.Nodos();
-    muestra_.resize(static_cast<size_t>(sufijos_));
-
     primero_.push_back(sufijos_);
     t.Enlazar();
     leido_.assign(t.Simbolos().size(), 0);
-    rango_.resize(static_cast<size_t>(sufijos_));
+    mayor_.resize(static_cast<size_t>(sufijos_));
   }
 
   int Estados() const { return sufijos_ + t_.Nodos(); }
+  // Whether the state is a trie node (a suffix that longer symbols begin
+  // with), whose steps make the cuts trade places.
+  bool EsNodo(int estado) const { return estado >= sufijos_; }
 
   // The start of every pair of cuts whose first symbols differ: one cut is
   // the symbol x and the other must go on with a longer symbol that begins
@@ -262,62 +412,69 @@ class CGrafoSufijos {
       int u = estado - sufijos_;
       int d = t_.Profundidad(u);
       t_.SimbolosDebajo(u, [&](int y) {
-        int largo = static_cast<int>(t_.Simbolos()[y].size());
-        f(Paso{sufijo_[base_[y] + d], y, true, largo - d});
+        int largo = static_cast<int>(t_.Simbolos()[y]->size());
+        f(Paso{Sufijo(y, d), y, true, largo - d});
       });
       return;
     }
-    const int y = muestra_[estado].simbolo;
+    const int y = SimboloDe(estado);
     if (!leido_[y]) Leer(y);
-    for (int i = rango_[estado].first; i < rango_[estado].second; ++i)
-      f(Paso{pasos_[i].siguiente, pasos_[i].simbolo, false, 0});
+    const int w = mayor_[estado];
+    if (w < 0) return;
+    // The symbols that begin the suffix are w and those above it, or those
+    // above it when w is the whole suffix.
+    const int k = desde_[y] - (estado - primero_[y]);
+    const int n = static_cast<int>(t_.Simbolos()[y]->size());
+    const bool entero = t_.Profundidad(w) == n - k;
+    for (int a = entero ? t_.MarcadoArriba(w) : w; a > 0;
+         a = t_.MarcadoArriba(a))
+      f(Paso{Sufijo(y, k + t_.Profundidad(a)), t_.Simbolo(a), false, 0});
+    if (!entero) return;
+    // The whole suffix is a symbol, the start of longer ones, or both.
+    if (t_.Simbolo(w) >= 0) f(Paso{kFinal, t_.Simbolo(w), false, 0});
+    if (t_.TieneHijos(w)) f(Paso{sufijos_ + w, -1, false, 0});
   }
 
  private:
-  // A step out of a suffix: the lagging cut takes the symbol and stays
-  // behind.
-  struct Arista {
-    int siguiente, simbolo;
-  };
-  // Where a suffix state's string was first met: symbol and position.
-  struct Muestra {
-    int simbolo = 0, desde = 0;
-  };
-
-  // Finds the steps out of the states first met in y, which were numbered
-  // while y was read, and appends them to pasos_, grouped by state in the
-  // order found. Each symbol is read once, when the search first needs it.
-  void Leer(int y) {
-    leido_[y] = 1;
-    locales_.clear();
-    PasosDeSufijos(y, &locales_);
-    const int desde = primero_[y], hasta = primero_[y + 1];
-    // Counting sort: the counts first, then the ranges, then the steps.
-    for (int e = desde; e < hasta; ++e) rango_[e] = {0, 0};
-    for (const auto& p : locales_) ++rango_[p.first].second;
-    int fin = static_cast<int>(pasos_.size());
-    for (int e = desde; e < hasta; ++e) {
-      const int cuenta = rango_[e].second;
-      rango_[e] = {fin, fin};
-      fin += cuenta;
-    }
-    pasos_.resize(static_cast<size_t>(fin));
-    for (const auto& p : locales_) pasos_[rango_[p.first].second++] = p.second;
+  // The state of y[k..], 0 < k < |y|.
+  int Sufijo(int y, int k) const {
+    if (k <= desde_[y]) return primero_[y] + (desde_[y] - k);
+    return compartido_[base_[y] + (k - desde_[y] - 1)];
   }
 
-  // The steps out of the suffixes y[k..] whose string was first met in y:
-  // the lagging cut takes a symbol that begins the suffix, the whole
-  // suffix, or the start of a longer symbol. The symbols inside y are read
-  // off the trie's suffix links while y is scanned; the suffixes of y that
-  // are whole trie strings, off the links of y's own node.
-  void PasosDeSufijos(int y, std::vector<std::pair<int, Arista>>* pasos) const {
-    const std::string& s = t_.Simbolos()[y];
+  // The symbol in which a suffix state was first met.
+  int SimboloDe(int estado) const {
+    return static_cast<int>(
+               std::upper_bound(primero_.begin(), primero_.end(), estado) -
+               primero_.begin()) -
+           1;
+  }
+
+  // Finds, for each state first met in y, the longest trie string that
+  // begins its suffix and is a symbol or the whole suffix: all its steps
+  // follow from that node. Each symbol is read once, when the search first
+  // needs it.
+  void Leer(int y) {
+    leido_[y] = 1;
+    for (int e = primero_[y]; e < primero_[y + 1]; ++e) mayor_[e] = -1;
+    // Longer strings come later for each state.
+    PasosDeSufijos(y, [&](int e, int nodo) { mayor_[e] = nodo; });
+  }
+
+  // Calls paso(state, node) for the suffixes y[k..] whose string was first
+  // met in y: first for each symbol that begins the suffix, shorter ones
+  // first, then for the suffix's own trie node when it has one. The symbols
+  // inside y are read off the trie's suffix links while y is scanned; the
+  // suffixes of y that are whole trie strings, off the links of y's own
+  // node.
+  template <typename F>
+  void PasosDeSufijos(int y, F&& paso) const {
+    const std::string& s = *t_.Simbolos()[y];
     const int n = static_cast<int>(s.size());
-    auto estado = [&](int k) { return sufijo_[base_[y] + k]; };
-    auto propio = [&](int k) {
-      const Muestra& m = muestra_[estado(k)];
-      return m.simbolo == y && m.desde == k;
-    };
+    auto estado = [&](int k) { return Sufijo(y, k); };
+    // Suffixes from desde_[y] down were first met in y.
+    const int propios = desde_[y];
+    auto propio = [&](int k) { return k > 0 && k <= propios; };
     int nodo = 0;
     for (int j = 0; j + 1 < n; ++j) {
       // The symbols that end at j (suffixes of y's prefix up to j), those
@@ -326,39 +483,35 @@ class CGrafoSufijos {
       int v = t_.Simbolo(nodo) >= 0 ? nodo : t_.Salida(nodo);
       for (; v >= 0; v = t_.Salida(v)) {
         int k = j + 1 - t_.Profundidad(v);
-        if (k > 0 && propio(k))
-          pasos->emplace_back(estado(k), Arista{estado(j + 1), t_.Simbolo(v)});
+        if (propio(k)) paso(estado(k), v);
       }
     }
     for (int v = t_.Fallo(t_.NodoDe(y)); v != 0; v = t_.Fallo(v)) {
       int k = n - t_.Profundidad(v);
       if (!propio(k)) continue;
-      if (t_.Simbolo(v) >= 0)
-        pasos->emplace_back(estado(k), Arista{kFinal, t_.Simbolo(v)});
-      if (t_.TieneHijos(v))
-        pasos->emplace_back(estado(k), Arista{sufijos_ + v, -1});
+      paso(estado(k), v);
     }
   }
 
   const CTrieSimbolos& t_;
-  std::vector<int> base_;    // symbol -> its first entry in sufijo_
-  std::vector<int> sufijo_;  // base_[y] + k -> the state of y[k..], k > 0
-  std::vector<Muestra> muestra_;
-  std::vector<int> primero_;  // symbol -> the first state first met in it
-  std::vector<char> leido_;   // symbol -> whether Leer has run
-  std::vector<std::pair<int, int>> rango_;  // suffix state -> its pasos_
-  std::vector<Arista> pasos_;
-  std::vector<std::pair<int, Arista>> locales_;
+  std::vector<int> base_;        // symbol -> its first entry in compartido_
+  std::vector<int> compartido_;  // the states of y[k..] for k > desde_[y]
+  std::vector<int> primero_;     // symbol -> the first state first met in it
+  std::vector<int> desde_;       // symbol -> the longest suffix first met in it
+  std::vector<char> leido_;      // symbol -> whether Leer has run
+  // Suffix state -> the longest symbol that begins it or its whole trie
+  // node, -1 for none.
+  std::vector<int> mayor_;
   int sufijos_ = 0;
 };
 
 // Whether some reachable dangling suffix is a symbol, by a plain search.
 bool HaySufijoSimbolo(CGrafoSufijos& g) {
-  std::vector<char> visto(static_cast<size_t>(g.Estados()), 0);
+  std::vector<bool> visto(static_cast<size_t>(g.Estados()), false);
   std::vector<int> pendientes;
   auto agregar = [&](int e) {
     if (!visto[e]) {
-      visto[e] = 1;
+      visto[e] = true;
       pendientes.push_back(e);
     }
   };
@@ -399,6 +552,32 @@ bool EsCodigoPrefijo(CStringList* alfabeto) {
   return true;
 }
 
+// An array of which a search may touch only a few entries: pages of 4096
+// entries are made on the first write; the others read as the initial value.
+template <typename T>
+class CPaginas {
+ public:
+  CPaginas(size_t n, const T& inicial)
+      : inicial_(inicial), paginas_((n + kPagina - 1) / kPagina) {}
+  T Leer(size_t i) const {
+    const std::unique_ptr<T[]>& p = paginas_[i / kPagina];
+    return p ? p[i % kPagina] : inicial_;
+  }
+  T& operator[](size_t i) {
+    std::unique_ptr<T[]>& p = paginas_[i / kPagina];
+    if (!p) {
+      p.reset(new T[kPagina]);
+      std::fill(p.get(), p.get() + kPagina, inicial_);
+    }
+    return p[i % kPagina];
+  }
+
+ private:
+  static constexpr size_t kPagina = 4096;
+  T inicial_;
+  std::vector<std::unique_ptr<T[]>> paginas_;
+};
+
 void Agregar(CStringList* lista, const std::string& s) {
   if (lista) lista->AddTail(CString(s));
 }
@@ -414,8 +593,8 @@ int UDAlfabeto::Verificar(CStringList* alfabeto) {
   // longest is a dangling suffix of itself.
   if (t.ConVacio()) {
     int m = MaximaLongitud(alfabeto);
-    for (const std::string& s : t.Simbolos())
-      if (static_cast<int>(s.size()) < m) return 0;
+    for (const std::string* s : t.Simbolos())
+      if (static_cast<int>(s->size()) < m) return 0;
   }
   if (!t.ConPrefijos()) return 1;
   CGrafoSufijos g(t);
@@ -568,13 +747,13 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
                                           CStringList* corte2) {
   if (EsCodigoPrefijo(alfabeto)) return 0;
   CTrieSimbolos t(alfabeto);
-  const std::vector<std::string>& simbolos = t.Simbolos();
+  const std::vector<const std::string*>& simbolos = t.Simbolos();
   if (simbolos.empty()) return 0;
   if (t.ConVacio()) {
     // The shortest symbol, alone and after the empty string.
-    const std::string* corta = &simbolos[0];
-    for (const std::string& s : simbolos)
-      if (s.size() < corta->size()) corta = &s;
+    const std::string* corta = simbolos[0];
+    for (const std::string* s : simbolos)
+      if (s->size() < corta->size()) corta = s;
     if (palabra) *palabra = CString(*corta);
     Agregar(corte1, *corta);
     Agregar(corte2, "");
@@ -588,27 +767,25 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
   // the cut ahead. How each state was first reached at its least length is
   // kept to spell the two cuts at the end.
   CGrafoSufijos g(t);
-  const long long kSinVisitar = -1;
-  std::vector<long long> largo(static_cast<size_t>(g.Estados()), kSinVisitar);
+  // A search that ends early touches few states: they are kept in pages.
   struct Origen {
-    int previo;  // the state before, or -1 at a start
+    long long largo;  // -1 while unvisited
+    int previo;       // the state before, or -1 at a start
     int simbolo;
-    bool cambia;
   };
-  std::vector<Origen> origen(static_cast<size_t>(g.Estados()));
-  std::vector<char> cerrado(static_cast<size_t>(g.Estados()), 0);
+  CPaginas<Origen> origen(static_cast<size_t>(g.Estados()), Origen{-1, -1, -1});
+  std::vector<bool> cerrado(static_cast<size_t>(g.Estados()), false);
   typedef std::pair<long long, int> Entrada;
   std::priority_queue<Entrada, std::vector<Entrada>, std::greater<Entrada>>
       cola;
-  auto mejorar = [&](int e, long long l, const Origen& o) {
-    if (largo[e] != kSinVisitar && largo[e] <= l) return;
-    largo[e] = l;
-    origen[e] = o;
+  auto mejorar = [&](int e, long long l, int previo, int simbolo) {
+    const long long antes = origen.Leer(static_cast<size_t>(e)).largo;
+    if (antes >= 0 && antes <= l) return;
+    origen[static_cast<size_t>(e)] = Origen{l, previo, simbolo};
     cola.emplace(l, e);
   };
   g.Iniciales([&](int e, int x) {
-    mejorar(e, static_cast<long long>(simbolos[x].size()),
-            Origen{-1, x, false});
+    mejorar(e, static_cast<long long>(simbolos[x]->size()), -1, x);
   });
   int ultimo = -1, cierre = -1;
   while (!cola.empty() && ultimo < 0) {
@@ -616,15 +793,14 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
     cola.pop();
     int e = tope.second;
     if (cerrado[e]) continue;
-    cerrado[e] = 1;
+    cerrado[e] = true;
     g.Pasos(e, [&](const CGrafoSufijos::Paso& p) {
       if (ultimo >= 0) return;
       if (p.siguiente == CGrafoSufijos::kFinal) {
         ultimo = e;
         cierre = p.simbolo;
       } else {
-        mejorar(p.siguiente, tope.first + p.crece,
-                Origen{e, p.simbolo, p.cambia});
+        mejorar(p.siguiente, tope.first + p.crece, e, p.simbolo);
       }
     });
   }
@@ -633,25 +809,26 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
   // Replay the steps from the start: the first symbol opens one cut, each
   // step appends to the lagging cut, the closing symbol ends both together.
   std::vector<int> camino;
-  for (int e = ultimo; e >= 0; e = origen[e].previo) camino.push_back(e);
+  for (int e = ultimo; e >= 0; e = origen.Leer(static_cast<size_t>(e)).previo)
+    camino.push_back(e);
   std::vector<int> cortes[2];
   int delante = 0;
   for (auto e = camino.rbegin(); e != camino.rend(); ++e) {
-    const Origen& o = origen[*e];
+    const Origen o = origen.Leer(static_cast<size_t>(*e));
     if (o.simbolo < 0) continue;  // into a trie node: nothing appended
     if (o.previo < 0) {
       cortes[0].push_back(o.simbolo);
       continue;
     }
     cortes[1 - delante].push_back(o.simbolo);
-    if (o.cambia) delante = 1 - delante;
+    if (g.EsNodo(o.previo)) delante = 1 - delante;  // the lagging cut overtook
   }
   cortes[1 - delante].push_back(cierre);
 
   std::string w;
-  for (int s : cortes[0]) w += simbolos[s];
+  for (int s : cortes[0]) w += *simbolos[s];
   if (palabra) *palabra = CString(w);
-  for (int s : cortes[0]) Agregar(corte1, simbolos[s]);
-  for (int s : cortes[1]) Agregar(corte2, simbolos[s]);
+  for (int s : cortes[0]) Agregar(corte1, *simbolos[s]);
+  for (int s : cortes[1]) Agregar(corte2, *simbolos[s]);
   return 1;
 }

@@ -10,6 +10,8 @@
 //   explored;
 // - largo: a and a^n b, decodable, where every suffix a^k b of the long
 //   symbol begins with the short one;
+// - inicio: abc and abc followed by n random letters a and b, decodable, a
+//   long symbol that begins with a short one;
 // "+amb" marks the variant where the last symbol is replaced by the first
 // two written together, which makes the alphabet ambiguous.
 // Counters: "ud" the verdict, "simbolos" and "total" the number of symbols
@@ -52,6 +54,12 @@ struct Caso {
 Codigo Generar(const Caso& c) {
   std::string f = c.familia;
   if (f == "largo") return {"a", std::string(c.n, 'a') + "b"};
+  if (f == "inicio") {
+    std::mt19937 azar(6);
+    std::string s = "abc";
+    for (int i = 0; i < c.n; ++i) s += static_cast<char>('a' + azar() % 2);
+    return {s, "abc"};
+  }
   Codigo r = f == "prefijo"   ? prueba::CodigoPrefijo(c.n, c.largo, 1)
              : f == "sufijos" ? prueba::CodigoSufijo(c.n, 2)
                               : Palabras(c.n, c.largo, 3);
@@ -124,6 +132,7 @@ int main(int argc, char** argv) {
       {"sufijos", 100, 0, false, true},    {"sufijos", 1000, 0, false, false},
       {"sufijos", 10000, 0, false, false}, {"largo", 1000, 0, false, false},
       {"largo", 10000, 0, false, false},   {"largo", 100000, 0, false, false},
+      {"largo", 1000000, 0, false, false}, {"inicio", 1000000, 0, false, false},
   };
   for (const Caso& c : kCasos) {
     Codigo codigo = Generar(c);

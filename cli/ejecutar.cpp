@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "alfabeto/udalfabeto.h"
 #include "cli/comandos.h"
@@ -16,7 +17,6 @@
 #include "motor/motor.h"
 #include "plataforma/archivo.h"
 #include "plataforma/texto.h"
-#include "visualaf/lectura.h"
 
 namespace {
 
@@ -74,50 +74,54 @@ std::string Limite(const CString& limite, const CLimitesMotor& l) {
 
 }  // namespace
 
+// The file is read as it is scanned: of its lines only the state names are
+// kept.
 std::vector<CString> NombresDeEstados(const std::string& ruta) {
-  CStringList l;
+  std::vector<CString> r;
   try {
-    LeerLineas(CString(ruta), &l);
+    CFile archivo(ruta.c_str(), CFile::modeRead);
+    CArchive ar(&archivo, CArchive::load);
+    CLectorLineas lector(&ar);
+    // Skips to the line (from 0); false when the file ends before it.
+    auto Hasta = [&](long long linea) {
+      while (lector.LineasLeidas() < linea && lector.QuedanLineas())
+        lector.Ignorar();
+      return lector.QuedanLineas();
+    };
+    const CString tipo = lector.LeerValor();
+    if (tipo == "Finito" || tipo == "Pila") {
+      // Six lines a state record, its name the second.
+      const int n = lector.LeerNumero();
+      const long long primera = (tipo == "Pila" ? 8 : 6) + 1;
+      for (int i = 0; i < n && Hasta(primera + 6LL * i + 1); ++i)
+        r.push_back(lector.LeerValor());
+      return r;
+    }
+    if (tipo != "Maquina de Turing") return r;
+    const int n = lector.LeerNumero(), t = lector.LeerNumero();
+    lector.Ignorar();
+    const int cintas = lector.LeerNumero();
+    if (n < 0 || t < 0 || cintas < 0) return r;
+    // The transitions' rows follow the states, the tapes and two headings;
+    // a row names its state in field 1 and the next state after the tapes'
+    // three fields each.
+    const long long desde = 9LL + n + cintas;
+    const size_t destino = 3 * static_cast<size_t>(cintas) + 2;
+    std::set<CString> nombres;
+    for (int i = 0; i < t && Hasta(desde + i); ++i) {
+      const std::vector<CString> campos = CamposTab(lector.LeerCruda());
+      for (size_t k : {size_t{1}, destino}) {
+        if (k >= campos.size()) continue;
+        CString c = campos[k];
+        c.Trim();
+        if (!c.IsEmpty() && c[0] != '@') nombres.insert(c);
+      }
+    }
+    r.assign(nombres.begin(), nombres.end());
   } catch (CException* e) {
     e->Delete();
     return {};
   }
-  std::vector<CString> lineas(l.begin(), l.end());
-  auto Linea = [&](size_t i) {
-    return i < lineas.size() ? lineas[i] : CString();
-  };
-  auto Numero = [&](size_t i) { return EnteroDeTexto(ValorDeLinea(Linea(i))); };
-  const CString tipo = ValorDeLinea(Linea(0));
-  std::vector<CString> r;
-  if (tipo == "Finito" || tipo == "Pila") {
-    const int n = Numero(1);
-    const size_t primera = (tipo == "Pila" ? 8 : 6) + 1;
-    for (int i = 0;
-         i < n && primera + 6 * static_cast<size_t>(i) + 1 < lineas.size(); ++i)
-      r.push_back(
-          ValorDeLinea(Linea(primera + 6 * static_cast<size_t>(i) + 1)));
-    return r;
-  }
-  if (tipo != "Maquina de Turing") return r;
-  const int n = Numero(1), t = Numero(2), cintas = Numero(4);
-  if (n < 0 || t < 0 || cintas < 0) return r;
-  const size_t desde =
-      5 + 1 + static_cast<size_t>(n) + 1 + static_cast<size_t>(cintas) + 2;
-  const size_t destino = 3 * static_cast<size_t>(cintas) + 2;
-  std::vector<CString> actuales, siguientes;
-  for (size_t i = 0; i < static_cast<size_t>(t) && desde + i < lineas.size();
-       ++i) {
-    const std::vector<CString> campos = CamposTab(Linea(desde + i));
-    if (campos.size() > 1) actuales.push_back(campos[1]);
-    if (campos.size() > destino) siguientes.push_back(campos[destino]);
-  }
-  actuales.insert(actuales.end(), siguientes.begin(), siguientes.end());
-  for (CString c : actuales) {
-    c.Trim();
-    if (c.IsEmpty() || c[0] == '@') continue;
-    if (std::find(r.begin(), r.end(), c) == r.end()) r.push_back(c);
-  }
-  std::sort(r.begin(), r.end());
   return r;
 }
 

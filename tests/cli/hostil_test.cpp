@@ -191,23 +191,42 @@ TEST_F(Hostil, GuardarConservaLosPermisos) {
 TEST_F(Hostil, SenalesYLimitesNoDejanTemporales) {
   // A few megabytes of description: long enough to be caught writing.
   const std::string expresion = "(" + std::string(3000, 'a') + ")*";
+  // The child is stopped as soon as a file shows up; it gets the signal
+  // only when what it has written so far is temporaries alone. A busy
+  // machine may let a run finish a file between two looks: that run is
+  // left out and another one tried.
   for (int senal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(senal);
-    COpcionesRun o;
-    o.carpeta = carpeta_.Ruta();
-    bool vista = false;
-    o.mientras = [&](pid_t pid) {
-      if (Sobrantes(carpeta_.Ruta(), {}).empty()) return false;
-      vista = true;
-      kill(pid, senal);
-      return true;
-    };
-    CMedida m = Medir(
-        {"automata", expresion, "--guardar", "grande.QX", "-o", "grande.svg"},
-        o);
-    ASSERT_TRUE(vista) << "the write ended before the signal";
-    EXPECT_EQ(m.senal, senal);
-    EXPECT_EQ(Sobrantes(carpeta_.Ruta(), {}), std::vector<std::string>{});
+    bool atrapada = false;
+    for (int intento = 0; intento < 20 && !atrapada; ++intento) {
+      CarpetaTemporal carpeta;
+      COpcionesRun o;
+      o.carpeta = carpeta.Ruta();
+      o.mientras = [&](pid_t pid) {
+        if (Sobrantes(carpeta.Ruta(), {}).empty()) return false;
+        kill(pid, SIGSTOP);
+        // Waits for the stop without reaping: an end is left to Medir.
+        siginfo_t info = {};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info,
+                   WSTOPPED | WEXITED | WNOWAIT) != 0 ||
+            info.si_code != CLD_STOPPED)
+          return true;
+        const std::vector<std::string> hay = Sobrantes(carpeta.Ruta(), {});
+        atrapada = !hay.empty();
+        for (const std::string& nombre : hay)
+          atrapada = atrapada && nombre.find(".tmp-") != std::string::npos;
+        kill(pid, atrapada ? senal : SIGKILL);
+        kill(pid, SIGCONT);
+        return true;
+      };
+      CMedida m = Medir(
+          {"automata", expresion, "--guardar", "grande.QX", "-o", "grande.svg"},
+          o);
+      if (!atrapada) continue;
+      EXPECT_EQ(m.senal, senal);
+      EXPECT_EQ(Sobrantes(carpeta.Ruta(), {}), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(atrapada) << "every run ended a file before it was stopped";
   }
   COpcionesRun o;
   o.carpeta = carpeta_.Ruta();
@@ -460,6 +479,10 @@ TEST_F(Hostil, ArchivosHostiles) {
   // Alphabet files (UTF-8, a symbol a line), which are no machine.
   EscribirRepetido(c + "simbolo.txt", "", "a", 30 << 20, "\n");
   tabla.push_back({"simbolo.txt", 1, 1, 1, 0});
+  // A long symbol that begins with a short one: every suffix of it is a
+  // dangling suffix to follow.
+  EscribirRepetido(c + "prefijo.txt", "a\n", "a", 3 << 20, "b\n");
+  tabla.push_back({"prefijo.txt", 1, 1, 1, 0});
   Agregar("alfabeto_raro.txt",
           "\xEF\xBB\xBF"
           "a\r\n" +
@@ -519,8 +542,13 @@ TEST_F(Hostil, ArchivosHostiles) {
       if (m.codigo != 0 && m.codigo != 3) {
         EXPECT_EQ(m.errores.rfind("tramora: ", 0), 0u);
       }
+      // What a failed run wrote is not there to count: its exit, signal and
+      // messages tell why.
       EXPECT_LE(m.memoriaKb,
-                propia + 64 * 1024 + 16 * (leidos + escritos) / 1024);
+                propia + 64 * 1024 + 16 * (leidos + escritos) / 1024)
+          << "own " << propia << " KB, read " << leidos << " B, written "
+          << escritos << " B, exit " << m.codigo << ", signal " << m.senal
+          << (m.vencida ? ", out of time" : "") << ": " << m.errores;
     }
   }
 }

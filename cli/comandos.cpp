@@ -349,8 +349,8 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
     salida->Linea("Expresión: " + AUtf8(arbol->ToString()));
     for (const std::string& l : ResumenDeAutomata(a.get())) salida->Linea(l);
     salida->Linea("");
-    for (const std::string& l : TablaComoTexto(Tabla(a.get())))
-      salida->Linea(l);
+    EscribirTabla(Tabla(a.get()),
+                  [&](const std::string& l) { salida->Linea(l); });
   }
   if (!salida->json) return;
   salida->datos.Con("expresion", CJson::Texto(AUtf8(arbol->ToString())))

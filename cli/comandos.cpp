@@ -335,8 +335,12 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
+  // The summary and the table need no positions: lay out only what is drawn,
+  // saved, described or reported with its positions.
+  const bool disponer = !o.imagen.dibujo.empty() || !o.imagen.guardar.empty() ||
+                        o.descripcion || salida->json;
   const std::string disposicion =
-      Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion);
+      disponer ? Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion) : "";
   EscribirDibujo(a.get(), kMaquinaFinita, o.imagen);
 
   // The description can run to millions of lines: it is kept once, in the

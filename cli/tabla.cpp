@@ -47,21 +47,23 @@ CTablaTransiciones Tabla(CVisualAF* a) {
     f.final = e->esFinal != 0;
     t.filas.push_back(f);
   }
+  // Columns in byte order, as textbooks and the operations list an alphabet,
+  // whatever order the construction left in the alphabet list.
   std::map<CString, size_t> columna;
-  auto agregar = [&](const CString& s) {
-    if (columna.emplace(s, t.columnas.size()).second)
-      t.columnas.push_back(AUtf8(s));
-  };
   for (const CString& s : *a->GetAlfabeto())
-    if (!s.IsEmpty() && s != "\x80") agregar(s);
+    if (!s.IsEmpty() && s != "\x80") columna.emplace(s, 0);
   bool vacias = false;
   for (void* p : *a->GetTransiciones())
     for (const CString& s : static_cast<CVisualTransicion*>(p)->etiquetas) {
       if (s.IsEmpty() || s == "\x80")
         vacias = true;
       else
-        agregar(s);
+        columna.emplace(s, 0);
     }
+  for (auto& [s, c] : columna) {
+    c = t.columnas.size();
+    t.columnas.push_back(AUtf8(s));
+  }
   const size_t epsilon = t.columnas.size();
   if (vacias) t.columnas.push_back(kEpsilon);
   for (CTablaTransiciones::Fila& f : t.filas)

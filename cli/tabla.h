@@ -12,9 +12,8 @@
 class CVisualAF;
 
 // The table as the automaton's public lists give it. Rows are states in list
-// order; columns are the symbols of the alphabet list, then labels missing
-// from it in order of appearance, then "ε" when there are empty moves (the
-// labels "" and "€").
+// order; columns are the symbols of the alphabet list and of the labels, in
+// byte order, then "ε" when there are empty moves (the labels "" and "€").
 struct CTablaTransiciones {
   struct Fila {
     std::string nombre;  // UTF-8

@@ -85,30 +85,33 @@ CTabla Completa(const CDenso& d) {
 // Rounds of Moore's refinement, from {finals, non-finals}: each round splits
 // every block by the blocks its states' successors are in. Cheap rounds that
 // read the table in order; the block of every state into *bloque, and
-// whether the partition is stable. Stops after `rondas` rounds.
+// whether the partition is stable. A state alone in its block stays so, and
+// a round hashes only the others; after `rondas` rounds, rounds go on while
+// each hashes at most 3/4 of the states the one before did (so that they
+// cost a bounded multiple of the first), and stop there.
 bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
            int* bloques) {
   const int n = t.n, k = t.k;
   bloque->assign(n, 0);
   std::vector<int>& b = *bloque;
-  // The initial blocks, numbered by first appearance.
+  // The initial blocks, numbered by first appearance, and their sizes.
+  std::vector<int> cuantos(2, 0);
   int numero[2] = {-1, -1};
   *bloques = 0;
   for (int q = 0; q < n; ++q) {
     int& x = numero[t.final[q]];
     if (x < 0) x = (*bloques)++;
     b[q] = x;
+    ++cuantos[x];
   }
-  size_t tamano = 16;
-  while (tamano < 2 * size_t(n)) tamano *= 2;
   // Open addressing: a state of each signature met, beside part of its
   // hash, so that a probe reads one place.
   struct Casilla {
     int estado;
     uint32_t huella;
   };
-  std::vector<Casilla> tabla(tamano);
-  std::vector<int> nuevo(n);
+  std::vector<Casilla> tabla;
+  std::vector<int> nuevo(n), cuantosNuevo;
   const int* destino = t.destino.data();
   // A sum of terms mixed each on its own rather than a chain of products:
   // the row's lookups and multiplications overlap.
@@ -132,30 +135,49 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
       if (b[x[a]] != b[y[a]]) return false;
     return true;
   };
-  for (int ronda = 0; ronda < rondas; ++ronda) {
-    std::fill(tabla.begin(), tabla.end(), Casilla{kNinguno, 0});
+  int64_t hashados = int64_t(n) + 1;  // by the round before
+  for (int ronda = 0;; ++ronda) {
+    int64_t acompanados = 0;  // states not alone in their block
+    for (int q = 0; q < n; ++q) acompanados += cuantos[b[q]] > 1;
+    if (ronda >= rondas && 4 * acompanados > 3 * hashados) return false;
+    hashados = acompanados;
+    size_t tamano = 16;
+    while (tamano < 2 * size_t(acompanados)) tamano *= 2;
+    tabla.assign(tamano, Casilla{kNinguno, 0});
+    cuantosNuevo.clear();
     int nuevos = 0;
     // States in batches: the hashes of a batch first, so that its probes
     // can be fetched before they are walked.
-    uint64_t lote[kLote];
-    for (int base = 0; base < n; base += kLote) {
-      const int fin = std::min(n, base + kLote);
-      for (int q = base; q < fin; ++q) {
-        lote[q - base] = huella(q);
-        __builtin_prefetch(&tabla[lote[q - base] & (tamano - 1)]);
+    int lote[kLote];
+    uint64_t huellas[kLote];
+    for (int q = 0; q < n;) {
+      int m = 0;
+      for (; q < n && m < kLote; ++q) {
+        if (cuantos[b[q]] == 1) {
+          nuevo[q] = nuevos++;
+          cuantosNuevo.push_back(1);
+          continue;
+        }
+        lote[m] = q;
+        huellas[m] = huella(q);
+        __builtin_prefetch(&tabla[huellas[m] & (tamano - 1)]);
+        ++m;
       }
-      for (int q = base; q < fin; ++q) {
-        const uint64_t h = lote[q - base];
+      for (int j = 0; j < m; ++j) {
+        const int p = lote[j];
+        const uint64_t h = huellas[j];
         const uint32_t corta = uint32_t(h >> 32);
         for (size_t i = h & (tamano - 1);; i = (i + 1) & (tamano - 1)) {
           const int r = tabla[i].estado;
           if (r == kNinguno) {
-            tabla[i] = {q, corta};
-            nuevo[q] = nuevos++;
+            tabla[i] = {p, corta};
+            nuevo[p] = nuevos++;
+            cuantosNuevo.push_back(1);
             break;
           }
-          if (tabla[i].huella == corta && iguales(r, q)) {
-            nuevo[q] = nuevo[r];
+          if (tabla[i].huella == corta && iguales(r, p)) {
+            nuevo[p] = nuevo[r];
+            ++cuantosNuevo[nuevo[r]];
             break;
           }
         }
@@ -163,10 +185,10 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
     }
     const bool estable = nuevos == *bloques;
     b.swap(nuevo);
+    cuantos.swap(cuantosNuevo);
     *bloques = nuevos;
     if (estable) return true;
   }
-  return false;
 }
 
 // Hopcroft's refinement of a partition into the coarsest one compatible

@@ -335,8 +335,12 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   int n = o.desde;
   std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
+  // The summary and the table need no positions: lay out only what is drawn,
+  // saved, described or reported with its positions.
+  const bool disponer = !o.imagen.dibujo.empty() || !o.imagen.guardar.empty() ||
+                        o.descripcion || salida->json;
   const std::string disposicion =
-      Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion);
+      disponer ? Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion) : "";
   EscribirDibujo(a.get(), kMaquinaFinita, o.imagen);
 
   // The description can run to millions of lines: it is kept once, in the
@@ -349,8 +353,8 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
     salida->Linea("Expresión: " + AUtf8(arbol->ToString()));
     for (const std::string& l : ResumenDeAutomata(a.get())) salida->Linea(l);
     salida->Linea("");
-    for (const std::string& l : TablaComoTexto(Tabla(a.get())))
-      salida->Linea(l);
+    EscribirTabla(Tabla(a.get()),
+                  [&](const std::string& l) { salida->Linea(l); });
   }
   if (!salida->json) return;
   salida->datos.Con("expresion", CJson::Texto(AUtf8(arbol->ToString())))

@@ -1,6 +1,7 @@
 // Where automata takes its expression from: the argument, a file
 // (--archivo) or standard input ("-"), and where a reading error sits in a
-// text of several lines.
+// text of several lines. This file's external interface is
+// ExpresionDeEntrada and PosicionEnTexto, declared in cli/comandos.h.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -2,6 +2,8 @@
 // This file's external interface is cli/resumen.h.
 #include "cli/resumen.h"
 
+#include <set>
+
 #include "visualaf/visualaf.h"
 
 namespace {
@@ -29,12 +31,12 @@ std::string Lista(const std::vector<CString>& nombres) {
   return r;
 }
 
-// In the alphabet's order (the table's columns), without the empty word.
+// In byte order (the table's columns), without the empty word.
 std::vector<CString> Simbolos(CVisualAF* a) {
-  std::vector<CString> r;
+  std::set<CString> r;
   for (const CString& s : *a->GetAlfabeto())
-    if (!EsVacia(s)) r.push_back(s);
-  return r;
+    if (!EsVacia(s)) r.insert(s);
+  return {r.begin(), r.end()};
 }
 
 }  // namespace

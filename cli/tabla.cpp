@@ -47,21 +47,23 @@ CTablaTransiciones Tabla(CVisualAF* a) {
     f.final = e->esFinal != 0;
     t.filas.push_back(f);
   }
+  // Columns in byte order, as textbooks and the operations list an alphabet,
+  // whatever order the construction left in the alphabet list.
   std::map<CString, size_t> columna;
-  auto agregar = [&](const CString& s) {
-    if (columna.emplace(s, t.columnas.size()).second)
-      t.columnas.push_back(AUtf8(s));
-  };
   for (const CString& s : *a->GetAlfabeto())
-    if (!s.IsEmpty() && s != "\x80") agregar(s);
+    if (!s.IsEmpty() && s != "\x80") columna.emplace(s, 0);
   bool vacias = false;
   for (void* p : *a->GetTransiciones())
     for (const CString& s : static_cast<CVisualTransicion*>(p)->etiquetas) {
       if (s.IsEmpty() || s == "\x80")
         vacias = true;
       else
-        agregar(s);
+        columna.emplace(s, 0);
     }
+  for (auto& [s, c] : columna) {
+    c = t.columnas.size();
+    t.columnas.push_back(AUtf8(s));
+  }
   const size_t epsilon = t.columnas.size();
   if (vacias) t.columnas.push_back(kEpsilon);
   for (CTablaTransiciones::Fila& f : t.filas)
@@ -86,32 +88,46 @@ CTablaTransiciones Tabla(CVisualAF* a) {
   return t;
 }
 
-std::vector<std::string> TablaComoTexto(const CTablaTransiciones& t) {
-  // Cells first, then each column as wide as its widest cell.
-  std::vector<std::vector<std::string>> celdas;
+void EscribirTabla(const CTablaTransiciones& t,
+                   const std::function<void(const std::string&)>& linea) {
+  // Each column as wide as its widest cell: the cells are made twice, once
+  // to measure and once to write, so that a table of millions of rows is
+  // never held as text.
   std::vector<std::string> cabecera{"", ""};
   cabecera.insert(cabecera.end(), t.columnas.begin(), t.columnas.end());
-  celdas.push_back(cabecera);
-  for (const CTablaTransiciones::Fila& f : t.filas) {
-    std::vector<std::string> r{
-        std::string(f.inicial ? "\xE2\x86\x92" : "") + (f.final ? "*" : ""),
-        f.nombre};
+  auto fila = [&](size_t k, std::vector<std::string>* r) {
+    r->clear();
+    if (k == 0) {
+      *r = cabecera;
+      return;
+    }
+    const CTablaTransiciones::Fila& f = t.filas[k - 1];
+    r->push_back(std::string(f.inicial ? "\xE2\x86\x92" : "") +
+                 (f.final ? "*" : ""));
+    r->push_back(f.nombre);
     for (const std::vector<std::string>& d : f.destinos)
-      r.push_back(Celda(d, t.determinista));
-    celdas.push_back(r);
-  }
+      r->push_back(Celda(d, t.determinista));
+  };
   std::vector<size_t> ancho(cabecera.size(), 0);
-  for (const std::vector<std::string>& r : celdas)
+  std::vector<std::string> r;
+  for (size_t k = 0; k <= t.filas.size(); ++k) {
+    fila(k, &r);
     for (size_t i = 0; i < r.size(); ++i)
       ancho[i] = std::max(ancho[i], Ancho(r[i]));
-  std::vector<std::string> lineas;
-  for (const std::vector<std::string>& r : celdas) {
+  }
+  for (size_t k = 0; k <= t.filas.size(); ++k) {
+    fila(k, &r);
     std::string l;
     for (size_t i = 0; i < r.size(); ++i)
       l += (i ? (i == 1 ? " " : "  ") : "") + Rellenar(r[i], ancho[i]);
     while (!l.empty() && l.back() == ' ') l.pop_back();
-    lineas.push_back(l);
+    linea(l);
   }
+}
+
+std::vector<std::string> TablaComoTexto(const CTablaTransiciones& t) {
+  std::vector<std::string> lineas;
+  EscribirTabla(t, [&](const std::string& l) { lineas.push_back(l); });
   return lineas;
 }
 

@@ -3,6 +3,7 @@
 #ifndef TRAMORA_CLI_TABLA_H_
 #define TRAMORA_CLI_TABLA_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,8 @@
 class CVisualAF;
 
 // The table as the automaton's public lists give it. Rows are states in list
-// order; columns are the symbols of the alphabet list, then labels missing
-// from it in order of appearance, then "ε" when there are empty moves (the
-// labels "" and "€").
+// order; columns are the symbols of the alphabet list and of the labels, in
+// byte order, then "ε" when there are empty moves (the labels "" and "€").
 struct CTablaTransiciones {
   struct Fila {
     std::string nombre;  // UTF-8
@@ -32,6 +32,9 @@ CTablaTransiciones Tabla(CVisualAF* a);
 // state marked "→" when initial and "*" when final; a deterministic cell
 // holds its target or "—", any other holds a set "{x, y}" or "∅".
 std::vector<std::string> TablaComoTexto(const CTablaTransiciones& t);
+// The same lines handed over one by one as they are made.
+void EscribirTabla(const CTablaTransiciones& t,
+                   const std::function<void(const std::string&)>& linea);
 
 // {"alfabeto": [...], "determinista": bool, "estados": [{"nombre", "inicial",
 // "final", "destinos": {symbol: [targets]}}]}; the empty word's column is

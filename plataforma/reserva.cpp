@@ -1,4 +1,5 @@
 // The blocks behind the class-specific allocation of the small objects.
+// This file's external interface is plataforma/reserva.h.
 #include "plataforma/reserva.h"
 
 #include <cstdlib>

@@ -96,7 +96,7 @@ TEST_F(Extremo, AlfabetoCortaLosTramos) {
   CResultado r = Tramora(
       {"automata", "--alfabeto", "ab,c", "(ab+c)*abc", "--guardar", qx});
   ASSERT_EQ(r.codigo, 0) << r.errores;
-  EXPECT_NE(r.salida.find("Alfabeto: {c, ab}\n"), std::string::npos)
+  EXPECT_NE(r.salida.find("Alfabeto: {ab, c}\n"), std::string::npos)
       << r.salida;
   EXPECT_EQ(LenguajeDeAutomata(LeerArchivo(qx), {"a", "b", "c"}, 6),
             Lenguaje("(ab+c)*abc", {"a", "b", "c"}, 6));

@@ -147,11 +147,15 @@ std::string Maquina(int t) {
   return s;
 }
 
+// Peaks are those of the unsanitized build: under the address sanitizer the
+// quarantine of freed memory, which differs between the host and a child of
+// this process, decides them.
 class Memoria : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string(TRAMORA_HERRAMIENTA).empty())
       GTEST_SKIP() << "built without the command-line host";
+    if (kSanitizado) GTEST_SKIP() << "sanitized build";
   }
   CarpetaTemporal carpeta_;
 };
@@ -196,10 +200,8 @@ TEST_F(Memoria, DefinicionInASmallMultipleOfTheFile) {
   ASSERT_EQ(host.codigo, 0);
   constexpr long long kBaseKb = 16 * 1024;
   EXPECT_LE(host.kb, propio.kb + kBaseKb);
-  if (!kSanitizado) {
-    const long long archivoKb = static_cast<long long>(bytes.size()) / 1024;
-    EXPECT_LE(host.kb, kBaseKb + archivoKb * 7 / 2) << "file: " << archivoKb;
-  }
+  const long long archivoKb = static_cast<long long>(bytes.size()) / 1024;
+  EXPECT_LE(host.kb, kBaseKb + archivoKb * 7 / 2) << "file: " << archivoKb;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class TRAMORA_API GeneradorER {
   enum OrdenEliminacion {
     ORDEN_LISTA = 0,  // the order of CargarNoFinalesNoIniciales
     ORDEN_PESO = 1,   // the state whose elimination adds the least text
-    ORDEN_MEJOR = 2,  // the shorter text of the two orders
+    ORDEN_MEJOR = 2,  // the shortest text of several candidate orders
   };
 
   // Empties lista, then appends the states of a that are neither initial nor

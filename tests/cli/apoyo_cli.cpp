@@ -102,6 +102,13 @@ pid_t LanzarTramora(const std::vector<std::string>& argumentos,
   return pid;
 }
 
+void MedirMemoriaViva() {
+  std::string asan = "quarantine_size_mb=16";
+  if (const char* antes = std::getenv("ASAN_OPTIONS"))
+    asan = std::string(antes) + ":" + asan;
+  setenv("ASAN_OPTIONS", asan.c_str(), 1);
+}
+
 CResultado Tramora(const std::vector<std::string>& argumentos,
                    const std::string& carpeta) {
   CarpetaTemporal salidas;

@@ -32,6 +32,11 @@ pid_t LanzarTramora(const std::vector<std::string>& argumentos,
                     const std::string& errores,
                     const std::function<void()>& preparar = {});
 
+// Where memory is measured: under the address sanitizer its cache of freed
+// blocks (256 MB by default) is kept to 16 MB, so that a child's peak is
+// that of its live memory. Call in the child before exec.
+void MedirMemoriaViva();
+
 // Runs a shell command line; its exit code.
 int Sistema(const std::string& orden);
 

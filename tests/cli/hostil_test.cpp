@@ -59,6 +59,7 @@ CMedida Medir(const std::vector<std::string>& argumentos,
   CarpetaTemporal temporal;
   const std::string err = temporal.Archivo("errores");
   pid_t pid = LanzarTramora(argumentos, o.carpeta, o.salida, err, [&] {
+    MedirMemoriaViva();
     for (const std::string& e : o.entorno) putenv(strdup(e.c_str()));
     if (o.limiteArchivo >= 0) {
       struct rlimit l = {static_cast<rlim_t>(o.limiteArchivo),
@@ -521,10 +522,6 @@ TEST_F(Hostil, ArchivosHostiles) {
       COpcionesRun opciones;
       opciones.carpeta = carpeta_.Ruta();
       opciones.salida = c + "salida";
-      std::string asan = "quarantine_size_mb=16";
-      if (const char* antes = std::getenv("ASAN_OPTIONS"))
-        asan = std::string(antes) + ":" + asan;
-      opciones.entorno = {"ASAN_OPTIONS=" + asan};
       fs::remove(c + "dibujo.svg");
       const long long propia = MemoriaPropiaKb();
       CMedida m = Medir(o.argumentos, opciones);

@@ -55,6 +55,7 @@ CPico Host(const std::vector<std::string>& argumentos,
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
+    MedirMemoriaViva();
     int e = open(entrada.c_str(), O_RDONLY);
     int s = open("/dev/null", O_WRONLY);
     dup2(e, 0);

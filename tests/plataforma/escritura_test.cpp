@@ -70,7 +70,9 @@ TEST(CEscrituraSegura, FreshFileIsPrivateAndTakesTheReplacedOnesModeAndOwner) {
   const std::string ruta = carpeta.Escribir("a.QX", "viejo");
   ASSERT_EQ(::chmod(ruta.c_str(), 02640), 0);
   const bool raiz = ::geteuid() == 0;
-  if (raiz) ASSERT_EQ(::chown(ruta.c_str(), 4321, 8765), 0);
+  if (raiz) {
+    ASSERT_EQ(::chown(ruta.c_str(), 4321, 8765), 0);
+  }
   {
     CEscrituraSegura e(ruta.c_str());
     e.Agregar("nuevo");
@@ -113,8 +115,9 @@ TEST(CEscrituraSegura, OutputsCommittedTogetherOrNotAtAll) {
     if (tardio) {
       // c's fresh file is the one entry that came with ec.
       for (const std::string& n : Entradas(carpeta.Ruta()))
-        if (std::find(antes.begin(), antes.end(), n) == antes.end())
+        if (std::find(antes.begin(), antes.end(), n) == antes.end()) {
           ASSERT_EQ(::unlink(carpeta.Archivo(n).c_str()), 0);
+        }
     } else {
       ASSERT_EQ(::unlink(c.c_str()), 0);
       fs::create_directory(c);
@@ -131,7 +134,9 @@ TEST(CEscrituraSegura, OutputsCommittedTogetherOrNotAtAll) {
     ec.reset();
     EXPECT_EQ(prueba::LeerArchivo(a), "viejo a");
     EXPECT_FALSE(fs::exists(b));
-    if (tardio) EXPECT_EQ(prueba::LeerArchivo(c), "viejo c");
+    if (tardio) {
+      EXPECT_EQ(prueba::LeerArchivo(c), "viejo c");
+    }
     EXPECT_EQ(Entradas(carpeta.Ruta()),
               (std::vector<std::string>{"a.QX", "c.png"}));
   }

@@ -67,13 +67,6 @@ CTabla Completa(const CDenso& d) {
           d.destinos.data() + int64_t(original[i + kAdelanto]) * k;
       for (int a = 0; a < k; a += 16) __builtin_prefetch(fila + a);
     }
-    // ... and, of rows fetched before, the numbers their targets will read.
-    if (fijo && i + kAdelanto / 2 < original.size() &&
-        original[i + kAdelanto / 2] != kNinguno) {
-      const int* fila =
-          d.destinos.data() + int64_t(original[i + kAdelanto / 2]) * k;
-      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[fila[a]]);
-    }
     const int q = original[i];
     if (q == kNinguno) {
       t.destino.insert(t.destino.end(), k, muerto);
@@ -336,11 +329,6 @@ CDenso Minimizar(const CDenso& dfa) {
       const int* fila =
           t.destino.data() + int64_t(representante[i + kAdelanto / 2]) * k;
       for (int a = 0; a < k; ++a) __builtin_prefetch(&bloque[fila[a]]);
-    }
-    if (i + kAdelanto / 4 < representante.size()) {
-      const int* fila =
-          t.destino.data() + int64_t(representante[i + kAdelanto / 4]) * k;
-      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloque[fila[a]]]);
     }
     const int q = representante[i];
     r.AgregarEstado(t.final[q]);

@@ -22,6 +22,15 @@ namespace {
 
 CVisualEstado* EstadoDe(void* p) { return static_cast<CVisualEstado*>(p); }
 
+// The weights and sizes that order and drop the runs count label lengths up
+// to this: longer labels all weigh alike (their text could never be built),
+// and sums and products of such lengths stay far from overflow.
+const long long kLargoTope = 1LL << 40;
+long long Acotar(__int128 v) {
+  const long long tope = 1LL << 61;
+  return v > tope ? tope : v < -tope ? -tope : static_cast<long long>(v);
+}
+
 // Up to this many useful states, weight order is also tried with the exact
 // growth of each elimination (quadratic in the states, per step), greedily
 // and in kSemillas runs that now and then take the second best state: the
@@ -307,6 +316,7 @@ class CEliminacion {
   }
 
  private:
+  long long Largo(int x) const { return std::min(forma_.Largo(x), kLargoTope); }
   bool Eliminable(int x) const {
     return x >= 0 && x < static_cast<int>(vivo_.size()) && vivo_[x] &&
            x != p_.inicial && x != final_;
@@ -321,15 +331,17 @@ class CEliminacion {
 
   // Sets the label x to y, keeping the lengths up to date.
   void Poner(int x, int y, int etiqueta) {
-    const long long antes = forma_.Largo(Etiqueta(x, y));
-    const long long ahora = forma_.Largo(etiqueta);
-    total_ += ahora - antes;
+    const long long antes = Largo(Etiqueta(x, y));
+    const long long ahora = Largo(etiqueta);
+    total_ = Acotar(static_cast<__int128>(total_) + ahora - antes);
     if (x == y) {
       lazo_[x] = etiqueta;
       return;
     }
-    largoSale_[x] += ahora - antes;
-    largoEntra_[y] += ahora - antes;
+    largoSale_[x] =
+        Acotar(static_cast<__int128>(largoSale_[x]) + ahora - antes);
+    largoEntra_[y] =
+        Acotar(static_cast<__int128>(largoEntra_[y]) + ahora - antes);
     // Few states meet most others, so the lists are searched; the order
     // in them does not matter.
     auto Quitar = [](auto* lista, size_t i) {
@@ -368,7 +380,7 @@ class CEliminacion {
   long long Peso(int k) const {
     const long long entran = static_cast<long long>(entradas_[k].size());
     const long long salen = static_cast<long long>(salidas_[k].size());
-    const long long u = forma_.Largo(lazo_[k]);
+    const long long u = Largo(lazo_[k]);
     long long clase = 0;
     if (estructura_ && (entran != 1 || salen != 1)) {
       auto Entra = [this, k](int x) {
@@ -380,21 +392,23 @@ class CEliminacion {
           (entran == 1 && Etiqueta(k, entradas_[k][0]) != CFormaNormal::kNada);
       clase = ciclo ? 1 : 2;
     }
-    return (clase << 56) + (salen - 1) * largoEntra_[k] +
-           (entran - 1) * largoSale_[k] + (entran * salen - 1) * u;
+    const __int128 crece = static_cast<__int128>(salen - 1) * largoEntra_[k] +
+                           static_cast<__int128>(entran - 1) * largoSale_[k] +
+                           static_cast<__int128>(entran * salen - 1) * u;
+    return (clase << 56) + std::min(Acotar(crece), (1LL << 56) - 1);
   }
   long long Crecimiento(int k) {
     const int estrella = forma_.Estrella(lazo_[k]);
-    long long c = -largoEntra_[k] - largoSale_[k] - forma_.Largo(lazo_[k]);
+    __int128 c = -static_cast<__int128>(largoEntra_[k]) - largoSale_[k] -
+                 Largo(lazo_[k]);
     for (int p : entradas_[k]) {
       const int su = forma_.Producto(Etiqueta(p, k), estrella);
       for (const auto& [q, t] : salidas_[k]) {
         const int r = Etiqueta(p, q);
-        c += forma_.Largo(forma_.Suma(r, forma_.Producto(su, t))) -
-             forma_.Largo(r);
+        c += Largo(forma_.Suma(r, forma_.Producto(su, t))) - Largo(r);
       }
     }
-    return c;
+    return Acotar(c);
   }
   void Encolar(int k) {
     peso_[k] = Peso(k);
@@ -503,7 +517,12 @@ std::unique_ptr<CEliminacion> MejorCorrida(const CProblema& p,
     if (menor == std::numeric_limits<long long>::max()) continue;  // none left
     // Labels that stay within a few times the input's size are no sign of
     // a run going wrong: they may shrink again as states go.
-    const long long holgura = std::max(4 * menor + 64, 8 * p.g->tamano);
+    // Saturating: a run's size may itself be saturated near the maximum.
+    const long long cuatro =
+        menor > (std::numeric_limits<long long>::max() - 64) / 4
+            ? std::numeric_limits<long long>::max()
+            : 4 * menor + 64;
+    const long long holgura = std::max(cuatro, 8 * p.g->tamano);
     for (auto& c : corridas)
       if (c && c->Vivo() > holgura) c.reset();
   }

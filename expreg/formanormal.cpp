@@ -17,7 +17,9 @@ const int kSinRango = 1 << 30;      // the empty word's rank
 const size_t kPocas = 16;           // alternatives a long sum simplifies
 const size_t kFactoresPlanos = 64;  // factors a long product lists
 
-long long Sumar(long long a, long long b) { return std::min(kTope, a + b); }
+long long Sumar(long long a, long long b) {
+  return a >= kTope - b ? kTope : a + b;
+}
 
 // True when the text would pass maximo bytes once s is appended.
 bool Agregar(std::string* texto, const std::string& s, long long maximo) {

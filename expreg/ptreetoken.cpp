@@ -5,6 +5,7 @@
 // nested as deeply as memory allows.
 #include "expreg/ptreetoken.h"
 
+#include <bitset>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -465,8 +466,20 @@ class CFormaLigera {
   // appended as those operations would add them, without their lookups.
   CVisualAF* Automata(const Fragmento& f) {
     CVisualAF* af = new CVisualAF();
-    for (int i = f.simbolos.cabeza; i >= 0; i = simbolos_[i].siguiente)
-      af->AddCadena(*simbolos_[i].texto);
+    // One entry per leaf: repeats of the empty word and of one-byte symbols
+    // (nearly every leaf) are passed over here, before AddCadena's copy and
+    // hash lookup; it still decides every other symbol.
+    std::bitset<257> vistos;
+    for (int i = f.simbolos.cabeza; i >= 0; i = simbolos_[i].siguiente) {
+      const CString& s = *simbolos_[i].texto;
+      int largo = s.GetLength();
+      if (largo <= 1) {
+        size_t clave = largo == 0 ? 256 : static_cast<unsigned char>(s[0]);
+        if (vistos.test(clave)) continue;
+        vistos.set(clave);
+      }
+      af->AddCadena(s);
+    }
     std::vector<int> ids(estados_.size(), -1);
     CPtrList* estados = af->GetEstados();
     for (int i = f.estados.cabeza; i >= 0; i = estados_[i].siguiente) {

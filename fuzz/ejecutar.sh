@@ -62,7 +62,8 @@ correr motor "$segundos" \
   "$(corpus motor fuzz/semillas/motor/*)" \
   -dict=fuzz/motor.dict -max_len=262144
 correr lectura $((segundos / 2)) \
-  "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_*)" \
+  "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_* \
+      fuzz/semillas/lectura/*)" \
   -max_len=262144
 correr expresion $((segundos / 2)) \
   "$(corpus expresion lineas:ejemplos/expresiones.txt)" -max_len=131072

@@ -69,14 +69,16 @@ correr expresion $((segundos / 2)) \
   "$(corpus expresion lineas:ejemplos/expresiones.txt)" -max_len=131072
 # Operations on automata: saved automata and expressions, the big ones of
 # the reading and expression corpora among them (the target bounds every
-# construction at 2000 states).
+# construction at 2000 states). One input runs a dozen operations, and a
+# 200 KB automaton under the sanitizers may take several seconds for them:
+# the timeout is longer here.
 grandes="$raiz/build/fuzz/corpus"
 correr operaciones $((segundos / 2)) \
   "$(corpus operaciones ejemplos/*.QX ejemplos/*.finito \
       lineas:ejemplos/expresiones.txt "$grandes"/lectura/grande.finito \
       "$grandes"/lectura/repetidos.finito "$grandes"/lectura/guardado.QX \
       "$grandes"/expresion/larga "$grandes"/expresion/anidada)" \
-  -max_len=262144
+  -max_len=262144 -timeout=30
 # The host's check of machine files, on the machine files of all sizes.
 correr avisos $((segundos / 2)) \
   "$(corpus avisos ejemplos/*.QX ejemplos/*.finito ejemplos/*.pila ejemplos/*.turing "$raiz"/build/fuzz/corpus/definicion/*)" \

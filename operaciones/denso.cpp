@@ -139,11 +139,25 @@ CVisualAF* AVisual(const CDenso& d) {
     nombres[q] = n;
     a->AddEstado(n, q == d.inicial ? 1 : 0, d.finales[q]);
   }
-  for (int q = 0; q < d.Estados(); ++q)
+  // A pair's first label makes its transition; the others are appended
+  // directly: the columns are distinct, so the search AddTransicion makes
+  // for a repeated label (linear in the labels: quadratic on a transition of
+  // thousands of symbols) would find nothing.
+  std::unordered_map<int, CVisualTransicion*> hacia;
+  for (int q = 0; q < d.Estados(); ++q) {
+    hacia.clear();
     for (int c = 0; c < d.Columnas(); ++c)
-      for (const int* t = d.Desde(q, c); t != d.Hasta(q, c); ++t)
-        a->AddTransicion(nombres[q], nombres[*t],
-                         c == d.Vacia() ? CString() : d.simbolos[c]);
+      for (const int* t = d.Desde(q, c); t != d.Hasta(q, c); ++t) {
+        const CString etiqueta = c == d.Vacia() ? CString() : d.simbolos[c];
+        auto [x, nueva] = hacia.emplace(*t, nullptr);
+        if (nueva) {
+          a->AddTransicion(nombres[q], nombres[*t], etiqueta);
+          x->second = a->GetTransicion(nombres[q], nombres[*t]);
+        } else {
+          x->second->etiquetas.AddTail(etiqueta);
+        }
+      }
+  }
   return a;
 }
 

@@ -83,13 +83,14 @@ pid_t LanzarTramora(const std::vector<std::string>& argumentos,
   pid_t pid = fork();
   if (pid == 0) {
     if (!carpeta.empty() && chdir(carpeta.c_str()) != 0) _exit(127);
-    if (preparar) preparar();
     int nulo = open("/dev/null", O_RDONLY);
     int fo = open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int fe = open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(nulo, 0);
     dup2(fo, 1);
     dup2(fe, 2);
+    // Last, so that it may also give the child another standard input.
+    if (preparar) preparar();
     std::vector<char*> args;
     std::string herramienta = TRAMORA_HERRAMIENTA;
     args.push_back(herramienta.data());

@@ -25,8 +25,9 @@ CResultado Tramora(const std::vector<std::string>& argumentos,
 
 // Starts `tramora` with the arguments in the folder (the current one when
 // empty), nothing on standard input and its two outputs into the files
-// named; preparar, when given, runs in the child just before. The child's
-// pid, for the caller to wait for.
+// named; preparar, when given, runs in the child after its standard streams are
+// set, just before the program starts. The child's pid, for the caller to wait
+// for.
 pid_t LanzarTramora(const std::vector<std::string>& argumentos,
                     const std::string& carpeta, const std::string& salida,
                     const std::string& errores,

@@ -52,24 +52,10 @@ CPico Esperar(pid_t pid) {
 // The host with standard input from a file and standard output discarded.
 CPico Host(const std::vector<std::string>& argumentos,
            const std::string& entrada) {
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
+  pid_t pid = LanzarTramora(argumentos, "", "/dev/null", "/dev/null", [&] {
     MedirMemoriaViva();
-    int e = open(entrada.c_str(), O_RDONLY);
-    int s = open("/dev/null", O_WRONLY);
-    dup2(e, 0);
-    dup2(s, 1);
-    dup2(s, 2);
-    std::vector<char*> args;
-    std::string herramienta = TRAMORA_HERRAMIENTA;
-    args.push_back(herramienta.data());
-    std::vector<std::string> copia = argumentos;
-    for (std::string& a : copia) args.push_back(a.data());
-    args.push_back(nullptr);
-    execv(herramienta.c_str(), args.data());
-    _exit(127);
-  }
+    dup2(open(entrada.c_str(), O_RDONLY), 0);
+  });
   return Esperar(pid);
 }
 

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "operaciones/denso.h"
 
 namespace operaciones {
@@ -83,6 +87,23 @@ void Completar(const CDenso& d, CTabla* t) {
   t->n = static_cast<int>(original.size());
   t->destino = destino.data();
   t->final = t->finalPropio.data();
+}
+
+// The result's table is written once, in order, and read only after the
+// walk that writes it: its stores bypass the caches, so that they neither
+// read each line before writing it nor evict the lines the walk looks up.
+void Guardar(int* p, int v) {
+#if defined(__SSE2__)
+  _mm_stream_si32(p, v);
+#else
+  *p = v;
+#endif
+}
+
+void TerminarGuardado() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 uint64_t Mezcla(uint64_t x) {
@@ -425,48 +446,57 @@ CDenso Minimizar(const CDenso& dfa) {
   if (!Moore(t, kRondasMoore, &bloque, &bloques))
     bloque = Hopcroft(t, std::move(bloque), bloques);
   // The quotient, numbered breadth first from the initial state's block.
+  // A partition into single states needs no block lookups: the walk then
+  // numbers states.
   bloques = *std::max_element(bloque.begin(), bloque.end()) + 1;
+  const bool sueltos = bloques == t.n;
+  const int* de = bloque.data();
+  auto bloqueDe = [&](int q) { return sueltos ? q : de[q]; };
   std::vector<int> nuevo(bloques, kNinguno), representante;
-  nuevo[bloque[t.inicial]] = 0;
+  nuevo[bloqueDe(t.inicial)] = 0;
   representante.push_back(t.inicial);
   CDenso r;
   r.simbolos = dfa.simbolos;
   r.inicial = 0;
   r.inicio.clear();
   r.finales.reserve(bloques);
-  r.destinos.reserve(size_t(bloques) * k);
+  r.destinos.resize(size_t(bloques) * k);
+  int* salida = r.destinos.data();
   // The walk reads rows at random, then the blocks of their targets, then
   // those blocks' new numbers: each is fetched a few rows ahead, once what
-  // it depends on has been fetched.
+  // it depends on has been, and short rows further ahead, so that the
+  // fetches keep ahead of the walk by about as many moves.
+  const size_t adelanto = k >= 16 ? kAdelanto : kAdelanto * 16 / (k + 1);
   const auto fila = [&](size_t i) {
     return t.destino + int64_t(representante[i]) * k;
   };
   for (size_t i = 0; i < representante.size(); ++i) {
-    if (k > 0 && i + kAdelanto < representante.size()) {
-      const int* x = fila(i + kAdelanto);
+    if (k > 0 && i + adelanto < representante.size()) {
+      const int* x = fila(i + adelanto);
       for (int a = 0; a < k; a += 16) __builtin_prefetch(x + a);
       __builtin_prefetch(x + k - 1);
     }
-    if (i + kAdelanto / 2 < representante.size()) {
-      const int* x = fila(i + kAdelanto / 2);
-      for (int a = 0; a < k; ++a) __builtin_prefetch(&bloque[x[a]]);
+    if (!sueltos && i + adelanto / 2 < representante.size()) {
+      const int* x = fila(i + adelanto / 2);
+      for (int a = 0; a < k; ++a) __builtin_prefetch(&de[x[a]]);
     }
-    if (i + kAdelanto / 4 < representante.size()) {
-      const int* x = fila(i + kAdelanto / 4);
-      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloque[x[a]]]);
+    if (i + adelanto / 4 < representante.size()) {
+      const int* x = fila(i + adelanto / 4);
+      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloqueDe(x[a])]);
     }
-    const int q = representante[i];
-    r.finales.push_back(t.final[q]);
+    r.finales.push_back(t.final[representante[i]]);
     const int* x = fila(i);
     for (int a = 0; a < k; ++a) {
-      const int b = bloque[x[a]];
+      const int b = bloqueDe(x[a]);
       if (nuevo[b] == kNinguno) {
         nuevo[b] = static_cast<int>(representante.size());
         representante.push_back(x[a]);
       }
-      r.destinos.push_back(nuevo[b]);
+      Guardar(salida++, nuevo[b]);
     }
   }
+  TerminarGuardado();
+  r.destinos.resize(representante.size() * k);
   return r;
 }
 

@@ -125,8 +125,9 @@ void ExigirDeterminista(CVisualAF* a, bool completo,
           << "state " << l.estados[q]->nombre.Std() << " has no move on " << c;
 }
 
-// The naive minimal state count: Moore's refinement of the reachable part
-// of a complete deterministic automaton, round after round until stable.
+// The naive minimal state count: Moore's refinement of a complete
+// deterministic automaton whose states are all reachable, round after round
+// until stable (it counts the classes of every state).
 int EstadosMinimos(CVisualAF* dfa) {
   Lectura l = Leer(dfa);
   std::vector<std::string> sim(l.simbolos.begin(), l.simbolos.end());

@@ -41,28 +41,42 @@ struct Hilo;
 // time instead of scattering through a free list's history. Blocks freed by
 // other threads wait on a list of their own until the owner takes them.
 struct Pagina {
-  Pagina* siguiente = nullptr;  // in its thread's list of pages with room
+  // The owner's side, read and written on every request.
   Libre* libres = nullptr;
-  std::atomic<Libre*> ajenos{nullptr};
-  char* cursor;
-  char* fin;
-  char* inicio;
-  std::size_t bloque;
+  char* cursor = nullptr;
+  char* fin = nullptr;  // past the last whole block
+  std::size_t bloque = 0;
   std::size_t usados = 0;
-  const Hilo* dueno;
-  bool retirada = false;  // full when last looked at; in no list
+  // Set while the page is full and in no list: the next block back puts
+  // it among the pages with room.
+  bool retirada = false;
+  const Hilo* dueno = nullptr;
+  Pagina* siguiente = nullptr;  // in its thread's list of pages with room
+  char* inicio = nullptr;
+  std::atomic<Libre*> ajenos{nullptr};
 };
+
+// Where every thread's sizes start: a page with no room that belongs to no
+// one, so that the fast path needs no test for a missing page.
+Pagina llena;
 
 // One thread's pages: the one each size takes from, and the others that
 // have room.
 struct Hilo {
-  Pagina* actual[kClases] = {};
+  Pagina* actual[kClases] = {&llena, &llena, &llena, &llena, &llena, &llena,
+                             &llena, &llena, &llena, &llena, &llena, &llena,
+                             &llena, &llena, &llena, &llena};
   Pagina* conLugar[kClases] = {};
   char* region = nullptr;  // what is left of the region pages come from
   char* finRegion = nullptr;
 };
+static_assert(kClases == 16, "one initial page per size above");
 
 __attribute__((tls_model("initial-exec"))) thread_local Hilo hilo;
+
+std::size_t ClaseDe(std::size_t tam) {
+  return tam == 0 ? 0 : (tam - 1) / kPaso;
+}
 
 Pagina* PaginaDe(void* p) {
   return reinterpret_cast<Pagina*>(reinterpret_cast<std::uintptr_t>(p) &
@@ -88,7 +102,7 @@ Pagina* NuevaPagina(std::size_t bloque, Hilo& h) {
   std::size_t cabecera = (sizeof(Pagina) + kPaso - 1) / kPaso * kPaso;
   g->inicio = static_cast<char*>(memoria) + cabecera;
   g->cursor = g->inicio;
-  g->fin = static_cast<char*>(memoria) + kPagina;
+  g->fin = g->inicio + (kPagina - cabecera) / bloque * bloque;
   return g;
 }
 
@@ -110,7 +124,7 @@ void* Tomar(Pagina* g) {
     ++g->usados;
     return l;
   }
-  if (static_cast<std::size_t>(g->fin - g->cursor) >= g->bloque) {
+  if (g->cursor != g->fin) {
     void* p = g->cursor;
     g->cursor += g->bloque;
     ++g->usados;
@@ -119,38 +133,16 @@ void* Tomar(Pagina* g) {
   return nullptr;
 }
 
-void Devolver(Hilo& h, Pagina* g, void* p) {
-  Libre* l = static_cast<Libre*>(p);
-  if (--g->usados == 0) {
-    // Every block is back: carve the page afresh.
-    g->libres = nullptr;
-    g->cursor = g->inicio;
-  } else {
-    l->siguiente = g->libres;
-    g->libres = l;
-  }
-  if (g->retirada) {
-    g->retirada = false;
-    std::size_t clase = g->bloque / kPaso - 1;
-    g->siguiente = h.conLugar[clase];
-    h.conLugar[clase] = g;
-  }
-}
-
-}  // namespace
-
-void* ReservaTomar(std::size_t tam) {
-  if (tam > kMaximo) return ::operator new(tam);
-  std::size_t clase = tam == 0 ? 0 : (tam - 1) / kPaso;
+// The current page of the size is full: blocks other threads gave back,
+// else another page with room, else a new one.
+__attribute__((noinline)) void* TomarDeOtraPagina(std::size_t clase) {
   Hilo& h = hilo;
   Pagina* g = h.actual[clase];
-  if (g) {
-    if (void* p = Tomar(g)) return p;
+  if (g != &llena) {
     Recoger(g);
     if (void* p = Tomar(g)) return p;
     g->retirada = true;
   }
-  // Another page with room, else a new one.
   g = h.conLugar[clase];
   if (g) {
     h.conLugar[clase] = g->siguiente;
@@ -162,24 +154,77 @@ void* ReservaTomar(std::size_t tam) {
   return Tomar(g);
 }
 
-void ReservaDevolver(void* p, std::size_t tam) noexcept {
-  if (!p) return;
-  if (tam > kMaximo) {
-    ::operator delete(p);
-    return;
+// A block back on its owner's page that empties it or finds it retired.
+__attribute__((noinline)) void DevolverDespacio(Pagina* g, void* p) {
+  if (g->usados == 0) {
+    // Every block is back: carve the page afresh.
+    g->libres = nullptr;
+    g->cursor = g->inicio;
+  } else {
+    Libre* l = static_cast<Libre*>(p);
+    l->siguiente = g->libres;
+    g->libres = l;
   }
-  Pagina* g = PaginaDe(p);
-  Hilo& h = hilo;
-  if (g->dueno == &h) {
-    Devolver(h, g, p);
-    return;
+  if (g->retirada) {
+    Hilo& h = hilo;
+    g->retirada = false;
+    std::size_t clase = ClaseDe(g->bloque);
+    g->siguiente = h.conLugar[clase];
+    h.conLugar[clase] = g;
   }
+}
+
+// A block back from a thread that does not own its page.
+__attribute__((noinline)) void DevolverAjeno(Pagina* g, void* p) {
   Libre* l = static_cast<Libre*>(p);
   Libre* cabeza = g->ajenos.load(std::memory_order_relaxed);
   do {
     l->siguiente = cabeza;
   } while (!g->ajenos.compare_exchange_weak(
       cabeza, l, std::memory_order_release, std::memory_order_relaxed));
+}
+
+}  // namespace
+
+// The owner's paths take a block from the current page's free list or its
+// carving cursor, and give one back onto its page's free list; everything
+// else is out of line.
+void* ReservaTomar(std::size_t tam) {
+  if (tam > kMaximo) return ::operator new(tam);
+  std::size_t clase = ClaseDe(tam);
+  Pagina* g = hilo.actual[clase];
+  if (Libre* l = g->libres) {
+    g->libres = l->siguiente;
+    ++g->usados;
+    return l;
+  }
+  char* c = g->cursor;
+  if (c != g->fin) {
+    g->cursor = c + g->bloque;
+    ++g->usados;
+    return c;
+  }
+  return TomarDeOtraPagina(clase);
+}
+
+void ReservaDevolver(void* p, std::size_t tam) noexcept {
+  if (tam > kMaximo) {
+    ::operator delete(p);
+    return;
+  }
+  if (!p) return;
+  Pagina* g = PaginaDe(p);
+  if (g->dueno != &hilo) {
+    DevolverAjeno(g, p);
+    return;
+  }
+  if (--g->usados == 0 || g->retirada) {
+    DevolverDespacio(g, p);
+    return;
+  }
+  Libre* l = static_cast<Libre*>(p);
+  l->siguiente = g->libres;
+  g->libres = l;
 }
 
 #else

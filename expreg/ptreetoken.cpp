@@ -406,6 +406,13 @@ const CString kVacia;       // the label of an empty-word leaf's move
 // The light form of the automata of one construction.
 class CFormaLigera {
  public:
+  // Room for a small expression from the start, instead of growing through
+  // a handful of reallocations.
+  CFormaLigera() {
+    estados_.reserve(64);
+    movimientos_.reserve(64);
+  }
+
   // A list threaded through one of the arrays: first and last index.
   struct Lista {
     int cabeza = -1;
@@ -482,10 +489,11 @@ class CFormaLigera {
       estados->AddTail(e);
     }
     // The alphabet is the leaves' symbols in the order of their moves, each
-    // once. Repeats of the empty word and of one-byte symbols (nearly every
-    // leaf) are passed over here, before AddCadena's copy and hash lookup;
-    // it still decides every other symbol.
+    // once. The empty word and one-byte symbols (nearly every leaf) are
+    // decided here and appended directly; AddCadena, whose index is brought
+    // up to date from the list, decides every other symbol.
     std::bitset<257> vistos;
+    CStringList* alfabeto = af->GetAlfabeto();
     CPtrList* transiciones = af->GetTransiciones();
     id = 0;
     for (int i = f.movimientos.cabeza; i >= 0; i = movimientos_[i].siguiente) {
@@ -494,9 +502,11 @@ class CFormaLigera {
         const CString& s = *m.etiqueta;
         int largo = s.GetLength();
         size_t clave = largo == 0 ? 256 : static_cast<unsigned char>(s[0]);
-        if (largo > 1 || !vistos.test(clave)) {
-          if (largo <= 1) vistos.set(clave);
+        if (largo > 1) {
           af->AddCadena(s);
+        } else if (!vistos.test(clave)) {
+          vistos.set(clave);
+          alfabeto->AddTail(s);
         }
       }
       CVisualTransicion* t = new CVisualTransicion();

@@ -476,7 +476,8 @@ class CFormaLigera {
   // appended as those operations would add them, without their lookups.
   CVisualAF* Automata(const Fragmento& f) {
     CVisualAF* af = new CVisualAF();
-    std::vector<int> ids(estados_.size(), -1);
+    // Once named, a state's entry keeps its id in place of its number (a
+    // form gives one automaton).
     CPtrList* estados = af->GetEstados();
     int id = 0;
     for (int i = f.estados.cabeza; i >= 0; i = estados_[i].siguiente) {
@@ -485,7 +486,7 @@ class CFormaLigera {
       e->nombre = Nombre(estados_[i].numero);
       e->esInicial = i == f.inicial ? 1 : 0;
       e->esFinal = i == f.final ? 1 : 0;
-      ids[i] = id++;
+      estados_[i].numero = id++;
       estados->AddTail(e);
     }
     // The alphabet is the leaves' symbols in the order of their moves, each
@@ -511,8 +512,8 @@ class CFormaLigera {
       }
       CVisualTransicion* t = new CVisualTransicion();
       t->id = id++;
-      t->idOrigen = ids[m.origen];
-      t->idDestino = ids[m.destino];
+      t->idOrigen = estados_[m.origen].numero;
+      t->idDestino = estados_[m.destino].numero;
       t->etiquetas.AddTail(*m.etiqueta);
       transiciones->AddTail(t);
     }

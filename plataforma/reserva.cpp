@@ -21,7 +21,12 @@
 
 namespace {
 
-constexpr std::size_t kPaso = 16;
+// Sizes step by 8 bytes: the small objects' sizes are multiples of 8, and a
+// 16-byte step would leave 8 bytes unused in a token, a list cell, a state
+// and a transition. A block is aligned to 16 bytes when its size is a
+// multiple of 16 (the first block starts on 16 and every step keeps it),
+// else to 8, which is all an object of that size may need.
+constexpr std::size_t kPaso = 8;
 constexpr std::size_t kMaximo = 256;
 constexpr std::size_t kClases = kMaximo / kPaso;
 constexpr std::size_t kPagina = 64 * 1024;  // also the pages' alignment
@@ -63,14 +68,16 @@ Pagina llena;
 // One thread's pages: the one each size takes from, and the others that
 // have room.
 struct Hilo {
-  Pagina* actual[kClases] = {&llena, &llena, &llena, &llena, &llena, &llena,
-                             &llena, &llena, &llena, &llena, &llena, &llena,
-                             &llena, &llena, &llena, &llena};
+  Pagina* actual[kClases] = {
+      &llena, &llena, &llena, &llena, &llena, &llena, &llena, &llena,
+      &llena, &llena, &llena, &llena, &llena, &llena, &llena, &llena,
+      &llena, &llena, &llena, &llena, &llena, &llena, &llena, &llena,
+      &llena, &llena, &llena, &llena, &llena, &llena, &llena, &llena};
   Pagina* conLugar[kClases] = {};
   char* region = nullptr;  // what is left of the region pages come from
   char* finRegion = nullptr;
 };
-static_assert(kClases == 16, "one initial page per size above");
+static_assert(kClases == 32, "one initial page per size above");
 
 __attribute__((tls_model("initial-exec"))) thread_local Hilo hilo;
 
@@ -99,7 +106,7 @@ Pagina* NuevaPagina(std::size_t bloque, Hilo& h) {
   g->bloque = bloque;
   g->dueno = &h;
   // The first block starts past the header, on a 16-byte boundary.
-  std::size_t cabecera = (sizeof(Pagina) + kPaso - 1) / kPaso * kPaso;
+  std::size_t cabecera = (sizeof(Pagina) + 15) / 16 * 16;
   g->inicio = static_cast<char*>(memoria) + cabecera;
   g->cursor = g->inicio;
   g->fin = g->inicio + (kPagina - cabecera) / bloque * bloque;

@@ -2,7 +2,7 @@
 // nodes, tokens, list cells, visual states and transitions, document
 // elements.
 //
-// Blocks come in sizes of 16 to 256 bytes, carved in order from large
+// Blocks come in sizes of 8 to 256 bytes, carved in order from large
 // chunks, so that objects built together sit together, and recycled through
 // one free list per size and thread. Larger requests go to the general
 // allocator. Chunks are never handed back: freed blocks wait for the next

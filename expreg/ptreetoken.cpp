@@ -613,8 +613,17 @@ class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
   using Fragmento = CFormaLigera::Fragmento;
   CConversion(CFormaLigera& forma, int& n) : forma_(forma), n_(n) {}
 
+  // A node's rule is read once, on the way down, and travels in its
+  // pre-visit result (as its final state, the fragment being null) to the
+  // post-visit: the node's token is not read again once its subtree is done.
+  Fragmento PreVisita(PTreeToken* t, const Fragmento&, bool*) {
+    regla_ = ReglaDe(t);
+    Fragmento pre;
+    pre.final = regla_;
+    return pre;
+  }
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
-    switch (ReglaDe(t)) {
+    switch (regla_) {
       case kPaso:
         // A factor in parentheses passes its middle child on.
         operandos->push_back(t->hijos.GetCount() == 3 ? Hijo(t, 1)
@@ -634,9 +643,9 @@ class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
   }
   // Each rule's operands were pushed by Operandos; the count is checked all
   // the same, so that no path reads a result that is not there.
-  Fragmento PostVisita(PTreeToken* t, Fragmento, Fragmento, Fragmento* r,
+  Fragmento PostVisita(PTreeToken* t, Fragmento, Fragmento pre, Fragmento* r,
                        int cantidad) {
-    Regla regla = ReglaDe(t);
+    Regla regla = static_cast<Regla>(pre.final);
     if (regla == kHoja)
       return forma_.Simbolo(TipoDe(t) == SIMBOLO ? &t->token->valor : nullptr,
                             n_);
@@ -662,6 +671,7 @@ class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
  private:
   CFormaLigera& forma_;
   int& n_;
+  Regla regla_ = kNula;  // of the node just entered
 };
 
 }  // namespace

@@ -86,22 +86,25 @@ void* TomarDeOtraPagina(std::size_t clase);
 void DevolverDespacio(Pagina* g, void* p) noexcept;
 void DevolverAjeno(Pagina* g, void* p) noexcept;
 
-// A block from the current page's free list or carving cursor.
-inline void* Tomar(std::size_t tam) {
-  if (tam > kMaximo) return ::operator new(tam);
-  std::size_t clase = ClaseDe(tam);
-  Pagina* g = hilo.actual[clase];
+// A block from the page's free list or carving cursor, or null when it is
+// full.
+inline void* TomarDe(Pagina* g) {
   if (Libre* l = g->libres) {
     g->libres = l->siguiente;
     ++g->usados;
     return l;
   }
   char* c = g->cursor;
-  if (c != g->fin) {
-    g->cursor = c + g->bloque;
-    ++g->usados;
-    return c;
-  }
+  if (c == g->fin) return nullptr;
+  g->cursor = c + g->bloque;
+  ++g->usados;
+  return c;
+}
+
+inline void* Tomar(std::size_t tam) {
+  if (tam > kMaximo) return ::operator new(tam);
+  std::size_t clase = ClaseDe(tam);
+  if (void* p = TomarDe(hilo.actual[clase])) return p;
   return TomarDeOtraPagina(clase);
 }
 

@@ -72,21 +72,6 @@ void Recoger(Pagina* g) {
   }
 }
 
-void* TomarDe(Pagina* g) {
-  if (Libre* l = g->libres) {
-    g->libres = l->siguiente;
-    ++g->usados;
-    return l;
-  }
-  if (g->cursor != g->fin) {
-    void* p = g->cursor;
-    g->cursor += g->bloque;
-    ++g->usados;
-    return p;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // The current page of the size is full: blocks other threads gave back,

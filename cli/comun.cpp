@@ -143,8 +143,8 @@ CJson CJson::ListaDiferida(Generador generar) {
 
 // The values are built by the host itself, a few levels deep, so plain
 // recursion is bounded here.
-void CJson::SerializarEn(Destino* d, int nivel) const {
-  std::string* salida = &d->texto;
+void CJson::SerializarEn(Destino* destino, int nivel) const {
+  std::string* salida = &destino->texto;
   switch (tipo_) {
     case kNulo:
       *salida += "null";
@@ -173,8 +173,8 @@ void CJson::SerializarEn(Destino* d, int nivel) const {
       EscaparJson(*clave, salida);
       *salida += ": ";
     }
-    valor.SerializarEn(d, nivel + 1);
-    d->Vaciar();
+    valor.SerializarEn(destino, nivel + 1);
+    destino->Vaciar();
   };
   if (generar_) generar_([&](const CJson& valor) { miembro(nullptr, valor); });
   for (const auto& [clave, valor] : miembros_)

@@ -74,7 +74,7 @@ class CJson {
   enum Tipo { kNulo, kTexto, kNumero, kBooleano, kLista, kObjeto };
   struct Destino;
   explicit CJson(Tipo t) : tipo_(t) {}
-  void SerializarEn(Destino* salida, int nivel) const;
+  void SerializarEn(Destino* destino, int nivel) const;
 
   Tipo tipo_;
   std::string texto_;

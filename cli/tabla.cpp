@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cli/resumen.h"
 #include "visualaf/visualaf.h"
@@ -73,8 +75,8 @@ class CFilasAutomata {
     for (void* p : *a->GetTransiciones())
       if (const int o = Origen(Transicion(p)); o >= 0) ++inicio_[o + 1];
     for (size_t f = 1; f < inicio_.size(); ++f) inicio_[f] += inicio_[f - 1];
-    salientes_.resize(inicio_.back());
-    std::vector<size_t> siguiente(inicio_.begin(), inicio_.end() - 1);
+    salientes_.resize(static_cast<size_t>(inicio_.back()));
+    std::vector<int> siguiente(inicio_.begin(), inicio_.end() - 1);
     for (void* p : *a->GetTransiciones())
       if (const int o = Origen(Transicion(p)); o >= 0)
         salientes_[siguiente[o]++] = Transicion(p);
@@ -87,6 +89,9 @@ class CFilasAutomata {
     Fila f;
     f.destinos.resize(columnas_.size());
     std::vector<size_t> llenas;  // the cells to empty before the next row
+    // The targets of cells past a few, so that a state of many moves is not
+    // searched once per move.
+    std::unordered_map<size_t, std::unordered_set<std::string>> grandes;
     const size_t epsilon = columna_.size();
     for (int k = 0; k < estados_.Cantidad(); ++k) {
       const CVisualEstado* e = estados_.Estado(k);
@@ -95,7 +100,8 @@ class CFilasAutomata {
       f.final = e->esFinal != 0;
       for (size_t c : llenas) f.destinos[c].clear();
       llenas.clear();
-      for (size_t i = inicio_[k]; i < inicio_[k + 1]; ++i) {
+      grandes.clear();
+      for (int i = inicio_[k]; i < inicio_[k + 1]; ++i) {
         const CVisualTransicion* t = salientes_[i];
         const std::string destino =
             AUtf8(estados_.Estado(estados_.Fila(t->idDestino))->nombre);
@@ -103,8 +109,14 @@ class CFilasAutomata {
           const size_t c = EsVacia(s) ? epsilon : columna_.find(s)->second;
           std::vector<std::string>& celda = f.destinos[c];
           if (celda.empty()) llenas.push_back(c);
-          if (std::find(celda.begin(), celda.end(), destino) == celda.end())
-            celda.push_back(destino);
+          if (celda.size() < 16) {
+            if (std::find(celda.begin(), celda.end(), destino) == celda.end())
+              celda.push_back(destino);
+            continue;
+          }
+          std::unordered_set<std::string>& vistos = grandes[c];
+          if (vistos.empty()) vistos.insert(celda.begin(), celda.end());
+          if (vistos.insert(destino).second) celda.push_back(destino);
         }
       }
       fila(f);
@@ -123,7 +135,7 @@ class CFilasAutomata {
   CEstadosPorId estados_;
   std::map<CString, size_t> columna_;  // symbol -> column, without "ε"
   std::vector<std::string> columnas_;
-  std::vector<size_t> inicio_;  // per row, its first entry in salientes_
+  std::vector<int> inicio_;  // per row, its first entry in salientes_
   std::vector<const CVisualTransicion*> salientes_;
 };
 

@@ -123,6 +123,28 @@ TEST(TablaDelHost, DeterministicCellsHoldOneTarget) {
                 "* q1  q1  q1  q0  \xE2\x80\x94"}));
 }
 
+// A state of many moves on one symbol lists each target once, in the order
+// of its first move, however long the cell grows.
+TEST(TablaDelHost, LongCellsListEachTargetOnce) {
+  std::vector<CEstadoDado> estados = {{0, "s", true, false}};
+  std::vector<std::string> nombres;
+  nombres.reserve(40);  // the states point into it
+  std::vector<CTransicionDada> transiciones;
+  for (int i = 1; i <= 40; ++i) {
+    nombres.push_back("e" + std::to_string(i));
+    estados.push_back({i, nombres.back().c_str(), false, false});
+  }
+  std::vector<std::string> esperados;
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (int i = 1; i <= 40; ++i) {
+      transiciones.push_back({0, i, {"a", "a"}});
+      if (vuelta == 0) esperados.push_back(nombres[i - 1]);
+    }
+  const CTablaTransiciones t = Tabla(Automata(estados, transiciones).get());
+  ASSERT_EQ(t.columnas, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(t.filas[0].destinos[0], esperados);
+}
+
 // The transitions' JSON names the first state with each id and leaves out
 // those whose states are missing; the list is made when printed.
 TEST(TablaDelHost, TransitionsJsonNamesStatesById) {

@@ -146,6 +146,21 @@ class Memoria : public ::testing::Test {
   CarpetaTemporal carpeta_;
 };
 
+// The library alone on the expression's text (its line end dropped): tree
+// and automaton, laid out with its description when disponer.
+CPico AutomataDeLaBiblioteca(const std::string& texto, bool disponer) {
+  return Biblioteca([&] {
+    CErrorLectura error;
+    std::unique_ptr<PTreeToken> arbol(
+        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
+    if (!arbol) return false;
+    int n = 0;
+    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    if (disponer) a->Generar();
+    return a->GetEstados()->GetCount() > 0;
+  });
+}
+
 // An expression longer than one argument may be (128 KiB) comes in on
 // standard input, and the command's peak stays within 1.2 times what the
 // library holds for it (tree, automaton and description lines): a second
@@ -154,16 +169,7 @@ TEST_F(Memoria, AutomataHoldsTheDescriptionOnce) {
   const std::string texto = Expresion(40000);
   ASSERT_GT(texto.size(), 128u * 1024);
   const std::string ruta = carpeta_.Escribir("expresion", texto);
-  CPico propio = Biblioteca([&] {
-    CErrorLectura error;
-    std::unique_ptr<PTreeToken> arbol(
-        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
-    if (!arbol) return false;
-    int n = 0;
-    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
-    a->Generar();
-    return a->GetResultado()->GetCount() > 0;
-  });
+  CPico propio = AutomataDeLaBiblioteca(texto, true);
   ASSERT_EQ(propio.codigo, 0);
   CPico host = Host({"automata", "--descripcion", "-"}, ruta);
   ASSERT_EQ(host.codigo, 0);
@@ -188,16 +194,7 @@ TEST_F(Memoria, AutomataStreamsEveryOutput) {
                         {{"automata", "--json", "--descripcion", "-"}, true}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.argumentos[1]);
-    CPico propio = Biblioteca([&] {
-      CErrorLectura error;
-      std::unique_ptr<PTreeToken> arbol(
-          CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
-      if (!arbol) return false;
-      int n = 0;
-      std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
-      if (c.disponer) a->Generar();
-      return a->GetEstados()->GetCount() > 0;
-    });
+    CPico propio = AutomataDeLaBiblioteca(texto, c.disponer);
     ASSERT_EQ(propio.codigo, 0);
     CPico host = Host(c.argumentos, ruta);
     ASSERT_EQ(host.codigo, 0);

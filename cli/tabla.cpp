@@ -28,16 +28,25 @@ size_t Ancho(const std::string& s) {
   return n;
 }
 
-std::string Celda(const std::vector<std::string>& destinos, bool determinista) {
-  if (determinista) return destinos.empty() ? "\xE2\x80\x94" : destinos[0];
-  if (destinos.empty()) return "\xE2\x88\x85";  // ∅
-  std::string r = "{";
-  for (size_t i = 0; i < destinos.size(); ++i)
-    r += (i ? ", " : "") + destinos[i];
-  return r + "}";
+// Appends the cell's text: a deterministic cell holds its target or "—",
+// any other a set "{x, y}" or "∅".
+void AgregarCelda(const std::vector<std::string>& destinos, bool determinista,
+                  std::string* linea) {
+  if (destinos.empty()) {
+    *linea += determinista ? "\xE2\x80\x94" : "\xE2\x88\x85";
+  } else if (determinista) {
+    *linea += destinos[0];
+  } else {
+    *linea += '{';
+    for (size_t i = 0; i < destinos.size(); ++i) {
+      if (i) *linea += ", ";
+      *linea += destinos[i];
+    }
+    *linea += '}';
+  }
 }
 
-// The width of Celda(destinos, determinista), without making it.
+// The width of the cell's text, without making it.
 size_t AnchoCelda(const std::vector<std::string>& destinos, bool determinista) {
   if (destinos.empty()) return 1;
   if (determinista) return Ancho(destinos[0]);
@@ -176,26 +185,39 @@ void EscribirFilas(const std::vector<std::string>& columnas, const Filas& filas,
     std::copy(anchoConjuntos.begin() + 2, anchoConjuntos.end(),
               ancho.begin() + 2);
   std::string l;
-  auto celda = [&](size_t i, const std::string& texto) {
+  // Column i's separator before it, then its text, then blanks to its width.
+  auto separar = [&](size_t i) {
     if (i) l += i == 1 ? " " : "  ";
-    l += texto;
-    l.append(ancho[i] > Ancho(texto) ? ancho[i] - Ancho(texto) : 0, ' ');
+  };
+  auto rellenar = [&](size_t i, size_t usado) {
+    if (ancho[i] > usado) l.append(ancho[i] - usado, ' ');
   };
   auto terminar = [&] {
     while (!l.empty() && l.back() == ' ') l.pop_back();
     linea(l);
     l.clear();
   };
-  celda(0, "");
-  celda(1, "");
-  for (size_t c = 0; c < columnas.size(); ++c) celda(c + 2, columnas[c]);
+  rellenar(0, 0);
+  separar(1);
+  rellenar(1, 0);
+  for (size_t c = 0; c < columnas.size(); ++c) {
+    separar(c + 2);
+    l += columnas[c];
+    rellenar(c + 2, Ancho(columnas[c]));
+  }
   terminar();
   filas([&](const Fila& f) {
-    celda(0, std::string(f.inicial ? "\xE2\x86\x92" : "") +  // →
-                 (f.final ? "*" : ""));
-    celda(1, f.nombre);
-    for (size_t c = 0; c < f.destinos.size(); ++c)
-      celda(c + 2, Celda(f.destinos[c], determinista));
+    if (f.inicial) l += "\xE2\x86\x92";  // →
+    if (f.final) l += '*';
+    rellenar(0, size_t{f.inicial} + size_t{f.final});
+    separar(1);
+    l += f.nombre;
+    rellenar(1, Ancho(f.nombre));
+    for (size_t c = 0; c < f.destinos.size(); ++c) {
+      separar(c + 2);
+      AgregarCelda(f.destinos[c], determinista, &l);
+      rellenar(c + 2, AnchoCelda(f.destinos[c], determinista));
+    }
     terminar();
   });
 }

@@ -309,7 +309,7 @@ void GuardarYDibujar(CVisualAF* a, const std::string& guardar,
     std::vector<CEscrituraSegura*> salidas;
     if (!guardar.empty()) {
       guardado.reset(new CEscrituraSegura(CString(guardar)));
-      a->Grabar(guardado.get());
+      a->GrabarDescripcion(guardado.get());
       salidas.push_back(guardado.get());
     }
     if (!dibujar.empty()) {
@@ -353,7 +353,7 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
   // millions of lines, is kept only in the automaton.
   salida->directa = !salida->json;
   if (!salida->json && o.descripcion) {
-    for (const CString& l : *a->GetResultado()) salida->Linea(AUtf8(l));
+    a->EscribirDescripcion([&](const CString& l) { salida->Linea(AUtf8(l)); });
   } else if (!salida->json) {
     salida->Linea("Expresión: " + expresion);
     for (const std::string& l : ResumenDeAutomata(a.get())) salida->Linea(l);

@@ -199,7 +199,7 @@ std::string ValidarDibujo(const std::string& ruta) {
 std::string Disponer(CVisualAF* a, CTipoMaquina clase,
                      const std::string& disposicion) {
   if (disposicion == "tramora") {
-    a->Generar();
+    a->Disponer();
     return disposicion;
   }
   if (!CVisualAF::GrafoDisponible()) {
@@ -207,7 +207,7 @@ std::string Disponer(CVisualAF* a, CTipoMaquina clase,
       throw CErrorCli{
           kSalidaUso,
           std::string(kSinGraphviz) + ", o use --disposicion tramora", ""};
-    a->Generar();
+    a->Disponer();
     return "tramora";
   }
   if (a->GetEstados()->GetCount() > CVisualAF::kMaximoEstadosGrafo ||
@@ -217,17 +217,17 @@ std::string Disponer(CVisualAF* a, CTipoMaquina clase,
                  "Graphviz tardaría minutos; se usa la disposición propia\n",
                  CVisualAF::kMaximoEstadosGrafo,
                  CVisualAF::kMaximoTransicionesGrafo);
-    a->Generar();
+    a->Disponer();
     return "tramora";
   }
   std::vector<CSize> tamanos;
   for (void* p : *a->GetTransiciones())
     tamanos.push_back(Medir(LineasEtiqueta(Transicion(p), clase)));
-  if (!a->GenerarGrafo(tamanos.data())) {
+  if (!a->DisponerGrafo(tamanos.data())) {
     std::fprintf(stderr,
                  "tramora: aviso: Graphviz no pudo disponer el autómata; se "
                  "usa la disposición propia\n");
-    a->Generar();
+    a->Disponer();
     return "tramora";
   }
   return "graphviz";
@@ -303,7 +303,5 @@ void EscribirDibujo(CVisualAF* a, CTipoMaquina clase,
                     "--guardar solo guarda autómatas finitos (.QX); para "
                     "esta máquina use -o",
                     ""};
-  // The description as drawn: a file drawn as it was read has none yet.
-  if (!o.guardar.empty()) a->EscribirDescripcion();
   GuardarYDibujar(a, o.guardar, o.dibujo, clase);
 }

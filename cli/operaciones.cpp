@@ -86,17 +86,20 @@ CJson Json(const CPalabraAF& w, bool juntas) {
 }
 
 // The result automaton: saved and drawn where asked, shown as its table.
-void Mostrar(CVisualAF* r, const COrdenesOperaciones::Opciones& o,
-             CSalida* salida) {
+// The table streams: its text is written as it is made, its JSON made as it
+// is printed.
+void Mostrar(std::shared_ptr<CVisualAF> r,
+             const COrdenesOperaciones::Opciones& o, CSalida* salida) {
   if (!o.guardar.empty() || !o.dibujo.empty()) {
-    Disponer(r, kMaquinaFinita, o.disposicion);
-    GuardarYDibujar(r, o.guardar, o.dibujo);
+    Disponer(r.get(), kMaquinaFinita, o.disposicion);
+    GuardarYDibujar(r.get(), o.guardar, o.dibujo);
   }
-  const CTablaTransiciones t = Tabla(r);
-  if (!salida->json)
-    for (const std::string& l : TablaComoTexto(t)) salida->Linea(l);
+  if (!salida->json) {
+    salida->directa = true;
+    EscribirTabla(r.get(), [&](const std::string& l) { salida->Linea(l); });
+  }
   salida->datos.Con("estados", CJson::Numero(r->GetEstados()->GetCount()))
-      .Con("automata", TablaComoJson(t))
+      .Con("automata", salida->json ? TablaJson(r) : CJson())
       .Con("guardado", o.guardar.empty() ? CJson() : CJson::Texto(o.guardar))
       .Con("dibujo", o.dibujo.empty() ? CJson() : CJson::Texto(o.dibujo));
 }
@@ -356,6 +359,6 @@ bool COrdenesOperaciones::Ejecutar(CSalida* salida) {
     r.reset(OperacionesAF::Podar(a, &estado));
   }
   if (!r) Fallo(estado, opciones.limite);
-  Mostrar(r.get(), o_, salida);
+  Mostrar(std::move(r), o_, salida);
   return true;
 }

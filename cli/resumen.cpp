@@ -121,6 +121,7 @@ CJson TransicionesJson(std::shared_ptr<CVisualAF> a) {
 
 CJson DescripcionJson(std::shared_ptr<CVisualAF> a) {
   return CJson::ListaDiferida([a](const auto& agregar) {
-    for (const CString& l : *a->GetResultado()) agregar(CJson::Texto(AUtf8(l)));
+    a->EscribirDescripcion(
+        [&](const CString& l) { agregar(CJson::Texto(AUtf8(l))); });
   });
 }

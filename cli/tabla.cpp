@@ -256,23 +256,47 @@ std::vector<std::string> TablaComoTexto(const CTablaTransiciones& t) {
   return lineas;
 }
 
-CJson TablaComoJson(const CTablaTransiciones& t) {
-  CJson estados = CJson::Lista();
-  for (const CTablaTransiciones::Fila& f : t.filas) {
-    CJson destinos = CJson::Objeto();
-    for (size_t c = 0; c < t.columnas.size(); ++c)
-      if (!f.destinos[c].empty())
-        destinos.Con(t.columnas[c], CJson::ListaTextos(f.destinos[c]));
-    estados.Agregar(CJson::Objeto()
-                        .Con("nombre", CJson::Texto(f.nombre))
-                        .Con("inicial", CJson::Booleano(f.inicial))
-                        .Con("final", CJson::Booleano(f.final))
-                        .Con("destinos", destinos));
-  }
-  std::vector<std::string> alfabeto = t.columnas;
+namespace {
+
+CJson FilaJson(const std::vector<std::string>& columnas, const Fila& f) {
+  CJson destinos = CJson::Objeto();
+  for (size_t c = 0; c < columnas.size(); ++c)
+    if (!f.destinos[c].empty())
+      destinos.Con(columnas[c], CJson::ListaTextos(f.destinos[c]));
+  return CJson::Objeto()
+      .Con("nombre", CJson::Texto(f.nombre))
+      .Con("inicial", CJson::Booleano(f.inicial))
+      .Con("final", CJson::Booleano(f.final))
+      .Con("destinos", destinos);
+}
+
+CJson TablaJson(std::vector<std::string> alfabeto, bool determinista,
+                CJson estados) {
   if (!alfabeto.empty() && alfabeto.back() == kEpsilon) alfabeto.pop_back();
   return CJson::Objeto()
       .Con("alfabeto", CJson::ListaTextos(alfabeto))
-      .Con("determinista", CJson::Booleano(t.determinista))
-      .Con("estados", estados);
+      .Con("determinista", CJson::Booleano(determinista))
+      .Con("estados", std::move(estados));
+}
+
+}  // namespace
+
+CJson TablaComoJson(const CTablaTransiciones& t) {
+  CJson estados = CJson::Lista();
+  for (const Fila& f : t.filas) estados.Agregar(FilaJson(t.columnas, f));
+  return TablaJson(t.columnas, t.determinista, std::move(estados));
+}
+
+CJson TablaJson(std::shared_ptr<CVisualAF> a) {
+  // The index is 16 bytes per state and transition; it stays for the
+  // printing, which walks the rows again.
+  auto filas = std::make_shared<const CFilasAutomata>(a.get());
+  bool determinista = SinVacias(filas->Columnas());
+  filas->Recorrer(
+      [&](const Fila& f) { determinista = determinista && UnaPorCelda(f); });
+  CJson estados = CJson::ListaDiferida([a, filas](const auto& agregar) {
+    filas->Recorrer(
+        [&](const Fila& f) { agregar(FilaJson(filas->Columnas(), f)); });
+  });
+  return TablaJson(filas->Columnas(), determinista, std::move(estados));
 }

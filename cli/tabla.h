@@ -4,6 +4,7 @@
 #define TRAMORA_CLI_TABLA_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,9 @@ void EscribirTabla(CVisualAF* a,
 // "final", "destinos": {symbol: [targets]}}]}; the empty word's column is
 // "ε".
 CJson TablaComoJson(const CTablaTransiciones& t);
+// The same JSON from the automaton without holding the table: one pass over
+// the rows now (whether it is deterministic), and "estados" made as it is
+// printed, keeping the automaton alive until then.
+CJson TablaJson(std::shared_ptr<CVisualAF> a);
 
 #endif  // TRAMORA_CLI_TABLA_H_

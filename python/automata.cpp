@@ -37,11 +37,7 @@ std::unique_ptr<CAutomataPy> LeerArchivo(const py::object& ruta,
                              "no dice «Tipo: Finito»)");
     // A file with the whole drawing is kept as it was drawn; any other gets
     // the library's own layout until it is drawn.
-    if (dispuesto) {
-      a->EscribirDescripcion();
-    } else {
-      a->Generar();
-    }
+    if (!dispuesto) a->Disponer();
     *conDibujo = dispuesto != 0;
     return new CAutomataPy(a.release());
   }));
@@ -167,7 +163,7 @@ void EnlazarAutomata(py::module_& m) {
           "guardar",
           [](const CAutomataPy& a, const py::object& ruta) {
             const std::string bytes = Ruta(ruta);
-            EnBiblioteca([&] { a.Get()->Grabar(CString(bytes)); });
+            EnBiblioteca([&] { a.Get()->GrabarDescripcion(CString(bytes)); });
           },
           py::arg("ruta"),
           "Saves the description as a .QX file, whole or not at all.")
@@ -183,8 +179,12 @@ void EnlazarAutomata(py::module_& m) {
       .def(
           "descripcion",
           [](const CAutomataPy& a) {
-            return EnBiblioteca(
-                [&] { return LineasUtf8(*a.Get()->GetResultado()); });
+            return EnBiblioteca([&] {
+              std::vector<std::string> lineas;
+              a.Get()->EscribirDescripcion(
+                  [&](const CString& l) { lineas.push_back(AUtf8(l)); });
+              return lineas;
+            });
           },
           "The lines of the description that guardar writes.")
       .def("expresion", &Expresion, py::arg("formato") = "suma",

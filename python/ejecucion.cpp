@@ -84,7 +84,7 @@ std::unique_ptr<CMaquina> DeAutomata(const CAutomataPy& a) {
   return EnBiblioteca([&] {
     // The description without the drawing is a finite-automaton file.
     CStringList lineas;
-    for (const CString& l : *a.Get()->GetResultado()) lineas.AddTail(l);
+    a.Get()->EscribirDescripcion([&](const CString& l) { lineas.AddTail(l); });
     QuitarLineasVisuales(&lineas);
     std::string texto;
     for (const CString& l : lineas) texto += l.Std() + "\n";

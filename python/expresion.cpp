@@ -45,7 +45,7 @@ std::unique_ptr<CAutomataPy> Automata(const CExpresionPy& e, int desde) {
     if (!a)
       throw CErrorPython{CErrorPython::kValor,
                          "la expresión no da ningún autómata"};
-    a->Generar();  // the library's own layout until it is drawn
+    a->Disponer();  // the library's own layout until it is drawn
     return new CAutomataPy(a.release());
   }));
 }

@@ -52,7 +52,7 @@ std::unique_ptr<CAutomataPy> Resultado(const COpciones& o, F operacion) {
     int estado = kOperacionHecha;
     std::unique_ptr<CVisualAF> r(operacion(&estado));
     if (!r) Fallo(estado, o.af.limite);
-    r->Generar();  // the library's own layout until it is drawn
+    r->Disponer();  // the library's own layout until it is drawn
     return new CAutomataPy(r.release());
   }));
 }

@@ -1,8 +1,8 @@
 // The visual automaton's automatic layout: the depth-first placement of the
 // states in columns, the routing of the transitions as curves and loops, and
 // the extents of the drawing and its vertical shift. This file's external
-// interface is CVisualAF::Generar and the extents and shifting members
-// declared in visualaf/visualaf.h.
+// interface is CVisualAF::Generar, Disponer and the extents and shifting
+// members declared in visualaf/visualaf.h.
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -119,11 +119,15 @@ class Posiciones {
 }  // namespace
 
 void CVisualAF::Generar() {
+  Disponer();
+  EscribirAutomataVisual();
+}
+
+void CVisualAF::Disponer() {
   resultado.RemoveAll();
   RecorrerEstados();
   RecorrerTransiciones();
   AjusteVertical();
-  EscribirAutomataVisual();
 }
 
 void CVisualAF::RecorrerEstados() {

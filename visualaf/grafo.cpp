@@ -1,8 +1,8 @@
 // The layout of a visual automaton by Graphviz's dot engine (libgvc and
 // libcgraph, in memory): states placed and transitions routed by dot, each
 // route fitted to the one cubic a transition holds.
-// This file's external interface is CVisualAF::GenerarGrafo and
-// GrafoDisponible, declared in visualaf/visualaf.h.
+// This file's external interface is CVisualAF::GenerarGrafo,
+// DisponerGrafo and GrafoDisponible, declared in visualaf/visualaf.h.
 //
 // Graphviz works in points with y growing upwards; one point here is one
 // logical unit, and the picture is turned upside down into the device
@@ -590,6 +590,12 @@ void Encuadrar(CPtrList& estados, CPtrList& transiciones) {
 int CVisualAF::GrafoDisponible() { return 1; }
 
 int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
+  if (!DisponerGrafo(etiquetas)) return 0;
+  EscribirAutomataVisual();
+  return 1;
+}
+
+int CVisualAF::DisponerGrafo(const CSize* etiquetas) {
   if (estados.GetCount() > kMaximoEstadosGrafo ||
       transiciones.GetCount() > kMaximoTransicionesGrafo)
     return 0;
@@ -707,7 +713,7 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
     t->posicionDescriptor = CPoint(medio.x - s.cx / 2, medio.y - s.cy / 2);
   }
   Encuadrar(estados, transiciones);
-  EscribirAutomataVisual();
+  resultado.RemoveAll();
   return 1;
 }
 
@@ -716,5 +722,7 @@ int CVisualAF::GenerarGrafo(const CSize* etiquetas) {
 int CVisualAF::GrafoDisponible() { return 0; }
 
 int CVisualAF::GenerarGrafo(const CSize*) { return 0; }
+
+int CVisualAF::DisponerGrafo(const CSize*) { return 0; }
 
 #endif

@@ -7,6 +7,7 @@
 #ifndef TRAMORA_VISUALAF_VISUALAF_H_
 #define TRAMORA_VISUALAF_VISUALAF_H_
 
+#include <functional>
 #include <memory>
 
 #include "plataforma/cadena.h"
@@ -168,9 +169,18 @@ class TRAMORA_API CVisualAF : public CObject {
   static const int kMaximoEstadosGrafo = 5000;
   static const int kMaximoTransicionesGrafo = 20000;
   static int GrafoDisponible();
+  // The two layouts without the description, for callers that only need the
+  // positions: the same positions as Generar and GenerarGrafo, and the held
+  // description is dropped (it would no longer match). DisponerGrafo returns
+  // as GenerarGrafo does, and on 0 nothing changed. The description is then
+  // made on demand: EscribirDescripcion, or GrabarDescripcion to save it.
+  void Disponer();
+  int DisponerGrafo(const CSize* etiquetas = nullptr);
   // Rebuilds the description from the automaton as it stands, without a
   // layout (one that was read with its drawing, to be saved again).
   void EscribirDescripcion();
+  // The same lines, each handed to linea as it is made; none is held.
+  void EscribirDescripcion(const std::function<void(const CString&)>& linea);
   int MinimoVertical();
   int MinimoVerticalEstados();
   int MinimoVerticalTransiciones();
@@ -196,6 +206,10 @@ class TRAMORA_API CVisualAF : public CObject {
   // The same lines into a write that the caller confirms, with the other
   // outputs of its job (CEscrituraSegura::ConfirmarJuntas).
   void Grabar(CEscrituraSegura* escritura);
+  // Grabar's file, with the description made as it is written (the automaton
+  // as it stands, nothing held), whatever GetResultado holds.
+  void GrabarDescripcion(CString ruta);
+  void GrabarDescripcion(CEscrituraSegura* escritura);
   // Asks the installed file chooser for a path (empty: none chosen) and
   // makes it end with the extension.
   static CString NombreArchivoDialogo(CString descripcion, CString extension);
@@ -238,12 +252,6 @@ class TRAMORA_API CVisualAF : public CObject {
   void DrawComponentes(CDC* dc, CPtrList* componentes);
 
   void EscribirAutomataVisual();
-  void EscribirEncabezado();
-  void EscribirEstados();
-  void EscribirEstado(CVisualEstado* e);
-  void EscribirTransiciones();
-  void EscribirTransicion(CVisualTransicion* t);
-  void EscribirAlfabeto();
 
  public:
   int origenX;         // 50

@@ -19,7 +19,10 @@
 #include "cli/lector.h"
 #include "comun/apoyo.h"
 #include "expreg/ptreetoken.h"
+#include "operaciones/operaciones.h"
+#include "plataforma/dc.h"
 #include "tramora.h"
+#include "visualaf/lectura.h"
 #include "visualaf/visualaf.h"
 
 namespace prueba {
@@ -197,6 +200,101 @@ TEST_F(Memoria, AutomataStreamsEveryOutput) {
     CPico propio = AutomataDeLaBiblioteca(texto, c.disponer);
     ASSERT_EQ(propio.codigo, 0);
     CPico host = Host(c.argumentos, ruta);
+    ASSERT_EQ(host.codigo, 0);
+    constexpr long long kBaseKb = 8 * 1024;
+    EXPECT_LE(host.kb, propio.kb * 11 / 10 + kBaseKb)
+        << "library alone: " << propio.kb;
+  }
+}
+
+// The library alone laying the expression's automaton out without its
+// description, and drawing it as SVG (the picture held whole, as the host
+// holds it before it is written) when dibujar.
+CPico DibujoDeLaBiblioteca(const std::string& texto, bool dibujar) {
+  return Biblioteca([&] {
+    CErrorLectura error;
+    std::unique_ptr<PTreeToken> arbol(
+        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
+    if (!arbol) return false;
+    int n = 0;
+    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    a->Disponer();
+    if (!dibujar) return a->GetEstados()->GetCount() > 0;
+    const CSize tamano = TamanoDibujo(a.get());
+    CDCSvg dc(tamano.cx, tamano.cy);
+    a->Draw(&dc);
+    return !dc.Documento().empty();
+  });
+}
+
+// What only needs positions lays out without the description: the JSON
+// form peaks within 1.1 times the library's layout, and a picture within 1.3
+// times the library's own picture (the host draws a copy without labels and
+// measures the page first). Writing the description that neither shows took
+// JSON to about 2.4 times and a picture to 1.6.
+TEST_F(Memoria, LayingOutHoldsNoDescription) {
+  const std::string texto = Expresion(20000);
+  const std::string ruta = carpeta_.Escribir("expresion", texto);
+  const std::string svg = carpeta_.Archivo("dibujo.svg");
+  struct Caso {
+    std::vector<std::string> argumentos;
+    bool dibujar;
+  };
+  const Caso casos[] = {
+      {{"automata", "--json", "-"}, false},
+      {{"automata", "--disposicion", "tramora", "-o", svg, "-"}, true},
+      {{"automata", "--disposicion", "tramora", "-o", svg, "--json", "-"},
+       true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.argumentos[1] + " " + c.argumentos[c.argumentos.size() - 2]);
+    CPico propio = DibujoDeLaBiblioteca(texto, c.dibujar);
+    ASSERT_EQ(propio.codigo, 0);
+    CPico host = Host(c.argumentos, ruta);
+    ASSERT_EQ(host.codigo, 0);
+    constexpr long long kBaseKb = 8 * 1024;
+    EXPECT_LE(host.kb, propio.kb * (c.dibujar ? 13 : 11) / 10 + kBaseKb)
+        << "library alone: " << propio.kb;
+  }
+}
+
+// The operations' tables stream: tabla, and an operation's result, in text
+// and JSON, peak near the library's own reading of the saved automaton
+// (plus the operation's result). Holding the table and its JSON took tabla
+// to about 4 times that, and the operation to about 2.
+TEST_F(Memoria, OperationTablesStream) {
+  const std::string qx = carpeta_.Archivo("a.QX");
+  {
+    CErrorLectura error;
+    const std::string texto = Expresion(20000);
+    std::unique_ptr<PTreeToken> arbol(
+        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
+    ASSERT_TRUE(arbol);
+    int n = 0;
+    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    a->GrabarDescripcion(CString(qx));
+  }
+  struct Caso {
+    std::vector<std::string> argumentos;
+    bool operar;
+  };
+  const Caso casos[] = {{{"tabla", qx}, false},
+                        {{"tabla", "--json", qx}, false},
+                        {{"operar", "sin-vacias", qx}, true},
+                        {{"operar", "sin-vacias", "--json", qx}, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.argumentos[0] + " " + c.argumentos[1]);
+    CPico propio = Biblioteca([&] {
+      int dispuesto = 0;
+      std::unique_ptr<CVisualAF> a(LeerAutomataFinito(CString(qx), &dispuesto));
+      if (!a) return false;
+      if (!c.operar) return true;
+      int estado = 0;
+      std::unique_ptr<CVisualAF> r(
+          OperacionesAF::EliminarVacias(a.get(), &estado, 1));
+      return r != nullptr;
+    });
+    ASSERT_EQ(propio.codigo, 0);
+    CPico host = Host(c.argumentos, "/dev/null");
     ASSERT_EQ(host.codigo, 0);
     constexpr long long kBaseKb = 8 * 1024;
     EXPECT_LE(host.kb, propio.kb * 11 / 10 + kBaseKb)

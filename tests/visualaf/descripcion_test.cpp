@@ -177,6 +177,54 @@ TEST(Grabar, WritesEachLineWithALineFeed) {
             1);
 }
 
+// Laying out without the description places everything as the layout that
+// writes it (both layouts), drops a description held from before, and the
+// description made on demand, as lines or saved, is the layout's own, byte
+// for byte: straight and curved routes, loops, an unreachable state, an
+// empty label and a percent sign.
+TEST(Descripcion, OnDemandIsTheLayoutsOwn) {
+  prueba::CarpetaTemporal carpeta;
+  using Fabrica = std::unique_ptr<CVisualAF> (*)();
+  const Fabrica automatas[] = {&prueba::EjemploDos, &prueba::EjemploTres, [] {
+                                 return Automata(
+                                     {{"u", 0, 0}, {"s", 1, 0}, {"t", 0, 1}},
+                                     {{"s", "t", "50%d"},
+                                      {"t", "s", ""},
+                                      {"t", "t", "b"},
+                                      {"u", "s", "a"}},
+                                     {"a", "b"});
+                               }};
+  for (bool grafo : {false, true}) {
+    if (grafo && !CVisualAF::GrafoDisponible()) continue;
+    for (Fabrica hacer : automatas) {
+      SCOPED_TRACE(grafo ? "graphviz" : "propia");
+      // Both laid out once with the description first, as a layout again
+      // starts from the places of the last.
+      std::unique_ptr<CVisualAF> escrita = hacer(), disponer = hacer();
+      escrita->Generar();
+      disponer->Generar();
+      ASSERT_EQ(grafo ? escrita->GenerarGrafo() : (escrita->Generar(), 1), 1);
+      ASSERT_EQ(grafo ? disponer->DisponerGrafo() : (disponer->Disponer(), 1),
+                1);
+      // The description held from before is dropped, not left stale.
+      EXPECT_EQ(disponer->GetResultado()->GetCount(), 0);
+
+      std::vector<std::string> lineas;
+      disponer->EscribirDescripcion(
+          [&](const CString& l) { lineas.push_back(l.Std()); });
+      EXPECT_EQ(lineas, ComoVector(*escrita->GetResultado()));
+      EXPECT_EQ(disponer->GetResultado()->GetCount(), 0);
+
+      const std::string a = carpeta.Archivo("a.QX"),
+                        b = carpeta.Archivo("b.QX");
+      escrita->Grabar(CString(a));
+      disponer->GrabarDescripcion(CString(b));
+      EXPECT_EQ(prueba::LeerArchivo(b), prueba::LeerArchivo(a));
+      EXPECT_EQ(prueba::LeerArchivo(b), ConSaltos(lineas));
+    }
+  }
+}
+
 // Switches the effective user for a scope, so that permissions apply to a
 // test run as root.
 class ComoOtroUsuario {

@@ -77,6 +77,19 @@ CJson CJson::ListaTextos(const std::vector<std::string>& textos) {
   return j;
 }
 
+CJson CJson::TextoEnPartes(std::function<void(const Parte& parte)> partes) {
+  CJson j(kTextoEnPartes);
+  j.partes_ = std::move(partes);
+  return j;
+}
+
+CJson CJson::ListaGenerada(size_t n, std::function<std::string(size_t)> texto) {
+  CJson j(kListaGenerada);
+  j.generados_ = n;
+  j.generado_ = std::move(texto);
+  return j;
+}
+
 CJson& CJson::Con(const std::string& clave, CJson valor) {
   miembros_.emplace_back(clave, std::move(valor));
   return *this;
@@ -89,8 +102,8 @@ CJson& CJson::Agregar(CJson valor) {
 
 namespace {
 
-void EscaparJson(const std::string& s, std::string* salida) {
-  *salida += '"';
+// The characters of a JSON string, without its quotes.
+void EscaparEn(const std::string& s, std::string* salida) {
   for (unsigned char c : Utf8Saneado(s)) {
     switch (c) {
       case '"':
@@ -118,16 +131,28 @@ void EscaparJson(const std::string& s, std::string* salida) {
         }
     }
   }
+}
+
+void EscaparJson(const std::string& s, std::string* salida) {
+  *salida += '"';
+  EscaparEn(s, salida);
   *salida += '"';
 }
+
+constexpr size_t kTrozoJson = 64 * 1024;
 
 }  // namespace
 
 // The values are built by the host itself, a few levels deep, so plain
 // recursion is bounded here.
-void CJson::SerializarEn(std::string* salida, int nivel) const {
+void CJson::SerializarEn(
+    std::string* salida, int nivel,
+    const std::function<void(std::string*)>* vaciar) const {
   const std::string sangria(static_cast<size_t>(2 * (nivel + 1)), ' ');
   const std::string cierre(static_cast<size_t>(2 * nivel), ' ');
+  auto Vaciar = [&] {
+    if (vaciar && salida->size() >= kTrozoJson) (*vaciar)(salida);
+  };
   switch (tipo_) {
     case kNulo:
       *salida += "null";
@@ -140,6 +165,30 @@ void CJson::SerializarEn(std::string* salida, int nivel) const {
       return;
     case kBooleano:
       *salida += booleano_ ? "true" : "false";
+      return;
+    case kTextoEnPartes:
+      *salida += '"';
+      partes_([&](const std::string& parte) {
+        EscaparEn(parte, salida);
+        Vaciar();
+      });
+      *salida += '"';
+      return;
+    case kListaGenerada:
+      if (generados_ == 0) {
+        *salida += "[]";
+        return;
+      }
+      *salida += '[';
+      for (size_t i = 0; i < generados_; ++i) {
+        *salida += i ? ",\n" : "\n";
+        *salida += sangria;
+        EscaparJson(generado_(i), salida);
+        Vaciar();
+      }
+      *salida += '\n';
+      *salida += cierre;
+      *salida += ']';
       return;
     case kLista:
     case kObjeto:
@@ -160,7 +209,8 @@ void CJson::SerializarEn(std::string* salida, int nivel) const {
       EscaparJson(clave, salida);
       *salida += ": ";
     }
-    valor.SerializarEn(salida, nivel + 1);
+    valor.SerializarEn(salida, nivel + 1, vaciar);
+    Vaciar();
   }
   *salida += '\n';
   *salida += cierre;
@@ -169,9 +219,20 @@ void CJson::SerializarEn(std::string* salida, int nivel) const {
 
 std::string CJson::Serializar() const {
   std::string r;
-  SerializarEn(&r, 0);
+  SerializarEn(&r, 0, nullptr);
   r += '\n';
   return r;
+}
+
+void CJson::Escribir(const Parte& escribir) const {
+  std::string trozo;
+  const std::function<void(std::string*)> vaciar = [&](std::string* s) {
+    escribir(*s);
+    s->clear();
+  };
+  SerializarEn(&trozo, 0, &vaciar);
+  trozo += '\n';
+  escribir(trozo);
 }
 
 void Escribiendo(const std::function<void()>& escribir) {

@@ -51,23 +51,47 @@ class CJson {
   static CJson Lista();
   static CJson Objeto();
   static CJson ListaTextos(const std::vector<std::string>& textos);
+  // Values made only when printed, for texts and lists too long to hold
+  // twice: a text given in parts (partes calls parte with each, in order),
+  // and a list of n texts, the i-th made by texto(i). The functions keep
+  // alive what they read.
+  typedef std::function<void(const std::string&)> Parte;
+  static CJson TextoEnPartes(std::function<void(const Parte& parte)> partes);
+  static CJson ListaGenerada(size_t n,
+                             std::function<std::string(size_t)> texto);
 
   // Object member (kept in insertion order) or list element; returns *this.
   CJson& Con(const std::string& clave, CJson valor);
   CJson& Agregar(CJson valor);
 
   std::string Serializar() const;
+  // The same text passed to escribir a few kilobytes at a time.
+  void Escribir(const Parte& escribir) const;
 
  private:
-  enum Tipo { kNulo, kTexto, kNumero, kBooleano, kLista, kObjeto };
+  enum Tipo {
+    kNulo,
+    kTexto,
+    kNumero,
+    kBooleano,
+    kLista,
+    kObjeto,
+    kTextoEnPartes,
+    kListaGenerada
+  };
   explicit CJson(Tipo t) : tipo_(t) {}
-  void SerializarEn(std::string* salida, int nivel) const;
+  // Appends to *salida, handing it to vaciar (when given) once it is long.
+  void SerializarEn(std::string* salida, int nivel,
+                    const std::function<void(std::string*)>* vaciar) const;
 
   Tipo tipo_;
   std::string texto_;
   long long numero_ = 0;
   bool booleano_ = false;
   std::vector<std::pair<std::string, CJson>> miembros_;
+  std::function<void(const Parte& parte)> partes_;
+  size_t generados_ = 0;
+  std::function<std::string(size_t)> generado_;
 };
 
 // Runs the writing of a command's output files (CEscrituraSegura); the

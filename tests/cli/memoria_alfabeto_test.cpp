@@ -14,27 +14,14 @@
 namespace prueba {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizado = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizado = true;
-#else
-constexpr bool kSanitizado = false;
-#endif
-#else
-constexpr bool kSanitizado = false;
-#endif
-
 constexpr long long kBytesPorByte = 20;
 
-// The sanitizer's own bookkeeping decides peaks in sanitized builds.
 class MemoriaAlfabeto : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string(TRAMORA_HERRAMIENTA).empty())
       GTEST_SKIP() << "built without the command-line host";
-    if (kSanitizado) GTEST_SKIP() << "sanitized build";
+    if (kConSanitizador) GTEST_SKIP() << "sanitized build";
     CResultado base = Tramora({"verificar", "a", "b"});
     ASSERT_EQ(base.codigo, 0);
     baseKb_ = base.memoriaKb;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -137,11 +138,19 @@ void LeerSimbolos(const std::string& ruta, CAlfabetoLista* a) {
 // with the separator between them.
 template <typename F>
 void Simbolos(size_t n, F simbolo, const char* separador,
-              const CJson::Parte& escribir) {
+              const std::function<void(const std::string&)>& escribir) {
   for (size_t i = 0; i < n; ++i) {
     if (i) escribir(separador);
     escribir(simbolo(i));
   }
+}
+// The same symbols as a JSON list made while it is printed.
+template <typename F>
+CJson ListaDeSimbolos(size_t n, F simbolo) {
+  return CJson::ListaDiferida(
+      [n, simbolo](const std::function<void(const CJson&)>& agregar) {
+        for (size_t i = 0; i < n; ++i) agregar(CJson::Texto(simbolo(i)));
+      });
 }
 const char kPunto[] = " \xC2\xB7 ";  // between the symbols of a cut
 
@@ -387,8 +396,13 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
     arbol = LeerExpresion(texto, alfabeto);
   }
   int n = o.desde;
-  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+  // Shared with the JSON lists, which are made only as they are printed.
+  std::shared_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
+  // Past this point the tree is only its text: it goes before the layout
+  // and the description are made, whose list cells take its place.
+  const std::string expresion = AUtf8(arbol->ToString());
+  arbol.reset();
   // The summary and the table need no positions: lay out only what is drawn,
   // saved, described or reported with its positions.
   const bool disponer = !o.imagen.dibujo.empty() || !o.imagen.guardar.empty() ||
@@ -397,30 +411,28 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
       disponer ? Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion) : "";
   EscribirDibujo(a.get(), kMaquinaFinita, o.imagen);
 
-  // The description can run to millions of lines: it is kept once, in the
-  // form that will be written, and only when asked for.
-  const CStringList& lineas = *a->GetResultado();
+  // Every output streams: the text is written as it is made, and the JSON
+  // lists are made as they are printed. The description, which can run to
+  // millions of lines, is kept only in the automaton.
   salida->directa = !salida->json;
   if (!salida->json && o.descripcion) {
-    for (const CString& l : lineas) salida->Linea(AUtf8(l));
+    for (const CString& l : *a->GetResultado()) salida->Linea(AUtf8(l));
   } else if (!salida->json) {
-    salida->Linea("Expresión: " + AUtf8(arbol->ToString()));
+    salida->Linea("Expresión: " + expresion);
     for (const std::string& l : ResumenDeAutomata(a.get())) salida->Linea(l);
     salida->Linea("");
-    EscribirTabla(Tabla(a.get()),
-                  [&](const std::string& l) { salida->Linea(l); });
+    EscribirTabla(a.get(), [&](const std::string& l) { salida->Linea(l); });
   }
   if (!salida->json) return;
-  salida->datos.Con("expresion", CJson::Texto(AUtf8(arbol->ToString())))
-      .Con("estados", EstadosJson(a.get()))
-      .Con("transiciones", TransicionesJson(a.get()))
+  salida->datos.Con("expresion", CJson::Texto(expresion))
+      .Con("estados", EstadosJson(a))
+      .Con("transiciones", TransicionesJson(a))
       .Con("alfabeto", CJson::ListaTextos(SimbolosDeAutomata(a.get())))
       .Con("siguiente_estado", CJson::Numero(n))
       .Con("disposicion", CJson::Texto(disposicion))
       .Con("dibujo", TextoONulo(o.imagen.dibujo))
       .Con("guardado", TextoONulo(o.imagen.guardar));
-  if (o.descripcion)
-    salida->datos.Con("descripcion", CJson::ListaTextos(LineasUtf8(lineas)));
+  if (o.descripcion) salida->datos.Con("descripcion", DescripcionJson(a));
 }
 
 namespace {
@@ -713,8 +725,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
              " unívocamente decodificable.\n");
   }
   salida->datos
-      .Con("alfabeto",
-           CJson::ListaGenerada(n, [a](size_t i) { return a->Utf8(i); }))
+      .Con("alfabeto", ListaDeSimbolos(n, [a](size_t i) { return a->Utf8(i); }))
       .Con("univocamente_decodificable", CJson::Booleano(ud));
   if (uno->empty()) return;
   auto Corte = [a](std::shared_ptr<std::vector<int>> c) {
@@ -732,13 +743,12 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   }
   salida->datos
       .Con("palabra_ambigua",
-           CJson::TextoEnPartes([uno, Corte](const CJson::Parte& parte) {
+           CJson::TextoDiferido([uno, Corte](const auto& parte) {
              Simbolos(uno->size(), Corte(uno), "", parte);
            }))
-      .Con("cortes",
-           CJson::Lista()
-               .Agregar(CJson::ListaGenerada(uno->size(), Corte(uno)))
-               .Agregar(CJson::ListaGenerada(otro->size(), Corte(otro))));
+      .Con("cortes", CJson::Lista()
+                         .Agregar(ListaDeSimbolos(uno->size(), Corte(uno)))
+                         .Agregar(ListaDeSimbolos(otro->size(), Corte(otro))));
 }
 
 void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
@@ -804,14 +814,13 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
   if (texto) return;
   const size_t n = a->simbolos.size();
   salida->datos
-      .Con("alfabeto",
-           CJson::ListaGenerada(n, [a](size_t i) { return a->Utf8(i); }))
+      .Con("alfabeto", ListaDeSimbolos(n, [a](size_t i) { return a->Utf8(i); }))
       .Con("palabra", CJson::Texto(AUtf8(*palabra)))
       .Con("corta", CJson::Booleano(voraz || corta))
       .Con("voraz_corta", CJson::Booleano(voraz))
-      .Con("corte_voraz", CJson::ListaGenerada(voraz_corte.size(), voraz_corte))
+      .Con("corte_voraz", ListaDeSimbolos(voraz_corte.size(), voraz_corte))
       .Con("otro_corte",
-           !voraz && corta ? CJson::ListaGenerada(otro.size(), otro) : CJson())
+           !voraz && corta ? ListaDeSimbolos(otro.size(), otro) : CJson())
       .Con("sin_corte", sinCorte);
 }
 

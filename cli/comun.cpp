@@ -77,19 +77,6 @@ CJson CJson::ListaTextos(const std::vector<std::string>& textos) {
   return j;
 }
 
-CJson CJson::TextoEnPartes(std::function<void(const Parte& parte)> partes) {
-  CJson j(kTextoEnPartes);
-  j.partes_ = std::move(partes);
-  return j;
-}
-
-CJson CJson::ListaGenerada(size_t n, std::function<std::string(size_t)> texto) {
-  CJson j(kListaGenerada);
-  j.generados_ = n;
-  j.generado_ = std::move(texto);
-  return j;
-}
-
 CJson& CJson::Con(const std::string& clave, CJson valor) {
   miembros_.emplace_back(clave, std::move(valor));
   return *this;
@@ -139,26 +126,51 @@ void EscaparJson(const std::string& s, std::string* salida) {
   *salida += '"';
 }
 
-constexpr size_t kTrozoJson = 64 * 1024;
-
 }  // namespace
+
+// The text made so far; when it goes to a stream, it is handed over in
+// blocks as lists grow, so a long list is never held as text.
+struct CJson::Destino {
+  std::string texto;
+  std::FILE* archivo = nullptr;
+  void Vaciar() {
+    if (!archivo || texto.size() < (64u << 10)) return;
+    std::fwrite(texto.data(), 1, texto.size(), archivo);
+    texto.clear();
+  }
+};
+
+CJson CJson::ListaDiferida(Generador generar) {
+  CJson j(kLista);
+  j.generar_ = std::move(generar);
+  return j;
+}
+
+CJson CJson::TextoDiferido(Partes partes) {
+  CJson j(kTexto);
+  j.partes_ = std::move(partes);
+  return j;
+}
 
 // The values are built by the host itself, a few levels deep, so plain
 // recursion is bounded here.
-void CJson::SerializarEn(
-    std::string* salida, int nivel,
-    const std::function<void(std::string*)>* vaciar) const {
-  const std::string sangria(static_cast<size_t>(2 * (nivel + 1)), ' ');
-  const std::string cierre(static_cast<size_t>(2 * nivel), ' ');
-  auto Vaciar = [&] {
-    if (vaciar && salida->size() >= kTrozoJson) (*vaciar)(salida);
-  };
+void CJson::SerializarEn(Destino* destino, int nivel) const {
+  std::string* salida = &destino->texto;
   switch (tipo_) {
     case kNulo:
       *salida += "null";
       return;
     case kTexto:
-      EscaparJson(texto_, salida);
+      if (!partes_) {
+        EscaparJson(texto_, salida);
+        return;
+      }
+      *salida += '"';
+      partes_([&](const std::string& parte) {
+        EscaparEn(parte, salida);
+        destino->Vaciar();
+      });
+      *salida += '"';
       return;
     case kNumero:
       *salida += std::to_string(numero_);
@@ -166,73 +178,49 @@ void CJson::SerializarEn(
     case kBooleano:
       *salida += booleano_ ? "true" : "false";
       return;
-    case kTextoEnPartes:
-      *salida += '"';
-      partes_([&](const std::string& parte) {
-        EscaparEn(parte, salida);
-        Vaciar();
-      });
-      *salida += '"';
-      return;
-    case kListaGenerada:
-      if (generados_ == 0) {
-        *salida += "[]";
-        return;
-      }
-      *salida += '[';
-      for (size_t i = 0; i < generados_; ++i) {
-        *salida += i ? ",\n" : "\n";
-        *salida += sangria;
-        EscaparJson(generado_(i), salida);
-        Vaciar();
-      }
-      *salida += '\n';
-      *salida += cierre;
-      *salida += ']';
-      return;
     case kLista:
     case kObjeto:
       break;
   }
+  const std::string sangria(static_cast<size_t>(2 * (nivel + 1)), ' ');
   const bool objeto = tipo_ == kObjeto;
-  *salida += objeto ? '{' : '[';
-  if (miembros_.empty()) {
-    *salida += objeto ? '}' : ']';
-    return;
-  }
   bool primero = true;
-  for (const auto& [clave, valor] : miembros_) {
-    *salida += primero ? "\n" : ",\n";
+  auto miembro = [&](const std::string* clave, const CJson& valor) {
+    *salida += primero ? (objeto ? "{\n" : "[\n") : ",\n";
     primero = false;
     *salida += sangria;
-    if (objeto) {
-      EscaparJson(clave, salida);
+    if (clave) {
+      EscaparJson(*clave, salida);
       *salida += ": ";
     }
-    valor.SerializarEn(salida, nivel + 1, vaciar);
-    Vaciar();
+    valor.SerializarEn(destino, nivel + 1);
+    destino->Vaciar();
+  };
+  if (generar_) generar_([&](const CJson& valor) { miembro(nullptr, valor); });
+  for (const auto& [clave, valor] : miembros_)
+    miembro(objeto ? &clave : nullptr, valor);
+  if (primero) {
+    *salida += objeto ? "{}" : "[]";
+    return;
   }
   *salida += '\n';
-  *salida += cierre;
+  salida->append(static_cast<size_t>(2 * nivel), ' ');
   *salida += objeto ? '}' : ']';
 }
 
 std::string CJson::Serializar() const {
-  std::string r;
-  SerializarEn(&r, 0, nullptr);
-  r += '\n';
-  return r;
+  Destino d;
+  SerializarEn(&d, 0);
+  d.texto += '\n';
+  return std::move(d.texto);
 }
 
-void CJson::Escribir(const Parte& escribir) const {
-  std::string trozo;
-  const std::function<void(std::string*)> vaciar = [&](std::string* s) {
-    escribir(*s);
-    s->clear();
-  };
-  SerializarEn(&trozo, 0, &vaciar);
-  trozo += '\n';
-  escribir(trozo);
+void CJson::Escribir(std::FILE* archivo) const {
+  Destino d;
+  d.archivo = archivo;
+  SerializarEn(&d, 0);
+  d.texto += '\n';
+  std::fwrite(d.texto.data(), 1, d.texto.size(), archivo);
 }
 
 void Escribiendo(const std::function<void()>& escribir) {

@@ -149,9 +149,10 @@ class Memoria : public ::testing::Test {
   CarpetaTemporal carpeta_;
 };
 
-// The library alone on the expression's text (its line end dropped): tree
-// and automaton, laid out with its description when disponer.
-CPico AutomataDeLaBiblioteca(const std::string& texto, bool disponer) {
+// The library alone on the expression's text (its line end dropped): its
+// tree and automaton, both alive while trabajo runs on the automaton.
+CPico ConAutomataDeLaBiblioteca(
+    const std::string& texto, const std::function<bool(CVisualAF*)>& trabajo) {
   return Biblioteca([&] {
     CErrorLectura error;
     std::unique_ptr<PTreeToken> arbol(
@@ -159,6 +160,13 @@ CPico AutomataDeLaBiblioteca(const std::string& texto, bool disponer) {
     if (!arbol) return false;
     int n = 0;
     std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    return a && trabajo(a.get());
+  });
+}
+
+// Tree and automaton, laid out with its description when disponer.
+CPico AutomataDeLaBiblioteca(const std::string& texto, bool disponer) {
+  return ConAutomataDeLaBiblioteca(texto, [&](CVisualAF* a) {
     if (disponer) a->Generar();
     return a->GetEstados()->GetCount() > 0;
   });
@@ -207,20 +215,14 @@ TEST_F(Memoria, AutomataStreamsEveryOutput) {
   }
 }
 
-// The library alone laying the expression's automaton out without its
-// description, and drawing it as SVG (the picture held whole, as the host
-// holds it before it is written) when dibujar.
+// Tree and automaton laid out without the description, and drawn as SVG
+// (the picture held whole, as the host holds it before it is written) when
+// dibujar.
 CPico DibujoDeLaBiblioteca(const std::string& texto, bool dibujar) {
-  return Biblioteca([&] {
-    CErrorLectura error;
-    std::unique_ptr<PTreeToken> arbol(
-        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
-    if (!arbol) return false;
-    int n = 0;
-    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+  return ConAutomataDeLaBiblioteca(texto, [&](CVisualAF* a) {
     a->Disponer();
     if (!dibujar) return a->GetEstados()->GetCount() > 0;
-    const CSize tamano = TamanoDibujo(a.get());
+    const CSize tamano = TamanoDibujo(a);
     CDCSvg dc(tamano.cx, tamano.cy);
     a->Draw(&dc);
     return !dc.Documento().empty();
@@ -262,17 +264,16 @@ TEST_F(Memoria, LayingOutHoldsNoDescription) {
 // (plus the operation's result). Holding the table and its JSON took tabla
 // to about 4 times that, and the operation to about 2.
 TEST_F(Memoria, OperationTablesStream) {
+  // Made in a child: what the parent allocates would count in the peak of
+  // every child it forks after.
   const std::string qx = carpeta_.Archivo("a.QX");
-  {
-    CErrorLectura error;
-    const std::string texto = Expresion(20000);
-    std::unique_ptr<PTreeToken> arbol(
-        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
-    ASSERT_TRUE(arbol);
-    int n = 0;
-    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
-    a->GrabarDescripcion(CString(qx));
-  }
+  ASSERT_EQ(ConAutomataDeLaBiblioteca(Expresion(20000),
+                                      [&](CVisualAF* a) {
+                                        a->GrabarDescripcion(CString(qx));
+                                        return true;
+                                      })
+                .codigo,
+            0);
   struct Caso {
     std::vector<std::string> argumentos;
     bool operar;

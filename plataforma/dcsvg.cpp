@@ -185,13 +185,23 @@ void CDCSvg::Realizar(const CLlamadaDC& l) {
   }
 }
 
+// The document is made at its final size at once: a picture of millions of
+// elements is hundreds of megabytes, and growing it would hold it twice more.
 std::string CDCSvg::Documento() const {
   std::string w = std::to_string(ancho_), h = std::to_string(alto_);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
-         "\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
-         "\" fill=\"#FFFFFF\"/>\n" + cuerpo_ + "</svg>\n";
+  const std::string cabecera =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+      w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
+      "\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
+      "\" fill=\"#FFFFFF\"/>\n";
+  const char pie[] = "</svg>\n";
+  std::string r;
+  r.reserve(cabecera.size() + cuerpo_.size() + sizeof pie - 1);
+  r += cabecera;
+  r += cuerpo_;
+  r += pie;
+  return r;
 }
 
 void CDCSvg::Guardar(const CString& ruta) const {

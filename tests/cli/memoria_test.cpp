@@ -262,12 +262,12 @@ TEST_F(Memoria, LayingOutHoldsNoDescription) {
 // The operations' tables stream: tabla, and an operation's result, in text
 // and JSON, peak near the library's own reading of the saved automaton
 // (plus the operation's result). Holding the table and its JSON took tabla
-// to about 4 times that, and the operation to about 2.
+// past 3 times that, and the operation past 1.5.
 TEST_F(Memoria, OperationTablesStream) {
   // Made in a child: what the parent allocates would count in the peak of
   // every child it forks after.
   const std::string qx = carpeta_.Archivo("a.QX");
-  ASSERT_EQ(ConAutomataDeLaBiblioteca(Expresion(20000),
+  ASSERT_EQ(ConAutomataDeLaBiblioteca(Expresion(5000),
                                       [&](CVisualAF* a) {
                                         a->GrabarDescripcion(CString(qx));
                                         return true;

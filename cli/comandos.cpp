@@ -709,6 +709,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   auto otro = std::make_shared<std::vector<int>>();
   const bool ud = CCortesAlfabeto::VerificarConTestigo(&a->lista, uno.get(),
                                                        otro.get()) != 0;
+  if (!ud) salida->codigo = kSalidaNo;
   salida->directa = true;
   auto Escribir = [&](const std::string& s) { salida->Escribir(s); };
   const size_t n = a->simbolos.size();

@@ -18,6 +18,7 @@
 #include "apoyo_cli.h"
 #include "cli/lector.h"
 #include "comun/apoyo.h"
+#include "comun/generadores.h"
 #include "expreg/ptreetoken.h"
 #include "tramora.h"
 #include "visualaf/visualaf.h"
@@ -90,49 +91,6 @@ std::string Expresion(int simbolos) {
   return pila[0] + "\n";
 }
 
-// A finite-automaton machine file of t transitions over t/4 states.
-std::string Maquina(int t) {
-  std::mt19937 azar(42);
-  const int n = t / 4;
-  std::string s;
-  char linea[128];
-  auto agregar = [&](const char* formato, auto... args) {
-    std::snprintf(linea, sizeof linea, formato, args...);
-    s += linea;
-    s += "\r\n";
-  };
-  agregar("Tipo: Finito");
-  agregar("Estados: %d", n);
-  agregar("Transiciones: %d", t);
-  agregar("Es traductor: No");
-  agregar("Tama\xF1o alfabeto: %d", 3);
-  agregar("Tama\xF1o alfabeto traducci\xF3n: %d", 1);
-  agregar("Descripci\xF3n de estados:");
-  for (int i = 0; i < n; ++i) {
-    agregar("\tId: %d", 3 * i + 7);
-    agregar("\tNombre: e%d", i);
-    agregar("\tInicial: %s", i == 0 ? "Si" : "No");
-    agregar("\tFinal: %s", i % 5 == 0 ? "Si" : "No");
-    agregar("\tDescripci\xF3n visual:");
-    agregar("\t\tPosici\xF3n: (%d, %d)", 50 * i, 50);
-  }
-  agregar("Descripci\xF3n de Transiciones:");
-  for (int k = 0; k < t; ++k) {
-    agregar("Transici\xF3n: %d", k);
-    agregar("\tId.Origen: %d", 3 * static_cast<int>(azar() % n) + 7);
-    agregar("\tId.Destino: %d", 3 * static_cast<int>(azar() % n) + 7);
-    agregar("\tEtiquetas: 1");
-    agregar("\t\tEtiqueta 0: %c", "abc"[azar() % 3]);
-    agregar("\tTraduccion: 1");
-    agregar("x");
-  }
-  agregar("Alfabeto reconocido:");
-  for (const char* c : {"a", "b", "c"}) agregar("%s", c);
-  agregar("Alfabeto traducci\xF3n: ");
-  agregar("x");
-  return s;
-}
-
 // Peaks are those of the unsanitized build: under the address sanitizer the
 // quarantine of freed memory, which differs between the host and a child of
 // this process, decides them.
@@ -174,7 +132,7 @@ TEST_F(Memoria, AutomataHoldsTheDescriptionOnce) {
 // definition, output) peaks within 3.5 times the file's size beyond a fixed
 // base, and within what the library alone needs plus that base.
 TEST_F(Memoria, DefinicionInASmallMultipleOfTheFile) {
-  const std::string bytes = Maquina(100000);
+  const std::string bytes = MaquinaDeTransiciones(false, 100000);
   const std::string ruta = carpeta_.Escribir("maquina.txt", bytes);
   CPico propio = Biblioteca([&] {
     CStringList definicion;

@@ -3,10 +3,12 @@
 #include "cli/avisos.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,37 +18,55 @@
 
 namespace {
 
-std::string Recortado(const std::string& s) {
-  CString r(s);
-  return r.Trim().Std();
+// The blanks that CString::Trim takes off.
+bool EsBlanco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view RecortadoV(std::string_view s) {
+  while (!s.empty() && EsBlanco(s.front())) s.remove_prefix(1);
+  while (!s.empty() && EsBlanco(s.back())) s.remove_suffix(1);
+  return s;
 }
+
+std::string Recortado(std::string_view s) { return std::string(RecortadoV(s)); }
 
 // A label compared loosely: ASCII letters in lower case, the Spanish
 // accented letters (Windows-1252) without their accents, blanks trimmed and
 // each run of blanks made one space. Hand-typed labels then still match.
-std::string Normal(const std::string& s) {
-  static const std::map<unsigned char, char> kSinAcento = {
-      {0xE1, 'a'}, {0xE9, 'e'}, {0xED, 'i'}, {0xF3, 'o'}, {0xFA, 'u'},
-      {0xC1, 'a'}, {0xC9, 'e'}, {0xCD, 'i'}, {0xD3, 'o'}, {0xDA, 'u'},
-      {0xF1, 'n'}, {0xD1, 'n'}, {0xFC, 'u'}, {0xDC, 'u'}};
+std::string Normal(std::string_view s) {
+  // Each byte as it is compared; 0 for a blank.
+  static const auto kTabla = [] {
+    std::array<char, 256> t;
+    for (int b = 0; b < 256; ++b) {
+      char c = static_cast<char>(b);
+      t[b] = EsBlanco(c)              ? 0
+             : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a')
+                                      : c;
+    }
+    const std::pair<unsigned char, char> kSinAcento[] = {
+        {0xE1, 'a'}, {0xE9, 'e'}, {0xED, 'i'}, {0xF3, 'o'}, {0xFA, 'u'},
+        {0xC1, 'a'}, {0xC9, 'e'}, {0xCD, 'i'}, {0xD3, 'o'}, {0xDA, 'u'},
+        {0xF1, 'n'}, {0xD1, 'n'}, {0xFC, 'u'}, {0xDC, 'u'}};
+    for (const auto& a : kSinAcento) t[a.first] = a.second;
+    return t;
+  }();
   std::string r;
-  for (char c : Recortado(s)) {
-    unsigned char b = static_cast<unsigned char>(c);
-    auto a = kSinAcento.find(b);
-    if (c == ' ' || (c >= '\t' && c <= '\r')) {
-      if (r.empty() || r.back() != ' ') r += ' ';
-    } else if (a != kSinAcento.end()) {
-      r += a->second;
-    } else {
-      r += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (char c : RecortadoV(s)) {
+    const char n = kTabla[static_cast<unsigned char>(c)];
+    if (n) {
+      r += n;
+    } else if (r.back() != ' ') {  // not first: the text is trimmed
+      r += ' ';
     }
   }
   return r;
 }
 
-// What the loaders take from a value line.
-std::string ValorDe(const std::string& linea) {
-  return ValorDeLinea(CString(linea)).Std();
+// What the loaders take from a value line (ValorDeLinea): the text after
+// the first colon, or the whole line, trimmed.
+std::string ValorDe(std::string_view linea) {
+  const size_t dos = linea.find(':');
+  return Recortado(dos == std::string_view::npos ? linea
+                                                 : linea.substr(dos + 1));
 }
 
 // The number the loaders read from a value; *entero tells whether the whole
@@ -57,10 +77,14 @@ int NumeroDe(const std::string& v, bool* entero) {
   const size_t signo = !v.empty() && (v[0] == '+' || v[0] == '-') ? 1 : 0;
   const size_t cifras = v.find_first_not_of('0', signo);
   // Not clamped: at most ten significant digits, and the same value back.
-  *entero = usados == static_cast<int>(v.size()) &&
-            (cifras == std::string::npos ||
-             (v.size() - cifras <= 10 &&
-              std::stoll(v.substr(cifras)) == std::llabs(n)));
+  *entero = usados == static_cast<int>(v.size());
+  if (*entero && cifras != std::string::npos) {
+    *entero = v.size() - cifras <= 10;
+    long long valor = 0;
+    for (size_t i = cifras; *entero && i < v.size(); ++i)
+      valor = valor * 10 + (v[i] - '0');
+    *entero = *entero && valor == std::llabs(n);
+  }
   return n;
 }
 
@@ -169,16 +193,16 @@ struct CLineasCompactas {
     inicios.push_back(texto.size());
   }
   size_t Cantidad() const { return inicios.size() - 1; }
-  std::string Linea(size_t k) const {
-    return texto.substr(inicios[k], inicios[k + 1] - inicios[k]);
+  std::string_view Linea(size_t k) const {
+    return std::string_view(texto).substr(inicios[k],
+                                          inicios[k + 1] - inicios[k]);
   }
-  // Line k's label, normalised, without copying the line: "" when it has no
-  // colon.
+  // Line k's label, normalised: "" when it has no colon.
   std::string Etiqueta(size_t k) const {
-    const char* inicio = texto.data() + inicios[k];
-    const void* dos = std::memchr(inicio, ':', inicios[k + 1] - inicios[k]);
-    return dos ? Normal(std::string(inicio, static_cast<const char*>(dos)))
-               : std::string();
+    const std::string_view l = Linea(k);
+    const size_t dos = l.find(':');
+    return dos == std::string_view::npos ? std::string()
+                                         : Normal(l.substr(0, dos));
   }
 };
 
@@ -209,7 +233,7 @@ class CRevisor {
     }
     return etiqueta_;
   }
-  bool Es(const std::string& e) const { return !Fin() && Etiqueta() == e; }
+  bool Es(std::string_view e) const { return !Fin() && Etiqueta() == e; }
   bool EsUna(const CEtiquetas& es) const {
     return !Fin() && std::find(es.begin(), es.end(), Etiqueta()) != es.end();
   }
@@ -246,17 +270,31 @@ class CRevisor {
     return static_cast<long>(i_++);
   }
 
-  // The lines of a record, each by Tomar; -1 for the missing ones.
-  std::vector<long> Registro(const std::vector<CCampo>& campos,
-                             const CEtiquetas& despues) {
-    std::vector<long> r;
-    for (size_t k = 0; k < campos.size(); ++k) {
-      CEtiquetas siguientes = despues;
-      for (size_t j = k + 1; j < campos.size(); ++j)
-        siguientes.push_back(campos[j].etiqueta);
-      if (k > 0) siguientes.push_back(campos[0].etiqueta);
-      r.push_back(Tomar(campos[k], siguientes));
+  // A record's fields and, for each, the labels that show it missing: those
+  // of the fields after it, of the first field (another record) and the
+  // labels in despues (what may follow the record).
+  struct CRegistro {
+    const std::vector<CCampo>& campos;
+    std::vector<CEtiquetas> siguientes;
+    CEtiquetas etiquetas;  // of every field
+    CRegistro(const std::vector<CCampo>& c, const CEtiquetas& despues)
+        : campos(c) {
+      for (size_t k = 0; k < campos.size(); ++k) {
+        CEtiquetas s = despues;
+        for (size_t j = k + 1; j < campos.size(); ++j)
+          s.push_back(campos[j].etiqueta);
+        if (k > 0) s.push_back(campos[0].etiqueta);
+        siguientes.push_back(std::move(s));
+        etiquetas.push_back(campos[k].etiqueta);
+      }
     }
+  };
+
+  // The lines of a record, each by Tomar; -1 for the missing ones.
+  std::vector<long> Registro(const CRegistro& registro) {
+    std::vector<long> r(registro.campos.size());
+    for (size_t k = 0; k < r.size(); ++k)
+      r[k] = Tomar(registro.campos[k], registro.siguientes[k]);
     return r;
   }
 
@@ -373,18 +411,13 @@ class CRevisor {
     }
   }
 
-  CEtiquetas EtiquetasDe(const std::vector<CCampo>& campos) const {
-    CEtiquetas r;
-    for (const CCampo& c : campos) r.push_back(c.etiqueta);
-    return r;
-  }
-
   void Estados(int n, long lEstados) {
-    std::map<std::string, long> nombres;
+    std::unordered_map<std::string, long> nombres;
+    const CRegistro registro(kRegistroEstado,
+                             {kDescripcionTransiciones.etiqueta});
     int cantidad = 0;
-    while (EsUna(EtiquetasDe(kRegistroEstado))) {
-      std::vector<long> v =
-          Registro(kRegistroEstado, {kDescripcionTransiciones.etiqueta});
+    while (EsUna(registro.etiquetas)) {
+      std::vector<long> v = Registro(registro);
       ++cantidad;
       const int id = NumeroEn(v[0]);
       if (v[0] >= 0) {
@@ -427,7 +460,7 @@ class CRevisor {
   bool EsLineaDeEtiqueta(bool pila) const {
     if (Fin()) return false;
     const std::string& e = Etiqueta();
-    const std::string prefijo = pila ? "regla" : "etiqueta";
+    const std::string_view prefijo = pila ? "regla" : "etiqueta";
     return e.compare(0, prefijo.size(), prefijo) == 0 && e != "etiquetas";
   }
 
@@ -441,11 +474,15 @@ class CRevisor {
                             kRegistroTransicion[2].etiqueta,
                             kRegistroTransicion[3].etiqueta,
                             kAlfabetoTraducido.etiqueta};
+    const CRegistro registro(kRegistroTransicion,
+                             {"etiqueta 0", "regla 0", kTraduccion.etiqueta,
+                              kAlfabetoReconocido.etiqueta});
+    const CRegistro visual(kVisualTransicion,
+                           {kCurvaTransicion[0].etiqueta, fin[0], fin[1]});
+    const CRegistro curva(kCurvaTransicion, {fin[0], fin[1]});
     int cantidad = 0;
-    while (EsUna(EtiquetasDe(kRegistroTransicion))) {
-      std::vector<long> v = Registro(
-          kRegistroTransicion, {"etiqueta 0", "regla 0", kTraduccion.etiqueta,
-                                kAlfabetoReconocido.etiqueta});
+    while (EsUna(registro.etiquetas)) {
+      std::vector<long> v = Registro(registro);
       ++cantidad;
       CRegistroTransicion reg;
       reg.idOrigen = NumeroEn(v[1]);
@@ -455,10 +492,12 @@ class CRevisor {
       const int c = NumeroEn(v[3]);
       int etiquetas = 0;
       for (; EsLineaDeEtiqueta(pila); ++etiquetas, ++i_) {
-        const std::string valor = ValorDe(L(i_));
-        if (pila) Regla(static_cast<long>(i_));
-        if (!pila && !valor.empty() && registros_)
-          reg.entradas.push_back(CString(valor));
+        if (pila) {
+          Regla(static_cast<long>(i_));
+        } else if (registros_) {
+          std::string valor = ValorDe(L(i_));
+          if (!valor.empty()) reg.entradas.push_back(CString(std::move(valor)));
+        }
       }
       Contar(v[3], c, etiquetas,
              pila ? std::make_pair("regla", "reglas")
@@ -470,8 +509,8 @@ class CRevisor {
         // Past the last record, lines beyond the count are the alphabet's
         // when its heading is missing.
         const size_t contadas = static_cast<size_t>(std::max(m, 0));
-        if (salidas.size() > contadas &&
-            !EsUna(EtiquetasDe(kRegistroTransicion)) && !Es("posicion")) {
+        if (salidas.size() > contadas && !EsUna(registro.etiquetas) &&
+            !Es("posicion")) {
           salidas.fin = salidas.inicio + contadas;
           i_ = salidas.fin;
         }
@@ -484,10 +523,8 @@ class CRevisor {
       }
       // The visual lines of a saved automaton.
       if (Es("posicion")) {
-        std::vector<long> w = Registro(
-            kVisualTransicion, {kCurvaTransicion[0].etiqueta, fin[0], fin[1]});
-        if (w.back() >= 0 && BanderaEn(w.back()) == false)
-          Registro(kCurvaTransicion, {fin[0], fin[1]});
+        std::vector<long> w = Registro(visual);
+        if (w.back() >= 0 && BanderaEn(w.back()) == false) Registro(curva);
       }
       if (registros_) r_.transiciones.push_back(std::move(reg));
     }
@@ -549,7 +586,7 @@ class CRevisor {
            {"transición", "transiciones"});
     const long maximo = 5L * std::max(cintas, 0) + 4;
     for (size_t k : filas) {
-      const std::string linea = L(k);
+      const std::string_view linea = L(k);
       long campos =
           1 + static_cast<long>(std::count(linea.begin(), linea.end(), '\t'));
       if (!linea.empty() && linea.back() == '\t') --campos;
@@ -580,7 +617,7 @@ class CRevisor {
   }
 
   // Line k (from 0).
-  std::string L(size_t k) const { return lineas_.Linea(k); }
+  std::string_view L(size_t k) const { return lineas_.Linea(k); }
 
   const CLineasCompactas& lineas_;  // held by the caller
   const size_t cantidad_;
@@ -588,8 +625,8 @@ class CRevisor {
   mutable size_t etiquetaDe_ = static_cast<size_t>(-1);
   size_t i_ = 0;
   CRevision r_;
-  const bool registros_;         // whether ids and transitions are kept in r_
-  std::map<int, long> estados_;  // state id -> index of its first line
+  const bool registros_;  // whether ids and transitions are kept in r_
+  std::unordered_map<int, long> estados_;  // state id -> its first line
 };
 
 }  // namespace

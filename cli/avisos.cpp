@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/comun.h"
+#include "docs/tablaporid.h"
 #include "plataforma/archivo.h"
 #include "plataforma/texto.h"
 
@@ -71,9 +72,9 @@ std::string ValorDe(std::string_view linea) {
 
 // The number the loaders read from a value; *entero tells whether the whole
 // value is that number (digits after an optional sign, within int range).
-int NumeroDe(const std::string& v, bool* entero) {
+int NumeroDe(std::string_view v, bool* entero) {
   int usados;
-  const int n = EnteroDeTexto(CString(v), &usados);
+  const int n = EnteroDeTexto(CString(std::string(v)), &usados);
   const size_t signo = !v.empty() && (v[0] == '+' || v[0] == '-') ? 1 : 0;
   const size_t cifras = v.find_first_not_of('0', signo);
   // Not clamped: at most ten significant digits, and the same value back.
@@ -422,12 +423,13 @@ class CRevisor {
       const int id = NumeroEn(v[0]);
       if (v[0] >= 0) {
         if (registros_) r_.idsEstados.push_back(id);
-        auto [otro, nuevo] = estados_.emplace(id, v[0]);
-        if (!nuevo)
+        if (const long* otro = estados_.Buscar(id))
           Avisar(v[0], "el Id " + std::to_string(id) +
                            " ya es del estado de la línea " +
-                           std::to_string(otro->second + 1) +
+                           std::to_string(*otro + 1) +
                            ": las transiciones van a aquel");
+        else
+          estados_.Insertar(id, v[0]);
       }
       if (v[1] >= 0) {
         const std::string nombre = ValorDe(L(static_cast<size_t>(v[1])));
@@ -450,7 +452,7 @@ class CRevisor {
   }
 
   void IdDeEstado(long indice, int id) {
-    if (indice >= 0 && !estados_.count(id))
+    if (indice >= 0 && !estados_.Buscar(id))
       Avisar(indice, "ningún estado tiene el Id " + std::to_string(id) +
                          ": la transición queda sin ese estado");
   }
@@ -535,7 +537,8 @@ class CRevisor {
   // separator, output count and symbols.
   void Regla(long indice) {
     const std::string v = ValorDe(L(static_cast<size_t>(indice)));
-    std::vector<std::string> p;
+    std::vector<std::string_view>& p = tokens_;
+    p.clear();
     for (size_t i = 0; i < v.size();) {
       if (v[i] == ' ' || v[i] == '\t') {
         ++i;
@@ -543,7 +546,7 @@ class CRevisor {
       }
       size_t f = v.find_first_of(" \t", i);
       if (f == std::string::npos) f = v.size();
-      p.push_back(v.substr(i, f - i));
+      p.push_back(std::string_view(v).substr(i, f - i));
       i = f;
     }
     size_t k = 3;
@@ -625,8 +628,9 @@ class CRevisor {
   mutable size_t etiquetaDe_ = static_cast<size_t>(-1);
   size_t i_ = 0;
   CRevision r_;
-  const bool registros_;  // whether ids and transitions are kept in r_
-  std::unordered_map<int, long> estados_;  // state id -> its first line
+  const bool registros_;       // whether ids and transitions are kept in r_
+  CTablaPorId<long> estados_;  // state id -> its first line
+  std::vector<std::string_view> tokens_;  // of the rule Regla reads
 };
 
 }  // namespace

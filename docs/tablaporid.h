@@ -1,7 +1,7 @@
 // A map from element ids to values, for the lookups that link and number a
 // document of millions of elements.
 //
-// Open addressing in one array (linear probing, at most half full): a
+// Open addressing in one array (linear probing, at most 70% full): a
 // lookup costs one cache line where a hash node per entry costs two, and
 // the whole table takes about twice the entries' size, not a heap node each.
 //
@@ -28,7 +28,7 @@ class CTablaPorId {
 
   // Keeps v for id unless id already has a value (the first one stays).
   void Insertar(int id, const V& v) {
-    if (2 * (cantidad_ + 1) > casillas_.size()) Crecer();
+    if (Lleno(cantidad_ + 1)) Crecer();
     for (size_t i = Inicio(id);; i = (i + 1) & mascara_) {
       Casilla& c = casillas_[i];
       if (!c.ocupada) {
@@ -42,7 +42,7 @@ class CTablaPorId {
 
   // Room for n entries without growing.
   void Reservar(size_t n) {
-    while (2 * n > casillas_.size()) Crecer();
+    while (Lleno(n)) Crecer();
   }
 
   // Empty, with its memory released.
@@ -58,6 +58,8 @@ class CTablaPorId {
     bool ocupada;
     V valor;
   };
+
+  bool Lleno(size_t n) const { return 10 * n > 7 * casillas_.size(); }
 
   size_t Inicio(int id) const {
     const uint64_t h =

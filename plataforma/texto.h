@@ -62,6 +62,9 @@ class CLectorLineas {
   long long LineasLeidas() const { return leidas_; }
 
  private:
+  // Reads the next line into siguiente_ and returns it ("" at the end).
+  const CString& Tomar();
+
   CArchive* archivo_ = nullptr;
   const CStringList* lineas_ = nullptr;
   POSITION pos_ = nullptr;

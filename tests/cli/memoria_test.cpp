@@ -1,7 +1,8 @@
 // Peak memory of the commands whose output or input is large, measured on
 // the child process: automata holds no second copy of its description and
-// reads long expressions from standard input; definicion holds a finite
-// automaton of many transitions in a small multiple of its file's size.
+// reads long expressions from standard input; definicion holds a finite or
+// pushdown automaton of many transitions in a small multiple of its file's
+// size.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -128,24 +129,33 @@ TEST_F(Memoria, AutomataHoldsTheDescriptionOnce) {
   EXPECT_LE(host.kb, propio.kb * 6 / 5) << "library alone: " << propio.kb;
 }
 
-// A machine file of 10^5 transitions: the command (file check, document,
-// definition, output) peaks within 3.5 times the file's size beyond a fixed
-// base, and within what the library alone needs plus that base.
-TEST_F(Memoria, DefinicionInASmallMultipleOfTheFile) {
-  const std::string bytes = MaquinaDeTransiciones(false, 100000);
-  const std::string ruta = carpeta_.Escribir("maquina.txt", bytes);
-  CPico propio = Biblioteca([&] {
-    CStringList definicion;
-    RecuperaDefinicion(CString(ruta), &definicion);
-    return definicion.GetCount() > 100000;
-  });
-  ASSERT_EQ(propio.codigo, 0);
-  CPico host = Host({"definicion", ruta}, "/dev/null");
-  ASSERT_EQ(host.codigo, 0);
-  constexpr long long kBaseKb = 16 * 1024;
-  EXPECT_LE(host.kb, propio.kb + kBaseKb);
-  const long long archivoKb = static_cast<long long>(bytes.size()) / 1024;
-  EXPECT_LE(host.kb, kBaseKb + archivoKb * 7 / 2) << "file: " << archivoKb;
+// Machine files of 3 * 10^5 transitions, finite and pushdown: what the
+// command (file check, document, definition, output) needs beyond its peak
+// on a file of 100 transitions stays within 3 times the file's size (a
+// CStringList a label and a list node a symbol took it past 4), and the
+// command needs no more than the library alone plus a fixed base.
+TEST_F(Memoria, DefinicionWithinThreeTimesTheFile) {
+  for (bool pila : {false, true}) {
+    SCOPED_TRACE(pila ? "pushdown" : "finite");
+    const std::string bytes = MaquinaDeTransiciones(pila, 300000);
+    const std::string ruta = carpeta_.Escribir("maquina.txt", bytes);
+    const std::string chica =
+        carpeta_.Escribir("chica.txt", MaquinaDeTransiciones(pila, 100));
+    CPico propio = Biblioteca([&] {
+      CStringList definicion;
+      RecuperaDefinicion(CString(ruta), &definicion);
+      return definicion.GetCount() > 300000;
+    });
+    ASSERT_EQ(propio.codigo, 0);
+    CPico base = Host({"definicion", chica}, "/dev/null");
+    ASSERT_EQ(base.codigo, 0);
+    CPico host = Host({"definicion", ruta}, "/dev/null");
+    ASSERT_EQ(host.codigo, 0);
+    EXPECT_LE(host.kb, propio.kb + 16 * 1024);
+    const long long archivoKb = static_cast<long long>(bytes.size()) / 1024;
+    EXPECT_LE(host.kb - base.kb, 3 * archivoKb)
+        << "file: " << archivoKb << " KB, base: " << base.kb << " KB";
+  }
 }
 
 }  // namespace

@@ -22,13 +22,7 @@ namespace {
 // The blanks that CString::Trim takes off.
 bool EsBlanco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view RecortadoV(std::string_view s) {
-  while (!s.empty() && EsBlanco(s.front())) s.remove_prefix(1);
-  while (!s.empty() && EsBlanco(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string Recortado(std::string_view s) { return std::string(RecortadoV(s)); }
+std::string Recortado(std::string_view s) { return std::string(Recortada(s)); }
 
 // A label compared loosely: ASCII letters in lower case, the Spanish
 // accented letters (Windows-1252) without their accents, blanks trimmed and
@@ -51,7 +45,7 @@ std::string Normal(std::string_view s) {
     return t;
   }();
   std::string r;
-  for (char c : RecortadoV(s)) {
+  for (char c : Recortada(s)) {
     const char n = kTabla[static_cast<unsigned char>(c)];
     if (n) {
       r += n;
@@ -62,12 +56,9 @@ std::string Normal(std::string_view s) {
   return r;
 }
 
-// What the loaders take from a value line (ValorDeLinea): the text after
-// the first colon, or the whole line, trimmed.
+// What the loaders take from a value line (ValorDeLinea).
 std::string ValorDe(std::string_view linea) {
-  const size_t dos = linea.find(':');
-  return Recortado(dos == std::string_view::npos ? linea
-                                                 : linea.substr(dos + 1));
+  return std::string(VistaDelValor(linea));
 }
 
 // The number the loaders read from a value; *entero tells whether the whole

@@ -8,26 +8,6 @@
 #include "plataforma/archivo.h"
 #include "plataforma/texto.h"
 
-namespace {
-
-bool EsBlanco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view Recortado(std::string_view s) {
-  while (!s.empty() && EsBlanco(s.front())) s.remove_prefix(1);
-  while (!s.empty() && EsBlanco(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// As EtiquetaDeLinea: the text before the first colon, trimmed ("" without
-// one).
-std::string_view Etiqueta(std::string_view linea) {
-  const size_t dos = linea.find(':');
-  return dos == std::string_view::npos ? std::string_view()
-                                       : Recortado(linea.substr(0, dos));
-}
-
-}  // namespace
-
 bool PuedeLlevarLineasVisuales(const std::string& ruta) {
   CFile archivo(ruta.c_str(), CFile::modeRead);
   // The file's lines as the archive splits them, read in large pieces; a
@@ -65,6 +45,6 @@ bool PuedeLlevarLineasVisuales(const std::string& ruta) {
       EnteroDeTexto(ValorDeLinea(CString(std::string(linea))));
   const long long desde = 8 + 6 * (estados > 0 ? estados : 0);
   for (long long n = 2; Linea(&linea); ++n)
-    if (n >= desde && Etiqueta(linea) == "Posici\xF3n") return true;
+    if (n >= desde && VistaDeEtiqueta(linea) == "Posici\xF3n") return true;
   return false;
 }

@@ -13,16 +13,6 @@ bool EsBlancoC(char c) {
          c == '\r';
 }
 
-// ValorDeLinea without a copy: the text after the first colon, or the whole
-// line, trimmed.
-std::string_view VistaDelValor(std::string_view l) {
-  const size_t p = l.find(':');
-  if (p != std::string_view::npos) l.remove_prefix(p + 1);
-  while (!l.empty() && EsBlancoC(l.front())) l.remove_prefix(1);
-  while (!l.empty() && EsBlancoC(l.back())) l.remove_suffix(1);
-  return l;
-}
-
 int EnteroDeVista(std::string_view s, int* usados) {
   size_t i = 0;
   while (i < s.size() && EsBlancoC(s[i])) ++i;
@@ -43,15 +33,29 @@ int EnteroDeVista(std::string_view s, int* usados) {
 
 }  // namespace
 
+std::string_view Recortada(std::string_view l) {
+  while (!l.empty() && EsBlancoC(l.front())) l.remove_prefix(1);
+  while (!l.empty() && EsBlancoC(l.back())) l.remove_suffix(1);
+  return l;
+}
+
+std::string_view VistaDelValor(std::string_view l) {
+  const size_t p = l.find(':');
+  return Recortada(p == std::string_view::npos ? l : l.substr(p + 1));
+}
+
+std::string_view VistaDeEtiqueta(std::string_view l) {
+  const size_t p = l.find(':');
+  return p == std::string_view::npos ? std::string_view()
+                                     : Recortada(l.substr(0, p));
+}
+
 CString ValorDeLinea(const CString& linea) {
   return CString(std::string(VistaDelValor(linea.Std())));
 }
 
 CString EtiquetaDeLinea(const CString& linea) {
-  int p = linea.Find(':');
-  CString e = p < 0 ? CString() : linea.Left(p);
-  e.Trim();
-  return e;
+  return CString(std::string(VistaDeEtiqueta(linea.Std())));
 }
 
 int EnteroDeTexto(const CString& texto, int* usados) {

@@ -5,6 +5,7 @@
 #define TRAMORA_PLATAFORMA_TEXTO_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plataforma/archivo.h"
@@ -17,6 +18,11 @@ CString ValorDeLinea(const CString& linea);
 // The label of a line: the text before its first ':' ("" without one),
 // trimmed.
 CString EtiquetaDeLinea(const CString& linea);
+// The same as views into the line, without copies; and a text trimmed of
+// white space at both ends (the blanks CString::Trim takes off).
+std::string_view VistaDelValor(std::string_view linea);
+std::string_view VistaDeEtiqueta(std::string_view linea);
+std::string_view Recortada(std::string_view texto);
 
 // Decimal conversion of a number line or field: leading white space, an
 // optional sign, then the digits up to the first non-digit; 0 without

@@ -45,6 +45,7 @@ std::string Normal(std::string_view s) {
     return t;
   }();
   std::string r;
+  r.reserve(s.size());
   for (char c : Recortada(s)) {
     const char n = kTabla[static_cast<unsigned char>(c)];
     if (n) {
@@ -65,7 +66,7 @@ std::string ValorDe(std::string_view linea) {
 // value is that number (digits after an optional sign, within int range).
 int NumeroDe(std::string_view v, bool* entero) {
   int usados;
-  const int n = EnteroDeTexto(CString(std::string(v)), &usados);
+  const int n = EnteroDeVista(v, &usados);
   const size_t signo = !v.empty() && (v[0] == '+' || v[0] == '-') ? 1 : 0;
   const size_t cifras = v.find_first_not_of('0', signo);
   // Not clamped: at most ten significant digits, and the same value back.
@@ -295,7 +296,7 @@ class CRevisor {
   int NumeroEn(long indice) {
     if (indice < 0) return 0;
     bool entero;
-    int n = NumeroDe(ValorDe(L(static_cast<size_t>(indice))), &entero);
+    int n = NumeroDe(VistaDelValor(L(static_cast<size_t>(indice))), &entero);
     if (!entero)
       Avisar(indice, Cita(indice) + " no lleva un número entero: se lee como " +
                          std::to_string(n));
@@ -308,7 +309,7 @@ class CRevisor {
 
   bool BanderaEn(long indice) {
     if (indice < 0) return false;
-    const std::string v = ValorDe(L(static_cast<size_t>(indice)));
+    const std::string_view v = VistaDelValor(L(static_cast<size_t>(indice)));
     if (v != "Si" && v != "No")
       Avisar(indice, Cita(indice) + " no dice Si ni No: se lee como No");
     return v == "Si";

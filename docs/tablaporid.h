@@ -1,5 +1,5 @@
-// A map from element ids to values, for the lookups that link and number a
-// document of millions of elements.
+// A map from element ids (or element addresses) to values, for the lookups
+// that link and number a document of millions of elements.
 //
 // Open addressing in one array (linear probing, at most 70% full): a
 // lookup costs one cache line where a hash node per entry costs two, and
@@ -11,13 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
-template <class V>
+template <class V, class K = int>
 class CTablaPorId {
  public:
   // The value of id, or null.
-  const V* Buscar(int id) const {
+  const V* Buscar(K id) const {
     if (casillas_.empty()) return nullptr;
     for (size_t i = Inicio(id);; i = (i + 1) & mascara_) {
       const Casilla& c = casillas_[i];
@@ -27,7 +28,7 @@ class CTablaPorId {
   }
 
   // Keeps v for id unless id already has a value (the first one stays).
-  void Insertar(int id, const V& v) {
+  void Insertar(K id, const V& v) {
     if (Lleno(cantidad_ + 1)) Crecer();
     for (size_t i = Inicio(id);; i = (i + 1) & mascara_) {
       Casilla& c = casillas_[i];
@@ -54,16 +55,20 @@ class CTablaPorId {
 
  private:
   struct Casilla {
-    int id;
+    K id;
     bool ocupada;
     V valor;
   };
 
   bool Lleno(size_t n) const { return 10 * n > 7 * casillas_.size(); }
 
-  size_t Inicio(int id) const {
-    const uint64_t h =
-        static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15u;
+  size_t Inicio(K id) const {
+    uint64_t clave;
+    if constexpr (std::is_pointer_v<K>)
+      clave = reinterpret_cast<uintptr_t>(id);
+    else
+      clave = static_cast<uint32_t>(id);
+    const uint64_t h = clave * 0x9E3779B97F4A7C15u;
     return static_cast<size_t>(h >> 32) & mascara_;
   }
 

@@ -13,24 +13,6 @@ bool EsBlancoC(char c) {
          c == '\r';
 }
 
-int EnteroDeVista(std::string_view s, int* usados) {
-  size_t i = 0;
-  while (i < s.size() && EsBlancoC(s[i])) ++i;
-  bool negativo = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativo = s[i++] == '-';
-  // Accumulate as a magnitude up to one past INT_MAX, then clamp.
-  const long long tope = static_cast<long long>(INT_MAX) + 1;
-  long long v = 0;
-  size_t inicio = i;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    v = v * 10 + (s[i] - '0');
-    if (v > tope) v = tope;
-  }
-  if (usados) *usados = i > inicio ? static_cast<int>(i) : -1;
-  if (negativo) return static_cast<int>(-v);  // -tope is INT_MIN
-  return v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
-
 }  // namespace
 
 std::string_view Recortada(std::string_view l) {
@@ -56,6 +38,24 @@ CString ValorDeLinea(const CString& linea) {
 
 CString EtiquetaDeLinea(const CString& linea) {
   return CString(std::string(VistaDeEtiqueta(linea.Std())));
+}
+
+int EnteroDeVista(std::string_view s, int* usados) {
+  size_t i = 0;
+  while (i < s.size() && EsBlancoC(s[i])) ++i;
+  bool negativo = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negativo = s[i++] == '-';
+  // Accumulate as a magnitude up to one past INT_MAX, then clamp.
+  const long long tope = static_cast<long long>(INT_MAX) + 1;
+  long long v = 0;
+  size_t inicio = i;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    v = v * 10 + (s[i] - '0');
+    if (v > tope) v = tope;
+  }
+  if (usados) *usados = i > inicio ? static_cast<int>(i) : -1;
+  if (negativo) return static_cast<int>(-v);  // -tope is INT_MIN
+  return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
 int EnteroDeTexto(const CString& texto, int* usados) {

@@ -30,6 +30,7 @@ std::string_view Recortada(std::string_view texto);
 // (when given) receives the length read up to the last digit, or -1 when
 // there is no digit.
 int EnteroDeTexto(const CString& texto, int* usados = nullptr);
+int EnteroDeVista(std::string_view texto, int* usados = nullptr);
 
 // Reads text line by line, in the line kinds of the library's files:
 // ignored, value, number, flag, raw and trimmed. Past the end every line

@@ -45,6 +45,7 @@ void CProcesador::Inicializar(CDocAutomata* doc) {
   indiceEstados.clear();
   elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
+  estadosIndexados_ = kSinIndexar;
 }
 
 void CProcesador::ConstruirDefinicion() {
@@ -235,7 +236,21 @@ int CProcesador::IndiceDeEstado(int id) {
 }
 
 int CProcesador::IndiceDe(const CEstado* estado) {
-  return estado ? IndiceDeEstado(estado->GetId()) : -1;
+  if (!estado) return -1;
+  const unsigned long long cambios = CambiosDeLista::De(*elementos);
+  if (estadosIndexados_ != cambios) {
+    indicePorEstado_.Vaciar();
+    indicePorEstado_.Reservar(static_cast<size_t>(cantidadEstados));
+    for (CComponente* e : *elementos)
+      if (e->EsEstado())
+        indicePorEstado_.Insertar(static_cast<CEstado*>(e),
+                                  IndiceDeEstado(e->GetId()));
+    estadosIndexados_ = cambios;
+    indicePorId_.Vaciar();  // built again if an id is looked up
+    indicesIndexados_ = false;
+  }
+  const int* i = indicePorEstado_.Buscar(estado);
+  return i ? *i : IndiceDeEstado(estado->GetId());
 }
 
 CString CProcesador::ConcatenarSimbolos(const CStringList& lista) {
@@ -248,6 +263,7 @@ void CProcesador::PrepararIndiceEstados() {
   indiceEstados.assign(static_cast<size_t>(cantidadEstados), 0);
   elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
+  estadosIndexados_ = kSinIndexar;
 }
 
 CEstado* CProcesador::EstadoEn(int indice) {

@@ -145,6 +145,12 @@ class CProcesador {
   unsigned long long elementosIndexados_ = kSinIndexar;
   CTablaPorId<int> indicePorId_;
   bool indicesIndexados_ = false;
+  // IndiceDeEstado of each state's id, by the state itself: a transition's
+  // states are numbered without reading them. Built from indicePorId_ (then
+  // released) over the element list of that change count; kSinIndexar
+  // after each header.
+  CTablaPorId<int, const CEstado*> indicePorEstado_;
+  unsigned long long estadosIndexados_ = kSinIndexar;
 };
 
 class CProcesadorFinito : public CProcesador {

@@ -232,6 +232,7 @@ class CProcesadorAbierto : public CProcesadorFinito {
  public:
   using CProcesador::BuscarElemento;
   using CProcesador::ConcatenarSimbolos;
+  using CProcesador::IndiceDe;
   using CProcesador::IndiceDeEstado;
   using CProcesadorFinito::CProcesadorFinito;
   int Cantidad() const { return cantidadEstados; }
@@ -314,6 +315,19 @@ TEST(Procesador, IndexedLookupsAgreeWithScans) {
         }
       EXPECT_EQ(p.IndiceDeEstado(id), indice);
     }
+    // A state numbers as the first state of its id, also one outside the
+    // document and one whose list has changed since.
+    CEstado fuera;
+    fuera.SetId(static_cast<int>(azar() % 8));
+    estados.push_back(&fuera);
+    if (n > 0 && azar() % 2) {
+      CEstado* nuevo =
+          Estado(doc, static_cast<int>(azar() % 8), "n", false, false);
+      estados.push_back(nuevo);
+    }
+    for (CEstado* e : estados)
+      EXPECT_EQ(p.IndiceDe(e), p.IndiceDeEstado(e->GetId()));
+    EXPECT_EQ(p.IndiceDe(nullptr), -1);
   }
 }
 

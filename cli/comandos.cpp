@@ -334,8 +334,13 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
     arbol = LeerExpresion(texto, alfabeto);
   }
   int n = o.desde;
-  std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+  // Shared with the JSON lists, which are made only as they are printed.
+  std::shared_ptr<CVisualAF> a(arbol->GetAutomata(n));
   if (!a) throw CErrorCli{kSalidaUso, "la expresión no da ningún autómata", ""};
+  // Past this point the tree is only its text: it goes before the layout
+  // and the description are made, whose list cells take its place.
+  const std::string expresion = AUtf8(arbol->ToString());
+  arbol.reset();
   // The summary and the table need no positions: lay out only what is drawn,
   // saved, described or reported with its positions.
   const bool disponer = !o.imagen.dibujo.empty() || !o.imagen.guardar.empty() ||
@@ -344,30 +349,28 @@ void ComandoAutomata(const COpcionesAutomata& o, CSalida* salida) {
       disponer ? Disponer(a.get(), kMaquinaFinita, o.imagen.disposicion) : "";
   EscribirDibujo(a.get(), kMaquinaFinita, o.imagen);
 
-  // The description can run to millions of lines: it is kept once, in the
-  // form that will be written, and only when asked for.
-  const CStringList& lineas = *a->GetResultado();
+  // Every output streams: the text is written as it is made, and the JSON
+  // lists are made as they are printed. The description, which can run to
+  // millions of lines, is kept only in the automaton.
   salida->directa = !salida->json;
   if (!salida->json && o.descripcion) {
-    for (const CString& l : lineas) salida->Linea(AUtf8(l));
+    for (const CString& l : *a->GetResultado()) salida->Linea(AUtf8(l));
   } else if (!salida->json) {
-    salida->Linea("Expresión: " + AUtf8(arbol->ToString()));
+    salida->Linea("Expresión: " + expresion);
     for (const std::string& l : ResumenDeAutomata(a.get())) salida->Linea(l);
     salida->Linea("");
-    EscribirTabla(Tabla(a.get()),
-                  [&](const std::string& l) { salida->Linea(l); });
+    EscribirTabla(a.get(), [&](const std::string& l) { salida->Linea(l); });
   }
   if (!salida->json) return;
-  salida->datos.Con("expresion", CJson::Texto(AUtf8(arbol->ToString())))
-      .Con("estados", EstadosJson(a.get()))
-      .Con("transiciones", TransicionesJson(a.get()))
+  salida->datos.Con("expresion", CJson::Texto(expresion))
+      .Con("estados", EstadosJson(a))
+      .Con("transiciones", TransicionesJson(a))
       .Con("alfabeto", CJson::ListaTextos(SimbolosDeAutomata(a.get())))
       .Con("siguiente_estado", CJson::Numero(n))
       .Con("disposicion", CJson::Texto(disposicion))
       .Con("dibujo", TextoONulo(o.imagen.dibujo))
       .Con("guardado", TextoONulo(o.imagen.guardar));
-  if (o.descripcion)
-    salida->datos.Con("descripcion", CJson::ListaTextos(LineasUtf8(lineas)));
+  if (o.descripcion) salida->datos.Con("descripcion", DescripcionJson(a));
 }
 
 namespace {

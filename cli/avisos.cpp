@@ -28,14 +28,12 @@ std::string Recortado(std::string_view s) { return std::string(Recortada(s)); }
 // accented letters (Windows-1252) without their accents, blanks trimmed and
 // each run of blanks made one space. Hand-typed labels then still match.
 std::string Normal(std::string_view s) {
-  // Each byte as it is compared; 0 for a blank.
+  // Each byte other than a blank as it is compared.
   static const auto kTabla = [] {
     std::array<char, 256> t;
     for (int b = 0; b < 256; ++b) {
       char c = static_cast<char>(b);
-      t[b] = EsBlanco(c)              ? 0
-             : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a')
-                                      : c;
+      t[b] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
     const std::pair<unsigned char, char> kSinAcento[] = {
         {0xE1, 'a'}, {0xE9, 'e'}, {0xED, 'i'}, {0xF3, 'o'}, {0xFA, 'u'},
@@ -47,12 +45,10 @@ std::string Normal(std::string_view s) {
   std::string r;
   r.reserve(s.size());
   for (char c : Recortada(s)) {
-    const char n = kTabla[static_cast<unsigned char>(c)];
-    if (n) {
-      r += n;
-    } else if (r.back() != ' ') {  // not first: the text is trimmed
+    if (!EsBlanco(c))
+      r += kTabla[static_cast<unsigned char>(c)];
+    else if (r.back() != ' ')  // not first: the text is trimmed
       r += ' ';
-    }
   }
   return r;
 }

@@ -1,5 +1,6 @@
-// The expression parse tree: construction, builders, text, copy, dump and
-// destruction, then its conversion to a finite automaton. This file's
+// The expression parse tree: construction, builders, copy, dump and
+// destruction, then its conversion to a finite automaton (the text walk is
+// in expreg/texto.cpp). This file's
 // external interface is PTreeToken, declared in expreg/ptreetoken.h. Every
 // walk goes through the tree walker (expreg/recorrido.h), so a tree may be
 // nested as deeply as memory allows.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "expreg/recorrido.h"
+#include "expreg/texto.h"
 #include "plataforma/traza.h"
 #include "visualaf/visualaf.h"
 
@@ -42,101 +44,8 @@ PTreeToken* Ultimo(PTreeToken* t) {
   return static_cast<PTreeToken*>(t->hijos.GetTail());
 }
 
-// What a node of the text walk still writes once its first operand is done (a
-// "+" between two operands, a star or a closing parenthesis after them), and
-// the output length when its operands began, in one word: the length shifted
-// left by two bits over the kind of the closing. (One word moves through the
-// walk's stacks in one load and store.)
-enum Cierre { kNada, kMas, kAsterisco, kParentesis };
-typedef uint64_t Marca;
-Marca MarcaDe(size_t largo, Cierre c) { return uint64_t(largo) << 2 | c; }
-Cierre CierreDe(Marca m) { return static_cast<Cierre>(m & 3); }
-size_t LargoDe(Marca m) { return static_cast<size_t>(m >> 2); }
-
-// Writes the text of a tree at the end of a string, the root read as a node
-// of a given kind. Output-linear: the wrappers that print nothing around an
-// empty operand (the star, the parentheses) look at whether their operand
-// wrote anything, and take back their opening text if it did not.
-class CTexto : public CRecorrido<CTexto, Marca> {
- public:
-  CTexto(int tipoRaiz, std::string& salida)
-      : tipo_(tipoRaiz), salida_(salida) {}
-
-  // The root is read as the kind asked for, every other node as its own.
-  Marca PreVisita(PTreeToken* t, Marca, bool* parar) {
-    if (raizVista_) tipo_ = TipoDe(t);
-    raizVista_ = true;
-    const int n = t->hijos.GetCount();
-    Cierre c = kNada;
-    switch (tipo_) {
-      case SIMBOLO:
-        salida_ += t->token->valor.Std();
-        *parar = true;
-        break;
-      case EXPRESION:
-        if (n == 3) c = kMas;
-        break;
-      case FACTOR:
-        if (n == 2) c = kAsterisco;
-        if (n == 3) {
-          salida_ += '(';
-          c = kParentesis;
-        }
-        break;
-      default:
-        break;
-    }
-    return MarcaDe(salida_.size(), c);
-  }
-  // Sums and terms write their first and last child, factors the child in
-  // their middle (the first one without parentheses); the empty word,
-  // operators, START and nodes of the wrong size write nothing.
-  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
-    // The size read again rather than kept beside the kind: the two are
-    // then not loaded together from what was just stored apart.
-    const int n = t->hijos.GetCount();
-    bool dos = (tipo_ == EXPRESION && n == 3) || (tipo_ == TERMINO && n == 2);
-    bool uno = (n == 1 &&
-                (tipo_ == EXPRESION || tipo_ == TERMINO || tipo_ == FACTOR)) ||
-               (tipo_ == FACTOR && n == 2);
-    if (dos) {
-      operandos->push_back(Primero(t));
-      operandos->push_back(Ultimo(t));
-    } else if (uno) {
-      operandos->push_back(Primero(t));
-    } else if (tipo_ == FACTOR && n == 3) {
-      operandos->push_back(Hijo(t, 1));
-    }
-  }
-  void EntreOperandos(PTreeToken*, Marca pre, int) {
-    if (CierreDe(pre) == kMas) salida_ += '+';
-  }
-  Marca PostVisita(PTreeToken*, Marca, Marca pre, Marca*, int) {
-    if (CierreDe(pre) == kAsterisco && salida_.size() != LargoDe(pre))
-      salida_ += '*';
-    if (CierreDe(pre) == kParentesis) {
-      if (salida_.size() == LargoDe(pre))
-        salida_.pop_back();  // the operand printed nothing: no "("
-      else
-        salida_ += ')';
-    }
-    return pre;
-  }
-
- private:
-  int tipo_;  // of the node being entered
-  bool raizVista_ = false;
-  std::string& salida_;
-};
-
-void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
-  CTexto(tipo, salida).Recorrer(raiz, 0);
-}
-
 CString Texto(PTreeToken* raiz, int tipo) {
-  std::string salida;
-  EscribirTexto(raiz, tipo, salida);
-  return CString(std::move(salida));
+  return CString(TextoDeArbol(raiz, tipo));
 }
 
 }  // namespace

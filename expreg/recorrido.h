@@ -66,28 +66,34 @@ class CRecorrido {
   // VisitaCorta(t, padre): the result of a null operand, and of every node
   // once the walk stops.
   T VisitaCorta(PTreeToken*, T padre) { return padre; }
+  // Whether the walk meets the tree's nodes in falling address order rather
+  // than rising (see Adelantar).
+  static constexpr bool kMemoriaDescendente = false;
 
  protected:
   ~CRecorrido() = default;
   // Ends the walk: the nodes not yet entered get VisitaCorta.
-  void Terminar() { terminado_ = true; }
+  void Terminar() { restantes_ = 0; }
 
  private:
+  // A node whose operands are being walked. Its operands lie in operandos_
+  // from operandos on, in walking order, up to the end of operandos_
+  // whenever it is the top frame.
   struct Marco {
     PTreeToken* nodo;
     T padre;
     T pre;
-    size_t operandos;   // where its operands start in operandos_
-    size_t resultados;  // where its operands' results start in resultados_
+    size_t operandos;  // where its operands start in operandos_
+    size_t siguiente;  // the operand to walk next
   };
 
   D* Yo() { return static_cast<D*>(this); }
   void Entrar(PTreeToken* t, T padre);
+  static void Adelantar(PTreeToken* t);
 
   int64_t maximoVisitas_;
-  int64_t visitas_ = 0;
+  uint64_t restantes_ = 0;  // visits left in this walk
   bool agotado_ = false;
-  bool terminado_ = false;
   std::vector<Marco> pila_;
   std::vector<PTreeToken*> operandos_;
   std::vector<T> resultados_;
@@ -102,62 +108,77 @@ bool Comparten(PTreeToken* a, PTreeToken* b);
 // ---------------------------------------------------------------------------
 // Implementation
 
+// Nodes, tokens and list cells are carved from their pools in the order
+// they are built, and a walk in (or against) that order meets each pool's
+// blocks in rising (or falling) addresses, from several pools and several
+// runs of one pool at once, more runs than the processor follows by itself.
+// Each node entered fetches what lies a fixed distance further along its
+// own run and its first cell's: the nodes and cells the walk will reach a
+// few dozen visits later. A fetch is only a hint: a wrong guess costs a
+// line of memory traffic, and an address outside the pools is ignored.
+template <typename D, typename T>
+void CRecorrido<D, T>::Adelantar(PTreeToken* t) {
+  constexpr std::intptr_t kDistancia = 1536;
+  constexpr std::intptr_t kPaso =
+      D::kMemoriaDescendente ? -kDistancia : kDistancia;
+  auto Traer = [](const void* p) {
+    __builtin_prefetch(reinterpret_cast<const void*>(
+        reinterpret_cast<std::uintptr_t>(p) + kPaso));
+  };
+  Traer(t);
+  if (POSITION celda = t->hijos.GetHeadPosition()) Traer(celda);
+}
+
 // Visits t: pushes its frame and its operands, or, when it has none, leaves
 // its result on resultados_ at once.
 template <typename D, typename T>
 void CRecorrido<D, T>::Entrar(PTreeToken* t, T padre) {
-  if (t && !terminado_ && maximoVisitas_ >= 0 && visitas_ >= maximoVisitas_)
-    terminado_ = true;
-  if (!t || terminado_) {
+  if (!t || restantes_ == 0) {
     if (t) agotado_ = true;
     resultados_.push_back(Yo()->VisitaCorta(t, std::move(padre)));
     return;
   }
-  ++visitas_;
+  --restantes_;
+  Adelantar(t);
   bool parar = false;
   T pre = Yo()->PreVisita(t, padre, &parar);
   size_t inicio = operandos_.size();
   if (!parar) Yo()->Operandos(t, &operandos_);
-  size_t fin = operandos_.size();
-  if (fin == inicio) {
+  if (operandos_.size() == inicio) {
     resultados_.push_back(
         Yo()->PostVisita(t, std::move(padre), std::move(pre), nullptr, 0));
     return;
   }
-  // The operands are walked from the end of operandos_ backwards: reversed
-  // here, they are walked in order.
-  for (size_t i = inicio, j = fin; i + 1 < j; ++i, --j)
-    std::swap(operandos_[i], operandos_[j - 1]);
-  pila_.push_back(
-      Marco{t, std::move(padre), std::move(pre), inicio, resultados_.size()});
+  pila_.push_back(Marco{t, std::move(padre), std::move(pre), inicio, inicio});
 }
 
 template <typename D, typename T>
 T CRecorrido<D, T>::Recorrer(PTreeToken* raiz, T argumento) {
-  visitas_ = 0;
+  restantes_ =
+      maximoVisitas_ >= 0 ? static_cast<uint64_t>(maximoVisitas_) : UINT64_MAX;
   agotado_ = false;
-  terminado_ = false;
   pila_.clear();
   operandos_.clear();
   resultados_.clear();
   Entrar(raiz, std::move(argumento));
   while (!pila_.empty()) {
     Marco& m = pila_.back();
-    if (operandos_.size() > m.operandos) {
-      PTreeToken* siguiente = operandos_.back();
-      operandos_.pop_back();
-      int hechos = static_cast<int>(resultados_.size() - m.resultados);
+    if (m.siguiente < operandos_.size()) {
+      PTreeToken* siguiente = operandos_[m.siguiente];
+      int hechos = static_cast<int>(m.siguiente++ - m.operandos);
       if (hechos > 0) Yo()->EntreOperandos(m.nodo, m.pre, hechos);
       Entrar(siguiente, m.pre);
       continue;
     }
     Marco hecho = std::move(m);
     pila_.pop_back();
-    int cantidad = static_cast<int>(resultados_.size() - hecho.resultados);
+    operandos_.resize(hecho.operandos);
+    const size_t cantidad = hecho.siguiente - hecho.operandos;
+    const size_t desde = resultados_.size() - cantidad;
     T r = Yo()->PostVisita(hecho.nodo, std::move(hecho.padre),
-                           std::move(hecho.pre),
-                           resultados_.data() + hecho.resultados, cantidad);
-    resultados_.resize(hecho.resultados);
+                           std::move(hecho.pre), resultados_.data() + desde,
+                           static_cast<int>(cantidad));
+    resultados_.resize(desde);
     resultados_.push_back(std::move(r));
   }
   T r = std::move(resultados_.back());

@@ -43,7 +43,12 @@ int OperandosQueImprimen(PTreeToken* t, int tipo, PTreeToken* operandos[2]) {
 // The text so far, appended to.
 class CHaciaAdelante {
  public:
-  void Poner(const std::string& s) { texto_ += s; }
+  void Poner(const std::string& s) {
+    if (s.size() == 1)
+      texto_ += s[0];  // most symbols: no call out of line
+    else
+      texto_ += s;
+  }
   void Poner(char c) { texto_ += c; }
   void QuitarUltimo() { texto_.pop_back(); }
   size_t Largo() const { return texto_.size(); }
@@ -58,6 +63,7 @@ class CHaciaAdelante {
 class CHaciaAtras {
  public:
   void Poner(const std::string& s) {
+    if (s.size() == 1) return Poner(s[0]);
     if (s.size() > inicio_) Crecer(s.size());
     inicio_ -= s.size();
     std::memcpy(&buffer_[inicio_], s.data(), s.size());
@@ -111,6 +117,8 @@ template <bool kAlReves>
 class CTexto : public CRecorrido<CTexto<kAlReves>, Marca> {
  public:
   explicit CTexto(int tipoRaiz) : tipo_(tipoRaiz) {}
+  // Last operand first, a tree built bottom up is read from its end.
+  static constexpr bool kMemoriaDescendente = kAlReves;
 
   std::string Tomar() { return salida_.Tomar(); }
 

@@ -507,14 +507,18 @@ Regla ReglaDe(PTreeToken* t) {
 }
 
 // The node rules over the light form: a sum, concatenation or star combines
-// its operands' fragments once they are done.
-class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
+// its operands' fragments once they are done. A node's rule is worked out
+// once, on the way down, and is all that its frame keeps.
+class CConversion
+    : public CRecorrido<CConversion, CFormaLigera::Fragmento, Regla> {
  public:
   using Fragmento = CFormaLigera::Fragmento;
   CConversion(CFormaLigera& forma, int& n) : forma_(forma), n_(n) {}
 
+  Regla PreVisita(PTreeToken* t, Regla, bool*) { return regla_ = ReglaDe(t); }
+  // Asked right after the pre-visit of the same node.
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
-    switch (ReglaDe(t)) {
+    switch (regla_) {
       case kPaso:
         // A factor in parentheses passes its middle child on.
         operandos->push_back(t->hijos.GetCount() == 3 ? Hijo(t, 1)
@@ -532,8 +536,8 @@ class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
         break;
     }
   }
-  Fragmento PostVisita(PTreeToken* t, Fragmento, Fragmento, Fragmento* r, int) {
-    switch (ReglaDe(t)) {
+  Fragmento PostVisita(PTreeToken* t, Regla, Regla regla, Fragmento* r, int) {
+    switch (regla) {
       case kHoja:
         return forma_.Simbolo(
             TipoDe(t) == SIMBOLO ? &t->token->valor : &kSinSimbolo, n_);
@@ -552,19 +556,19 @@ class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
     }
   }
   // A missing child gives no automaton.
-  Fragmento VisitaCorta(PTreeToken*, Fragmento) { return Fragmento(); }
+  Fragmento VisitaCorta(PTreeToken*, Regla) { return Fragmento(); }
 
  private:
   CFormaLigera& forma_;
   int& n_;
+  Regla regla_ = kNula;  // of the node last entered
 };
 
 }  // namespace
 
 CVisualAF* PTreeToken::GetAutomata(int& n) {
   CFormaLigera forma;
-  CFormaLigera::Fragmento f =
-      CConversion(forma, n).Recorrer(this, CFormaLigera::Fragmento());
+  CFormaLigera::Fragmento f = CConversion(forma, n).Recorrer(this, kNula);
   return f.nulo ? nullptr : forma.Automata(f);
 }
 

@@ -3,7 +3,7 @@
 //
 // CRecorrido visits a tree depth first with a stack of its own, never by
 // recursion, so a tree may be nested as deeply as memory allows. A walk is a
-// class derived from CRecorrido<itself, T> that defines the visits it needs
+// class derived from CRecorrido<itself, T, A> that defines the visits it needs
 // (the others keep the defaults below); they are called directly, not
 // through virtual calls, so that the per-node cost stays that of the visits.
 // Each node
@@ -13,6 +13,9 @@
 //   pre = PreVisita(t, padre, &parar)        padre: the parent's pre result
 //   (operands, with EntreOperandos(t, pre, i) before each one but the first)
 //   r = PostVisita(t, padre, pre, resultados, cantidad)
+//
+// Results are of type T, what goes down (padre, pre) of type A, T unless
+// said otherwise; a walk whose A is not T defines PostVisita and VisitaCorta.
 //
 // The operands of a node are its children unless Operandos says otherwise
 // (the syntax leaves of a node, say, may be left out); it is asked right
@@ -30,7 +33,7 @@
 
 #include "expreg/ptreetoken.h"
 
-template <typename D, typename T>
+template <typename D, typename T, typename A = T>
 class CRecorrido {
  public:
   // No budget: every node is visited.
@@ -43,7 +46,7 @@ class CRecorrido {
 
   // Walks the tree rooted at raiz (which may be null) with argumento as the
   // parent's result of the root; the root's post-visit result.
-  T Recorrer(PTreeToken* raiz, T argumento);
+  T Recorrer(PTreeToken* raiz, A argumento);
 
   // Whether the last walk left nodes unvisited (budget spent or Terminar).
   bool Agotado() const { return agotado_; }
@@ -52,20 +55,20 @@ class CRecorrido {
 
   // PreVisita(t, padre, &parar): before the operands. Setting *parar skips
   // them: the post-visit then gets none.
-  T PreVisita(PTreeToken*, T padre, bool*) { return padre; }
+  A PreVisita(PTreeToken*, A padre, bool*) { return padre; }
   // PostVisita(t, padre, pre, resultados, cantidad): after the operands,
   // with their results in order.
-  T PostVisita(PTreeToken*, T, T pre, T*, int) { return pre; }
+  T PostVisita(PTreeToken*, A, A pre, T*, int) { return pre; }
   // EntreOperandos(t, pre, indice): between two operands, before the one at
   // indice (1 on).
-  void EntreOperandos(PTreeToken*, T, int) {}
+  void EntreOperandos(PTreeToken*, A, int) {}
   // The operands of t, appended in walking order: by default its children.
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
     for (void* h : t->hijos) operandos->push_back(static_cast<PTreeToken*>(h));
   }
   // VisitaCorta(t, padre): the result of a null operand, and of every node
   // once the walk stops.
-  T VisitaCorta(PTreeToken*, T padre) { return padre; }
+  T VisitaCorta(PTreeToken*, A padre) { return padre; }
   // Whether the walk meets the tree's nodes in falling address order rather
   // than rising (see Adelantar).
   static constexpr bool kMemoriaDescendente = false;
@@ -81,14 +84,14 @@ class CRecorrido {
   // whenever it is the top frame.
   struct Marco {
     PTreeToken* nodo;
-    T padre;
-    T pre;
+    A padre;
+    A pre;
     size_t operandos;  // where its operands start in operandos_
     size_t siguiente;  // the operand to walk next
   };
 
   D* Yo() { return static_cast<D*>(this); }
-  void Entrar(PTreeToken* t, T padre);
+  void Entrar(PTreeToken* t, A padre);
   static void Adelantar(PTreeToken* t);
 
   int64_t maximoVisitas_;
@@ -116,8 +119,8 @@ bool Comparten(PTreeToken* a, PTreeToken* b);
 // own run and its first cell's: the nodes and cells the walk will reach a
 // few dozen visits later. A fetch is only a hint: a wrong guess costs a
 // line of memory traffic, and an address outside the pools is ignored.
-template <typename D, typename T>
-void CRecorrido<D, T>::Adelantar(PTreeToken* t) {
+template <typename D, typename T, typename A>
+void CRecorrido<D, T, A>::Adelantar(PTreeToken* t) {
   constexpr std::intptr_t kDistancia = 1536;
   constexpr std::intptr_t kPaso =
       D::kMemoriaDescendente ? -kDistancia : kDistancia;
@@ -131,8 +134,8 @@ void CRecorrido<D, T>::Adelantar(PTreeToken* t) {
 
 // Visits t: pushes its frame and its operands, or, when it has none, leaves
 // its result on resultados_ at once.
-template <typename D, typename T>
-void CRecorrido<D, T>::Entrar(PTreeToken* t, T padre) {
+template <typename D, typename T, typename A>
+void CRecorrido<D, T, A>::Entrar(PTreeToken* t, A padre) {
   if (!t || restantes_ == 0) {
     if (t) agotado_ = true;
     resultados_.push_back(Yo()->VisitaCorta(t, std::move(padre)));
@@ -141,7 +144,7 @@ void CRecorrido<D, T>::Entrar(PTreeToken* t, T padre) {
   --restantes_;
   Adelantar(t);
   bool parar = false;
-  T pre = Yo()->PreVisita(t, padre, &parar);
+  A pre = Yo()->PreVisita(t, padre, &parar);
   size_t inicio = operandos_.size();
   if (!parar) Yo()->Operandos(t, &operandos_);
   if (operandos_.size() == inicio) {
@@ -152,8 +155,8 @@ void CRecorrido<D, T>::Entrar(PTreeToken* t, T padre) {
   pila_.push_back(Marco{t, std::move(padre), std::move(pre), inicio, inicio});
 }
 
-template <typename D, typename T>
-T CRecorrido<D, T>::Recorrer(PTreeToken* raiz, T argumento) {
+template <typename D, typename T, typename A>
+T CRecorrido<D, T, A>::Recorrer(PTreeToken* raiz, A argumento) {
   restantes_ =
       maximoVisitas_ >= 0 ? static_cast<uint64_t>(maximoVisitas_) : UINT64_MAX;
   agotado_ = false;

@@ -1,6 +1,9 @@
-// The node queries built on the tree walker. This file's external interface
-// is Nodos and Comparten, declared in expreg/recorrido.h (internal).
+// The node queries built on the tree walker, and the queries the walks ask
+// of a node. This file's external interface is declared in
+// expreg/recorrido.h (internal).
 #include "expreg/recorrido.h"
+
+#include <functional>
 
 namespace {
 
@@ -49,4 +52,53 @@ bool Comparten(PTreeToken* a, PTreeToken* b) {
   CBusqueda busqueda(deA);
   busqueda.Recorrer(b, 0);
   return busqueda.encontrado;
+}
+
+int OperandosQueImprimen(PTreeToken* t, int tipo, PTreeToken* operandos[2]) {
+  const int n = t->hijos.GetCount();
+  if ((tipo == EXPRESION && n == 3) || (tipo == TERMINO && n == 2)) {
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
+    operandos[1] = static_cast<PTreeToken*>(t->hijos.GetTail());
+    return 2;
+  }
+  if ((n == 1 && (tipo == EXPRESION || tipo == TERMINO || tipo == FACTOR)) ||
+      (tipo == FACTOR && n == 2)) {
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
+    return 1;
+  }
+  if (tipo == FACTOR && n == 3) {
+    POSITION pos = t->hijos.GetHeadPosition();
+    t->hijos.GetNext(pos);
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetAt(pos));
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+// The node that a run of one-operand nodes from t leads to (t itself when
+// it has none or two), or null past a few dozen nodes or at a null operand.
+// With hastaHoja, the first of two operands is followed too, down to a node
+// with none.
+PTreeToken* Bajar(PTreeToken* t, bool hastaHoja) {
+  for (int i = 0; t && i < 64; ++i) {
+    PTreeToken* o[2];
+    int n = OperandosQueImprimen(t, t->token ? t->token->tipo : -1, o);
+    if (n == 0 || (n == 2 && !hastaHoja)) return t;
+    t = o[0];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool PrimeroAntes(PTreeToken* raiz, Hasta hasta) {
+  PTreeToken* t = Bajar(raiz, false);
+  PTreeToken* o[2];
+  if (!t || OperandosQueImprimen(t, t->token ? t->token->tipo : -1, o) != 2)
+    return false;
+  PTreeToken* primero = Bajar(o[0], false);
+  PTreeToken* ultimo = Bajar(o[1], hasta == Hasta::kHoja);
+  return primero && ultimo && std::less<PTreeToken*>()(primero, ultimo);
 }

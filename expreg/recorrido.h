@@ -69,9 +69,8 @@ class CRecorrido {
   // VisitaCorta(t, padre): the result of a null operand, and of every node
   // once the walk stops.
   T VisitaCorta(PTreeToken*, A padre) { return padre; }
-  // Whether the walk meets the tree's nodes in falling address order rather
-  // than rising (see Adelantar).
-  static constexpr bool kMemoriaDescendente = false;
+  // Whether Operandos gives a node's operands last first (see Adelantar).
+  static constexpr bool kUltimoAPrimero = false;
 
  protected:
   ~CRecorrido() = default;
@@ -92,10 +91,11 @@ class CRecorrido {
 
   D* Yo() { return static_cast<D*>(this); }
   void Entrar(PTreeToken* t, A padre);
-  static void Adelantar(PTreeToken* t);
+  void Adelantar(PTreeToken* t) const;
 
   int64_t maximoVisitas_;
-  uint64_t restantes_ = 0;  // visits left in this walk
+  uint64_t restantes_ = 0;      // visits left in this walk
+  std::intptr_t adelanto_ = 0;  // how far ahead Adelantar fetches, in bytes
   bool agotado_ = false;
   std::vector<Marco> pila_;
   std::vector<PTreeToken*> operandos_;
@@ -108,25 +108,42 @@ std::unordered_set<PTreeToken*> Nodos(PTreeToken* raiz);
 // True when the two trees share a node.
 bool Comparten(PTreeToken* a, PTreeToken* b);
 
+// The operands that print for a node read as kind tipo, first to last: sums
+// and terms print their first and last child, factors the child in their
+// middle (the first one without parentheses); the empty word, operators,
+// START and nodes of the wrong size print nothing. Returns how many (0 to
+// 2).
+int OperandosQueImprimen(PTreeToken* t, int tipo, PTreeToken* operandos[2]);
+
+// How a tree lies in memory near its root. Going down from raiz through
+// nodes of one printing operand, at the first node of two: whether its
+// first operand, past nodes of one operand, lies before its last operand
+// past nodes of one operand (kNucleo), or before the last operand's first
+// leaf (kHoja). False when no such node is met within a few dozen nodes.
+enum class Hasta { kNucleo, kHoja };
+bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
+
 // ---------------------------------------------------------------------------
 // Implementation
 
 // Nodes, tokens and list cells are carved from their pools in the order
-// they are built, and a walk in (or against) that order meets each pool's
-// blocks in rising (or falling) addresses, from several pools and several
-// runs of one pool at once, more runs than the processor follows by itself.
-// Each node entered fetches what lies a fixed distance further along its
-// own run and its first cell's: the nodes and cells the walk will reach a
-// few dozen visits later. A fetch is only a hint: a wrong guess costs a
-// line of memory traffic, and an address outside the pools is ignored.
+// they are built, and a walk meets each pool's blocks in rising or falling
+// addresses, from several pools and several runs of one pool at once, more
+// runs than the processor follows by itself. Each node entered fetches what
+// lies a fixed distance further along its own run and its first cell's:
+// the nodes and cells the walk will reach a few dozen visits later. Which
+// way is further is read from the tree near the root once per walk: a node
+// is built after its operands, so the walk moves up through memory when a
+// node's first operand was built before its last one and the walk takes
+// the first one first, or when neither holds. A fetch is only a hint: a
+// wrong guess costs a line of memory traffic, and an address outside the
+// pools is ignored.
 template <typename D, typename T, typename A>
-void CRecorrido<D, T, A>::Adelantar(PTreeToken* t) {
-  constexpr std::intptr_t kDistancia = 1536;
-  constexpr std::intptr_t kPaso =
-      D::kMemoriaDescendente ? -kDistancia : kDistancia;
-  auto Traer = [](const void* p) {
+void CRecorrido<D, T, A>::Adelantar(PTreeToken* t) const {
+  const std::intptr_t paso = adelanto_;
+  auto Traer = [paso](const void* p) {
     __builtin_prefetch(reinterpret_cast<const void*>(
-        reinterpret_cast<std::uintptr_t>(p) + kPaso));
+        reinterpret_cast<std::uintptr_t>(p) + paso));
   };
   Traer(t);
   if (POSITION celda = t->hijos.GetHeadPosition()) Traer(celda);
@@ -160,6 +177,10 @@ T CRecorrido<D, T, A>::Recorrer(PTreeToken* raiz, A argumento) {
   restantes_ =
       maximoVisitas_ >= 0 ? static_cast<uint64_t>(maximoVisitas_) : UINT64_MAX;
   agotado_ = false;
+  constexpr std::intptr_t kDistancia = 1536;
+  adelanto_ = raiz && PrimeroAntes(raiz, Hasta::kNucleo) != D::kUltimoAPrimero
+                  ? kDistancia
+                  : -kDistancia;
   pila_.clear();
   operandos_.clear();
   resultados_.clear();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,31 +13,6 @@
 namespace {
 
 int TipoDe(const PTreeToken* t) { return t->token ? t->token->tipo : -1; }
-
-// The operands that print for a node read as kind tipo, first to last: sums
-// and terms print their first and last child, factors the child in their
-// middle (the first one without parentheses); the empty word, operators,
-// START and nodes of the wrong size print nothing. Returns how many.
-int OperandosQueImprimen(PTreeToken* t, int tipo, PTreeToken* operandos[2]) {
-  const int n = t->hijos.GetCount();
-  if ((tipo == EXPRESION && n == 3) || (tipo == TERMINO && n == 2)) {
-    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
-    operandos[1] = static_cast<PTreeToken*>(t->hijos.GetTail());
-    return 2;
-  }
-  if ((n == 1 && (tipo == EXPRESION || tipo == TERMINO || tipo == FACTOR)) ||
-      (tipo == FACTOR && n == 2)) {
-    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
-    return 1;
-  }
-  if (tipo == FACTOR && n == 3) {
-    POSITION pos = t->hijos.GetHeadPosition();
-    t->hijos.GetNext(pos);
-    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetAt(pos));
-    return 1;
-  }
-  return 0;
-}
 
 // The text so far, appended to.
 class CHaciaAdelante {
@@ -117,8 +91,7 @@ template <bool kAlReves>
 class CTexto : public CRecorrido<CTexto<kAlReves>, Marca> {
  public:
   explicit CTexto(int tipoRaiz) : tipo_(tipoRaiz) {}
-  // Last operand first, a tree built bottom up is read from its end.
-  static constexpr bool kMemoriaDescendente = kAlReves;
+  static constexpr bool kUltimoAPrimero = kAlReves;
 
   std::string Tomar() { return salida_.Tomar(); }
 
@@ -186,36 +159,15 @@ class CTexto : public CRecorrido<CTexto<kAlReves>, Marca> {
   std::conditional_t<kAlReves, CHaciaAtras, CHaciaAdelante> salida_;
 };
 
-// The node that a run of one-operand nodes from t leads to (t itself when
-// it has none or several), or null past kPasos nodes or at a null operand.
-// With hastaHoja, the first operand is followed until a node with none.
-constexpr int kPasos = 64;
-PTreeToken* Bajar(PTreeToken* t, bool hastaHoja) {
-  for (int i = 0; t && i < kPasos; ++i) {
-    PTreeToken* o[2];
-    int n = OperandosQueImprimen(t, TipoDe(t), o);
-    if (n == 0 || (n == 2 && !hastaHoja)) return t;
-    t = o[0];
-  }
-  return nullptr;
-}
-
 // A tree built bottom up, each operand whole before the next (as a reader
 // and the builders called in postfix order build them), lies in memory
 // with every node after its operands and the last operand after the first:
 // taken last operand first, the walk reads it in falling address order,
 // which the processor fetches ahead of the walk. A tree built otherwise
 // (level by level, or a parent before its later operands) reads better
-// first operand first. The first node of two operands near the root
-// decides: bottom up when its first operand's first node of substance lies
-// before the first leaf of its last operand.
+// first operand first.
 bool DeAbajoArriba(PTreeToken* raiz) {
-  PTreeToken* t = Bajar(raiz, false);
-  PTreeToken* o[2];
-  if (!t || OperandosQueImprimen(t, TipoDe(t), o) != 2) return false;
-  PTreeToken* primero = Bajar(o[0], false);
-  PTreeToken* hoja = Bajar(o[1], true);
-  return primero && hoja && std::less<PTreeToken*>()(primero, hoja);
+  return PrimeroAntes(raiz, Hasta::kHoja);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ void TrazarBorrado(PTreeToken* t) {
 // The subtrees below a node, each node traced and its token destroyed on
 // the way down, in the order of a recursive destruction, and released on
 // the way up, once detached from its children.
-class CDestruccion : public CRecorrido<CDestruccion, int> {
+class CDestruccion : public CRecorrido<CDestruccion, SinResultado, int> {
  public:
   explicit CDestruccion(PTreeToken* raiz) : raiz_(raiz) {}
 
@@ -104,13 +104,13 @@ class CDestruccion : public CRecorrido<CDestruccion, int> {
     t->token = nullptr;
     return 0;
   }
-  int PostVisita(PTreeToken* t, int, int, int*, int) {
+  SinResultado PostVisita(PTreeToken* t, int, int, SinResultado*, int) {
     t->hijos.RemoveAll();
-    if (t == raiz_) return 0;
+    if (t == raiz_) return {};
     liberado = t;
     delete t;
     liberado = nullptr;
-    return 0;
+    return {};
   }
 
  private:
@@ -159,7 +159,7 @@ class CClonado : public CRecorrido<CClonado, PTreeToken*> {
 
 // One trace line per node, indented by its level; null children are
 // skipped.
-class CVolcado : public CRecorrido<CVolcado, int> {
+class CVolcado : public CRecorrido<CVolcado, SinResultado, int> {
  public:
   int PreVisita(PTreeToken* t, int sangria, bool*) {
     linea_ = CString('\t', sangria > 0 ? sangria : 0);

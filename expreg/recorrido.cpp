@@ -8,7 +8,7 @@
 namespace {
 
 // Collects every node once; a node met again is not walked again.
-class CNodos : public CRecorrido<CNodos, int> {
+class CNodos : public CRecorrido<CNodos, SinResultado, int> {
  public:
   std::unordered_set<PTreeToken*> nodos;
 
@@ -19,7 +19,7 @@ class CNodos : public CRecorrido<CNodos, int> {
 };
 
 // Walks a tree until it meets one of the given nodes.
-class CBusqueda : public CRecorrido<CBusqueda, int> {
+class CBusqueda : public CRecorrido<CBusqueda, SinResultado, int> {
  public:
   explicit CBusqueda(const std::unordered_set<PTreeToken*>& buscados)
       : buscados_(buscados) {}
@@ -52,27 +52,6 @@ bool Comparten(PTreeToken* a, PTreeToken* b) {
   CBusqueda busqueda(deA);
   busqueda.Recorrer(b, 0);
   return busqueda.encontrado;
-}
-
-int OperandosQueImprimen(PTreeToken* t, int tipo, PTreeToken* operandos[2]) {
-  const int n = t->hijos.GetCount();
-  if ((tipo == EXPRESION && n == 3) || (tipo == TERMINO && n == 2)) {
-    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
-    operandos[1] = static_cast<PTreeToken*>(t->hijos.GetTail());
-    return 2;
-  }
-  if ((n == 1 && (tipo == EXPRESION || tipo == TERMINO || tipo == FACTOR)) ||
-      (tipo == FACTOR && n == 2)) {
-    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
-    return 1;
-  }
-  if (tipo == FACTOR && n == 3) {
-    POSITION pos = t->hijos.GetHeadPosition();
-    t->hijos.GetNext(pos);
-    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetAt(pos));
-    return 1;
-  }
-  return 0;
 }
 
 namespace {

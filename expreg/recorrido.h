@@ -15,7 +15,8 @@
 //   r = PostVisita(t, padre, pre, resultados, cantidad)
 //
 // Results are of type T, what goes down (padre, pre) of type A, T unless
-// said otherwise; a walk whose A is not T defines PostVisita and VisitaCorta.
+// said otherwise. When T is an empty type (SinResultado) the results are not
+// kept: PostVisita gets a null array with the number of operands walked.
 //
 // The operands of a node are its children unless Operandos says otherwise
 // (the syntax leaves of a node, say, may be left out); it is asked right
@@ -27,11 +28,15 @@
 #define TRAMORA_EXPREG_RECORRIDO_H_
 
 #include <cstdint>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "expreg/ptreetoken.h"
+
+// The result of a walk that keeps none.
+struct SinResultado {};
 
 template <typename D, typename T, typename A = T>
 class CRecorrido {
@@ -58,7 +63,7 @@ class CRecorrido {
   A PreVisita(PTreeToken*, A padre, bool*) { return padre; }
   // PostVisita(t, padre, pre, resultados, cantidad): after the operands,
   // with their results in order.
-  T PostVisita(PTreeToken*, A, A pre, T*, int) { return pre; }
+  T PostVisita(PTreeToken*, A, A pre, T*, int) { return Como(std::move(pre)); }
   // EntreOperandos(t, pre, indice): between two operands, before the one at
   // indice (1 on).
   void EntreOperandos(PTreeToken*, A, int) {}
@@ -68,7 +73,7 @@ class CRecorrido {
   }
   // VisitaCorta(t, padre): the result of a null operand, and of every node
   // once the walk stops.
-  T VisitaCorta(PTreeToken*, A padre) { return padre; }
+  T VisitaCorta(PTreeToken*, A padre) { return Como(std::move(padre)); }
   // Whether Operandos gives a node's operands last first (see Adelantar).
   static constexpr bool kUltimoAPrimero = false;
 
@@ -90,7 +95,17 @@ class CRecorrido {
   };
 
   D* Yo() { return static_cast<D*>(this); }
+  // What goes down as a result, where it can be one.
+  static T Como(A a) {
+    if constexpr (std::is_convertible_v<A, T>)
+      return a;
+    else
+      return T();
+  }
   void Entrar(PTreeToken* t, A padre);
+  void Guardar(T r) {
+    if constexpr (kResultados) resultados_.push_back(std::move(r));
+  }
   void Adelantar(PTreeToken* t) const;
 
   int64_t maximoVisitas_;
@@ -99,7 +114,8 @@ class CRecorrido {
   bool agotado_ = false;
   std::vector<Marco> pila_;
   std::vector<PTreeToken*> operandos_;
-  std::vector<T> resultados_;
+  static constexpr bool kResultados = !std::is_empty_v<T>;
+  std::vector<T> resultados_;  // empty when not kResultados
 };
 
 // Every node of the tree, each once (shared nodes and cycles included).
@@ -113,7 +129,27 @@ bool Comparten(PTreeToken* a, PTreeToken* b);
 // middle (the first one without parentheses); the empty word, operators,
 // START and nodes of the wrong size print nothing. Returns how many (0 to
 // 2).
-int OperandosQueImprimen(PTreeToken* t, int tipo, PTreeToken* operandos[2]);
+inline int OperandosQueImprimen(PTreeToken* t, int tipo,
+                                PTreeToken* operandos[2]) {
+  const int n = t->hijos.GetCount();
+  if ((tipo == EXPRESION && n == 3) || (tipo == TERMINO && n == 2)) {
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
+    operandos[1] = static_cast<PTreeToken*>(t->hijos.GetTail());
+    return 2;
+  }
+  if ((n == 1 && (tipo == EXPRESION || tipo == TERMINO || tipo == FACTOR)) ||
+      (tipo == FACTOR && n == 2)) {
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
+    return 1;
+  }
+  if (tipo == FACTOR && n == 3) {
+    POSITION pos = t->hijos.GetHeadPosition();
+    t->hijos.GetNext(pos);
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetAt(pos));
+    return 1;
+  }
+  return 0;
+}
 
 // How a tree lies in memory near its root. Going down from raiz through
 // nodes of one printing operand, at the first node of two: whether its
@@ -155,7 +191,7 @@ template <typename D, typename T, typename A>
 void CRecorrido<D, T, A>::Entrar(PTreeToken* t, A padre) {
   if (!t || restantes_ == 0) {
     if (t) agotado_ = true;
-    resultados_.push_back(Yo()->VisitaCorta(t, std::move(padre)));
+    Guardar(Yo()->VisitaCorta(t, std::move(padre)));
     return;
   }
   --restantes_;
@@ -165,8 +201,7 @@ void CRecorrido<D, T, A>::Entrar(PTreeToken* t, A padre) {
   size_t inicio = operandos_.size();
   if (!parar) Yo()->Operandos(t, &operandos_);
   if (operandos_.size() == inicio) {
-    resultados_.push_back(
-        Yo()->PostVisita(t, std::move(padre), std::move(pre), nullptr, 0));
+    Guardar(Yo()->PostVisita(t, std::move(padre), std::move(pre), nullptr, 0));
     return;
   }
   pila_.push_back(Marco{t, std::move(padre), std::move(pre), inicio, inicio});
@@ -198,13 +233,15 @@ T CRecorrido<D, T, A>::Recorrer(PTreeToken* raiz, A argumento) {
     pila_.pop_back();
     operandos_.resize(hecho.operandos);
     const size_t cantidad = hecho.siguiente - hecho.operandos;
-    const size_t desde = resultados_.size() - cantidad;
+    const size_t desde = resultados_.size() - (kResultados ? cantidad : 0);
     T r = Yo()->PostVisita(hecho.nodo, std::move(hecho.padre),
-                           std::move(hecho.pre), resultados_.data() + desde,
+                           std::move(hecho.pre),
+                           kResultados ? resultados_.data() + desde : nullptr,
                            static_cast<int>(cantidad));
-    resultados_.resize(desde);
-    resultados_.push_back(std::move(r));
+    if (kResultados) resultados_.resize(desde);
+    Guardar(std::move(r));
   }
+  if constexpr (!kResultados) return T();
   T r = std::move(resultados_.back());
   resultados_.clear();
   return r;

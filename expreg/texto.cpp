@@ -88,7 +88,7 @@ size_t LargoDe(Marca m) { return static_cast<size_t>(m >> 2); }
 // first (kAlReves), every piece goes before the text so far: the closing
 // text of a node before its operands, the opening one after them.
 template <bool kAlReves>
-class CTexto : public CRecorrido<CTexto<kAlReves>, Marca> {
+class CTexto : public CRecorrido<CTexto<kAlReves>, SinResultado, Marca> {
  public:
   explicit CTexto(int tipoRaiz) : tipo_(tipoRaiz) {}
   static constexpr bool kUltimoAPrimero = kAlReves;
@@ -134,7 +134,7 @@ class CTexto : public CRecorrido<CTexto<kAlReves>, Marca> {
   void EntreOperandos(PTreeToken*, Marca pre, int) {
     if (CierreDe(pre) == kMas) salida_.Poner('+');
   }
-  Marca PostVisita(PTreeToken*, Marca, Marca pre, Marca*, int) {
+  SinResultado PostVisita(PTreeToken*, Marca, Marca pre, SinResultado*, int) {
     const bool nada = salida_.Largo() == LargoDe(pre);  // from the operand
     switch (CierreDe(pre)) {
       case kAsterisco:
@@ -150,7 +150,7 @@ class CTexto : public CRecorrido<CTexto<kAlReves>, Marca> {
       default:
         break;
     }
-    return pre;
+    return {};
   }
 
  private:

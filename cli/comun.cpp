@@ -89,8 +89,8 @@ CJson& CJson::Agregar(CJson valor) {
 
 namespace {
 
-void EscaparJson(const std::string& s, std::string* salida) {
-  *salida += '"';
+// The characters of a JSON string, without its quotes.
+void EscaparEn(const std::string& s, std::string* salida) {
   for (unsigned char c : Utf8Saneado(s)) {
     switch (c) {
       case '"':
@@ -118,22 +118,59 @@ void EscaparJson(const std::string& s, std::string* salida) {
         }
     }
   }
+}
+
+void EscaparJson(const std::string& s, std::string* salida) {
+  *salida += '"';
+  EscaparEn(s, salida);
   *salida += '"';
 }
 
 }  // namespace
 
+// The text made so far; when it goes to a stream, it is handed over in
+// blocks as lists grow, so a long list is never held as text.
+struct CJson::Destino {
+  std::string texto;
+  std::FILE* archivo = nullptr;
+  void Vaciar() {
+    if (!archivo || texto.size() < (64u << 10)) return;
+    std::fwrite(texto.data(), 1, texto.size(), archivo);
+    texto.clear();
+  }
+};
+
+CJson CJson::ListaDiferida(Generador generar) {
+  CJson j(kLista);
+  j.generar_ = std::move(generar);
+  return j;
+}
+
+CJson CJson::TextoDiferido(Partes partes) {
+  CJson j(kTexto);
+  j.partes_ = std::move(partes);
+  return j;
+}
+
 // The values are built by the host itself, a few levels deep, so plain
 // recursion is bounded here.
-void CJson::SerializarEn(std::string* salida, int nivel) const {
-  const std::string sangria(static_cast<size_t>(2 * (nivel + 1)), ' ');
-  const std::string cierre(static_cast<size_t>(2 * nivel), ' ');
+void CJson::SerializarEn(Destino* destino, int nivel) const {
+  std::string* salida = &destino->texto;
   switch (tipo_) {
     case kNulo:
       *salida += "null";
       return;
     case kTexto:
-      EscaparJson(texto_, salida);
+      if (!partes_) {
+        EscaparJson(texto_, salida);
+        return;
+      }
+      *salida += '"';
+      partes_([&](const std::string& parte) {
+        EscaparEn(parte, salida);
+        destino->Vaciar();
+      });
+      *salida += '"';
       return;
     case kNumero:
       *salida += std::to_string(numero_);
@@ -145,33 +182,45 @@ void CJson::SerializarEn(std::string* salida, int nivel) const {
     case kObjeto:
       break;
   }
+  const std::string sangria(static_cast<size_t>(2 * (nivel + 1)), ' ');
   const bool objeto = tipo_ == kObjeto;
-  *salida += objeto ? '{' : '[';
-  if (miembros_.empty()) {
-    *salida += objeto ? '}' : ']';
-    return;
-  }
   bool primero = true;
-  for (const auto& [clave, valor] : miembros_) {
-    *salida += primero ? "\n" : ",\n";
+  auto miembro = [&](const std::string* clave, const CJson& valor) {
+    *salida += primero ? (objeto ? "{\n" : "[\n") : ",\n";
     primero = false;
     *salida += sangria;
-    if (objeto) {
-      EscaparJson(clave, salida);
+    if (clave) {
+      EscaparJson(*clave, salida);
       *salida += ": ";
     }
-    valor.SerializarEn(salida, nivel + 1);
+    valor.SerializarEn(destino, nivel + 1);
+    destino->Vaciar();
+  };
+  if (generar_) generar_([&](const CJson& valor) { miembro(nullptr, valor); });
+  for (const auto& [clave, valor] : miembros_)
+    miembro(objeto ? &clave : nullptr, valor);
+  if (primero) {
+    *salida += objeto ? "{}" : "[]";
+    return;
   }
   *salida += '\n';
-  *salida += cierre;
+  salida->append(static_cast<size_t>(2 * nivel), ' ');
   *salida += objeto ? '}' : ']';
 }
 
 std::string CJson::Serializar() const {
-  std::string r;
-  SerializarEn(&r, 0);
-  r += '\n';
-  return r;
+  Destino d;
+  SerializarEn(&d, 0);
+  d.texto += '\n';
+  return std::move(d.texto);
+}
+
+void CJson::Escribir(std::FILE* archivo) const {
+  Destino d;
+  d.archivo = archivo;
+  SerializarEn(&d, 0);
+  d.texto += '\n';
+  std::fwrite(d.texto.data(), 1, d.texto.size(), archivo);
 }
 
 void Escribiendo(const std::function<void()>& escribir) {

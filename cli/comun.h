@@ -7,6 +7,7 @@
 #ifndef TRAMORA_CLI_COMUN_H_
 #define TRAMORA_CLI_COMUN_H_
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -44,6 +45,10 @@ std::string Utf8Saneado(const std::string& bytes);
 // must be UTF-8; they are escaped when printed.
 class CJson {
  public:
+  // Hands each element of a list to its argument, in order.
+  using Generador =
+      std::function<void(const std::function<void(const CJson&)>&)>;
+
   CJson() : tipo_(kNulo) {}
   static CJson Texto(const std::string& s);
   static CJson Numero(long long n);
@@ -51,23 +56,39 @@ class CJson {
   static CJson Lista();
   static CJson Objeto();
   static CJson ListaTextos(const std::vector<std::string>& textos);
+  // A list whose elements are made while it is printed, one at a time, so
+  // that a list of millions is never held whole. generar runs on every
+  // printing and must keep alive what it reads.
+  static CJson ListaDiferida(Generador generar);
+  // A text made while it is printed, handed over in parts (partes passes
+  // each to its argument, in order), so that a text of millions of
+  // characters is never held whole. partes must keep alive what it reads.
+  using Partes =
+      std::function<void(const std::function<void(const std::string&)>&)>;
+  static CJson TextoDiferido(Partes partes);
 
   // Object member (kept in insertion order) or list element; returns *this.
   CJson& Con(const std::string& clave, CJson valor);
   CJson& Agregar(CJson valor);
 
   std::string Serializar() const;
+  // The same text written to the stream as it is made; a failed write
+  // shows in the stream's error.
+  void Escribir(std::FILE* archivo) const;
 
  private:
   enum Tipo { kNulo, kTexto, kNumero, kBooleano, kLista, kObjeto };
+  struct Destino;
   explicit CJson(Tipo t) : tipo_(t) {}
-  void SerializarEn(std::string* salida, int nivel) const;
+  void SerializarEn(Destino* destino, int nivel) const;
 
   Tipo tipo_;
   std::string texto_;
   long long numero_ = 0;
   bool booleano_ = false;
   std::vector<std::pair<std::string, CJson>> miembros_;
+  Generador generar_;  // a deferred list's elements
+  Partes partes_;      // a deferred text's parts
 };
 
 // Runs the writing of a command's output files (CEscrituraSegura); the

@@ -501,8 +501,10 @@ int main(int argc, char** argv) {
   }
   if (salida.json)
     salida.datos.Con("avisos", CJson::ListaTextos(salida.avisos));
-  // A command that ran reports its own exit code (a rejected word is 3).
-  const int codigo =
-      Terminar(salida.json ? salida.datos.Serializar() : salida.texto);
+  // JSON goes out as it is made: some lists are made only as they are
+  // written. A command that ran reports its own exit code (a rejected word
+  // is 3).
+  if (salida.json) salida.datos.Escribir(stdout);
+  const int codigo = Terminar(salida.json ? std::string() : salida.texto);
   return codigo == kSalidaBien ? salida.codigo : codigo;
 }

@@ -5,12 +5,20 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "cli/resumen.h"
 #include "visualaf/visualaf.h"
 
 namespace {
 
 const char kEpsilon[] = "\xCE\xB5";  // ε
+
+using Fila = CTablaTransiciones::Fila;
+// Hands each row of a table to its argument, in order.
+using Filas = std::function<void(const std::function<void(const Fila&)>&)>;
+
+bool EsVacia(const CString& s) { return s.IsEmpty() || s == "\x80"; }
 
 // Characters (code points) of UTF-8 text: its width in a terminal column.
 size_t Ancho(const std::string& s) {
@@ -20,114 +28,231 @@ size_t Ancho(const std::string& s) {
   return n;
 }
 
-std::string Rellenar(const std::string& s, size_t ancho) {
-  return s + std::string(ancho > Ancho(s) ? ancho - Ancho(s) : 0, ' ');
+// Appends the cell's text: a deterministic cell holds its target or "—",
+// any other a set "{x, y}" or "∅".
+void AgregarCelda(const std::vector<std::string>& destinos, bool determinista,
+                  std::string* linea) {
+  if (destinos.empty()) {
+    *linea += determinista ? "\xE2\x80\x94" : "\xE2\x88\x85";
+  } else if (determinista) {
+    *linea += destinos[0];
+  } else {
+    *linea += '{';
+    for (size_t i = 0; i < destinos.size(); ++i) {
+      if (i) *linea += ", ";
+      *linea += destinos[i];
+    }
+    *linea += '}';
+  }
 }
 
-std::string Celda(const std::vector<std::string>& destinos, bool determinista) {
-  if (determinista) return destinos.empty() ? "\xE2\x80\x94" : destinos[0];
-  if (destinos.empty()) return "\xE2\x88\x85";  // ∅
-  std::string r = "{";
-  for (size_t i = 0; i < destinos.size(); ++i)
-    r += (i ? ", " : "") + destinos[i];
-  return r + "}";
+// The width of the cell's text, without making it.
+size_t AnchoCelda(const std::vector<std::string>& destinos, bool determinista) {
+  if (destinos.empty()) return 1;
+  if (determinista) return Ancho(destinos[0]);
+  size_t n = 2 * destinos.size();  // the braces and each ", "
+  for (const std::string& d : destinos) n += Ancho(d);
+  return n;
+}
+
+// The rows of an automaton's table made one at a time from its lists: each
+// state in list order with the transitions that leave it, found through
+// one index entry per state and per transition.
+class CFilasAutomata {
+ public:
+  explicit CFilasAutomata(CVisualAF* a) : estados_(a) {
+    // Columns in byte order, as textbooks and the operations list an
+    // alphabet, whatever order the construction left in the alphabet list.
+    for (const CString& s : *a->GetAlfabeto())
+      if (!EsVacia(s)) columna_.emplace(s, 0);
+    bool vacias = false;
+    for (void* p : *a->GetTransiciones())
+      for (const CString& s : Transicion(p)->etiquetas) {
+        if (EsVacia(s))
+          vacias = true;
+        else
+          columna_.emplace(s, 0);
+      }
+    for (auto& [s, c] : columna_) {
+      c = columnas_.size();
+      columnas_.push_back(AUtf8(s));
+    }
+    if (vacias) columnas_.push_back(kEpsilon);
+    // The transitions between known states grouped by source row, in list
+    // order within each group.
+    inicio_.assign(static_cast<size_t>(estados_.Cantidad()) + 1, 0);
+    for (void* p : *a->GetTransiciones())
+      if (const int o = Origen(Transicion(p)); o >= 0) ++inicio_[o + 1];
+    for (size_t f = 1; f < inicio_.size(); ++f) inicio_[f] += inicio_[f - 1];
+    salientes_.resize(static_cast<size_t>(inicio_.back()));
+    std::vector<int> siguiente(inicio_.begin(), inicio_.end() - 1);
+    for (void* p : *a->GetTransiciones())
+      if (const int o = Origen(Transicion(p)); o >= 0)
+        salientes_[siguiente[o]++] = Transicion(p);
+  }
+
+  const std::vector<std::string>& Columnas() const { return columnas_; }
+
+  // Each row in turn, in one Fila that is reused from row to row.
+  void Recorrer(const std::function<void(const Fila&)>& fila) const {
+    Fila f;
+    f.destinos.resize(columnas_.size());
+    std::vector<size_t> llenas;  // the cells to empty before the next row
+    // The targets of cells past a few, so that a state of many moves is not
+    // searched once per move.
+    std::unordered_map<size_t, std::unordered_set<std::string>> grandes;
+    const size_t epsilon = columna_.size();
+    for (int k = 0; k < estados_.Cantidad(); ++k) {
+      const CVisualEstado* e = estados_.Estado(k);
+      f.nombre = AUtf8(e->nombre);
+      f.inicial = e->esInicial != 0;
+      f.final = e->esFinal != 0;
+      for (size_t c : llenas) f.destinos[c].clear();
+      llenas.clear();
+      grandes.clear();
+      for (int i = inicio_[k]; i < inicio_[k + 1]; ++i) {
+        const CVisualTransicion* t = salientes_[i];
+        const std::string destino =
+            AUtf8(estados_.Estado(estados_.Fila(t->idDestino))->nombre);
+        for (const CString& s : t->etiquetas) {
+          const size_t c = EsVacia(s) ? epsilon : columna_.find(s)->second;
+          std::vector<std::string>& celda = f.destinos[c];
+          if (celda.empty()) llenas.push_back(c);
+          if (celda.size() < 16) {
+            if (std::find(celda.begin(), celda.end(), destino) == celda.end())
+              celda.push_back(destino);
+            continue;
+          }
+          std::unordered_set<std::string>& vistos = grandes[c];
+          if (vistos.empty()) vistos.insert(celda.begin(), celda.end());
+          if (vistos.insert(destino).second) celda.push_back(destino);
+        }
+      }
+      fila(f);
+    }
+  }
+
+ private:
+  static CVisualTransicion* Transicion(void* p) {
+    return static_cast<CVisualTransicion*>(p);
+  }
+  // The source row of a transition whose states are both known, else -1.
+  int Origen(const CVisualTransicion* t) const {
+    return estados_.Fila(t->idDestino) < 0 ? -1 : estados_.Fila(t->idOrigen);
+  }
+
+  CEstadosPorId estados_;
+  std::map<CString, size_t> columna_;  // symbol -> column, without "ε"
+  std::vector<std::string> columnas_;
+  std::vector<int> inicio_;  // per row, its first entry in salientes_
+  std::vector<const CVisualTransicion*> salientes_;
+};
+
+// A table is deterministic when it has no empty moves and every cell of
+// every row holds one target at most.
+bool SinVacias(const std::vector<std::string>& columnas) {
+  return columnas.empty() || columnas.back() != kEpsilon;
+}
+bool UnaPorCelda(const Fila& f) {
+  for (const std::vector<std::string>& c : f.destinos)
+    if (c.size() > 1) return false;
+  return true;
+}
+
+// The table's text, one line at a time. Each column is as wide as its widest
+// cell, so a first pass over the rows measures them (in both cell forms,
+// since whether the table is deterministic is known only at its end) and a
+// second writes them: a table of millions of rows is never held as text.
+void EscribirFilas(const std::vector<std::string>& columnas, const Filas& filas,
+                   const std::function<void(const std::string&)>& linea) {
+  const size_t n = columnas.size() + 2;
+  std::vector<size_t> ancho(n, 0), anchoConjuntos(n, 0);
+  for (size_t c = 0; c < columnas.size(); ++c)
+    ancho[c + 2] = anchoConjuntos[c + 2] = Ancho(columnas[c]);
+  bool determinista = SinVacias(columnas);
+  filas([&](const Fila& f) {
+    determinista = determinista && UnaPorCelda(f);
+    ancho[0] = std::max(ancho[0], size_t{f.inicial} + size_t{f.final});
+    ancho[1] = std::max(ancho[1], Ancho(f.nombre));
+    for (size_t c = 0; c < f.destinos.size(); ++c) {
+      if (determinista)
+        ancho[c + 2] = std::max(ancho[c + 2], AnchoCelda(f.destinos[c], true));
+      anchoConjuntos[c + 2] =
+          std::max(anchoConjuntos[c + 2], AnchoCelda(f.destinos[c], false));
+    }
+  });
+  if (!determinista)
+    std::copy(anchoConjuntos.begin() + 2, anchoConjuntos.end(),
+              ancho.begin() + 2);
+  std::string l;
+  // Column i's separator before it, then its text, then blanks to its width.
+  auto separar = [&](size_t i) {
+    if (i) l += i == 1 ? " " : "  ";
+  };
+  auto rellenar = [&](size_t i, size_t usado) {
+    if (ancho[i] > usado) l.append(ancho[i] - usado, ' ');
+  };
+  auto terminar = [&] {
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    linea(l);
+    l.clear();
+  };
+  rellenar(0, 0);
+  separar(1);
+  rellenar(1, 0);
+  for (size_t c = 0; c < columnas.size(); ++c) {
+    separar(c + 2);
+    l += columnas[c];
+    rellenar(c + 2, Ancho(columnas[c]));
+  }
+  terminar();
+  filas([&](const Fila& f) {
+    if (f.inicial) l += "\xE2\x86\x92";  // →
+    if (f.final) l += '*';
+    rellenar(0, size_t{f.inicial} + size_t{f.final});
+    separar(1);
+    l += f.nombre;
+    rellenar(1, Ancho(f.nombre));
+    for (size_t c = 0; c < f.destinos.size(); ++c) {
+      separar(c + 2);
+      AgregarCelda(f.destinos[c], determinista, &l);
+      rellenar(c + 2, AnchoCelda(f.destinos[c], determinista));
+    }
+    terminar();
+  });
 }
 
 }  // namespace
 
 CTablaTransiciones Tabla(CVisualAF* a) {
+  const CFilasAutomata filas(a);
   CTablaTransiciones t;
-  std::unordered_map<int, size_t> fila;  // state id -> first row with it
-  for (void* p : *a->GetEstados()) {
-    CVisualEstado* e = static_cast<CVisualEstado*>(p);
-    fila.emplace(e->id, t.filas.size());
-    CTablaTransiciones::Fila f;
-    f.nombre = AUtf8(e->nombre);
-    f.inicial = e->esInicial != 0;
-    f.final = e->esFinal != 0;
+  t.columnas = filas.Columnas();
+  t.determinista = SinVacias(t.columnas);
+  filas.Recorrer([&](const Fila& f) {
+    t.determinista = t.determinista && UnaPorCelda(f);
     t.filas.push_back(f);
-  }
-  // Columns in byte order, as textbooks and the operations list an alphabet,
-  // whatever order the construction left in the alphabet list.
-  std::map<CString, size_t> columna;
-  for (const CString& s : *a->GetAlfabeto())
-    if (!s.IsEmpty() && s != "\x80") columna.emplace(s, 0);
-  bool vacias = false;
-  for (void* p : *a->GetTransiciones())
-    for (const CString& s : static_cast<CVisualTransicion*>(p)->etiquetas) {
-      if (s.IsEmpty() || s == "\x80")
-        vacias = true;
-      else
-        columna.emplace(s, 0);
-    }
-  for (auto& [s, c] : columna) {
-    c = t.columnas.size();
-    t.columnas.push_back(AUtf8(s));
-  }
-  const size_t epsilon = t.columnas.size();
-  if (vacias) t.columnas.push_back(kEpsilon);
-  for (CTablaTransiciones::Fila& f : t.filas)
-    f.destinos.resize(t.columnas.size());
-  for (void* p : *a->GetTransiciones()) {
-    CVisualTransicion* x = static_cast<CVisualTransicion*>(p);
-    auto o = fila.find(x->idOrigen), d = fila.find(x->idDestino);
-    if (o == fila.end() || d == fila.end()) continue;
-    for (const CString& s : x->etiquetas) {
-      const bool vacio = s.IsEmpty() || s == "\x80";
-      std::vector<std::string>& celda =
-          t.filas[o->second].destinos[vacio ? epsilon : columna[s]];
-      if (std::find(celda.begin(), celda.end(), t.filas[d->second].nombre) ==
-          celda.end())
-        celda.push_back(t.filas[d->second].nombre);
-    }
-  }
-  t.determinista = !vacias;
-  for (const CTablaTransiciones::Fila& f : t.filas)
-    for (const std::vector<std::string>& c : f.destinos)
-      if (c.size() > 1) t.determinista = false;
+  });
   return t;
 }
 
-void EscribirTabla(const CTablaTransiciones& t,
+void EscribirTabla(CVisualAF* a,
                    const std::function<void(const std::string&)>& linea) {
-  // Each column as wide as its widest cell: the cells are made twice, once
-  // to measure and once to write, so that a table of millions of rows is
-  // never held as text.
-  std::vector<std::string> cabecera{"", ""};
-  cabecera.insert(cabecera.end(), t.columnas.begin(), t.columnas.end());
-  auto fila = [&](size_t k, std::vector<std::string>* r) {
-    r->clear();
-    if (k == 0) {
-      *r = cabecera;
-      return;
-    }
-    const CTablaTransiciones::Fila& f = t.filas[k - 1];
-    r->push_back(std::string(f.inicial ? "\xE2\x86\x92" : "") +
-                 (f.final ? "*" : ""));
-    r->push_back(f.nombre);
-    for (const std::vector<std::string>& d : f.destinos)
-      r->push_back(Celda(d, t.determinista));
-  };
-  std::vector<size_t> ancho(cabecera.size(), 0);
-  std::vector<std::string> r;
-  for (size_t k = 0; k <= t.filas.size(); ++k) {
-    fila(k, &r);
-    for (size_t i = 0; i < r.size(); ++i)
-      ancho[i] = std::max(ancho[i], Ancho(r[i]));
-  }
-  for (size_t k = 0; k <= t.filas.size(); ++k) {
-    fila(k, &r);
-    std::string l;
-    for (size_t i = 0; i < r.size(); ++i)
-      l += (i ? (i == 1 ? " " : "  ") : "") + Rellenar(r[i], ancho[i]);
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    linea(l);
-  }
+  const CFilasAutomata filas(a);
+  EscribirFilas(
+      filas.Columnas(),
+      [&](const std::function<void(const Fila&)>& f) { filas.Recorrer(f); },
+      linea);
 }
 
 std::vector<std::string> TablaComoTexto(const CTablaTransiciones& t) {
   std::vector<std::string> lineas;
-  EscribirTabla(t, [&](const std::string& l) { lineas.push_back(l); });
+  EscribirFilas(
+      t.columnas,
+      [&](const std::function<void(const Fila&)>& f) {
+        for (const Fila& fila : t.filas) f(fila);
+      },
+      [&](const std::string& l) { lineas.push_back(l); });
   return lineas;
 }
 

@@ -32,8 +32,9 @@ CTablaTransiciones Tabla(CVisualAF* a);
 // state marked "→" when initial and "*" when final; a deterministic cell
 // holds its target or "—", any other holds a set "{x, y}" or "∅".
 std::vector<std::string> TablaComoTexto(const CTablaTransiciones& t);
-// The same lines handed over one by one as they are made.
-void EscribirTabla(const CTablaTransiciones& t,
+// The same lines of the automaton's table handed over one by one as they
+// are made, without holding the table: for automata of millions of states.
+void EscribirTabla(CVisualAF* a,
                    const std::function<void(const std::string&)>& linea);
 
 // {"alfabeto": [...], "determinista": bool, "estados": [{"nombre", "inicial",

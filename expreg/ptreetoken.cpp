@@ -22,7 +22,9 @@ int PTreeToken::cantidad = 0;
 
 namespace {
 
-PTreeToken* Hoja(int tipo) { return new PTreeToken(new Token(tipo, "")); }
+PTreeToken* Hoja(int tipo) {
+  return new PTreeToken(new Token(tipo, CString()));
+}
 
 // A node of the kind with the one child.
 PTreeToken* Sobre(int tipo, PTreeToken* hijo) {
@@ -187,7 +189,7 @@ void PTreeToken::AgregarHijo(PTreeToken* hijo) {
 
 void PTreeToken::BuildPTreeTokenSuma(PTreeToken* a, PTreeToken* b) {
   delete token;
-  token = new Token(EXPRESION, "");
+  token = new Token(EXPRESION, CString());
   AgregarHijo(a);
   AgregarHijo(Hoja(SUMA));
   AgregarHijo(b);
@@ -308,31 +310,39 @@ int Tomar(int& n) {
 CString SiguienteNombre(int& n) { return Nombre(Tomar(n)); }
 
 const CString kSinSimbolo;  // the label of an empty move
+const CString kVacia;       // the label of an empty-word leaf's move
 
 // The light form of the automata of one construction.
 class CFormaLigera {
  public:
+  // Room for a small expression from the start, instead of growing through
+  // a handful of reallocations.
+  CFormaLigera() {
+    estados_.reserve(64);
+    movimientos_.reserve(64);
+  }
+
   // A list threaded through one of the arrays: first and last index.
   struct Lista {
     int cabeza = -1;
     int cola = -1;
   };
-  // The automaton of a subtree; nulo when the subtree gives none.
+  // The automaton of a subtree, with no initial state when the subtree
+  // gives none.
   struct Fragmento {
-    bool nulo = true;
     int inicial = -1;
     int final = -1;
-    Lista estados, movimientos, simbolos;
+    Lista estados, movimientos;
+    bool Nulo() const { return inicial < 0; }
   };
 
+  // The leaf's move is labelled by s itself (the empty word's by its own
+  // mark), which tells it from the empty moves the steps add.
   Fragmento Simbolo(const CString* s, int& n) {
     Fragmento r;
-    r.nulo = false;
     r.inicial = NuevoEstado(r.estados, n);
     r.final = NuevoEstado(r.estados, n);
-    NuevoMovimiento(r.movimientos, r.inicial, r.final, s);
-    simbolos_.push_back({s, -1});
-    Anexar(r.simbolos, static_cast<int>(simbolos_.size()) - 1, simbolos_);
+    NuevoMovimiento(r.movimientos, r.inicial, r.final, s ? s : &kVacia);
     return r;
   }
 
@@ -375,38 +385,44 @@ class CFormaLigera {
   // appended as those operations would add them, without their lookups.
   CVisualAF* Automata(const Fragmento& f) {
     CVisualAF* af = new CVisualAF();
-    // One entry per leaf: repeats of the empty word and of one-byte symbols
-    // (nearly every leaf) are passed over here, before AddCadena's copy and
-    // hash lookup; it still decides every other symbol.
-    std::bitset<257> vistos;
-    for (int i = f.simbolos.cabeza; i >= 0; i = simbolos_[i].siguiente) {
-      const CString& s = *simbolos_[i].texto;
-      int largo = s.GetLength();
-      if (largo <= 1) {
-        size_t clave = largo == 0 ? 256 : static_cast<unsigned char>(s[0]);
-        if (vistos.test(clave)) continue;
-        vistos.set(clave);
-      }
-      af->AddCadena(s);
-    }
-    std::vector<int> ids(estados_.size(), -1);
+    // Once named, a state's entry keeps its id in place of its number (a
+    // form gives one automaton).
     CPtrList* estados = af->GetEstados();
+    int id = 0;
     for (int i = f.estados.cabeza; i >= 0; i = estados_[i].siguiente) {
       CVisualEstado* e = new CVisualEstado();
-      e->id = estados->GetCount();
+      e->id = id;
       e->nombre = Nombre(estados_[i].numero);
       e->esInicial = i == f.inicial ? 1 : 0;
       e->esFinal = i == f.final ? 1 : 0;
-      ids[i] = e->id;
+      estados_[i].numero = id++;
       estados->AddTail(e);
     }
+    // The alphabet is the leaves' symbols in the order of their moves, each
+    // once. The empty word and one-byte symbols (nearly every leaf) are
+    // decided here and appended directly; AddCadena, whose index is brought
+    // up to date from the list, decides every other symbol.
+    std::bitset<257> vistos;
+    CStringList* alfabeto = af->GetAlfabeto();
     CPtrList* transiciones = af->GetTransiciones();
+    id = 0;
     for (int i = f.movimientos.cabeza; i >= 0; i = movimientos_[i].siguiente) {
       const Movimiento& m = movimientos_[i];
+      if (m.etiqueta != &kSinSimbolo) {
+        const CString& s = *m.etiqueta;
+        int largo = s.GetLength();
+        size_t clave = largo == 0 ? 256 : static_cast<unsigned char>(s[0]);
+        if (largo > 1) {
+          af->AddCadena(s);
+        } else if (!vistos.test(clave)) {
+          vistos.set(clave);
+          alfabeto->AddTail(s);
+        }
+      }
       CVisualTransicion* t = new CVisualTransicion();
-      t->id = transiciones->GetCount();
-      t->idOrigen = ids[m.origen];
-      t->idDestino = ids[m.destino];
+      t->id = id++;
+      t->idOrigen = estados_[m.origen].numero;
+      t->idDestino = estados_[m.destino].numero;
       t->etiquetas.AddTail(*m.etiqueta);
       transiciones->AddTail(t);
     }
@@ -422,10 +438,6 @@ class CFormaLigera {
     int origen;
     int destino;
     const CString* etiqueta;
-    int siguiente;
-  };
-  struct Entrada {
-    const CString* texto;
     int siguiente;
   };
 
@@ -459,16 +471,13 @@ class CFormaLigera {
   // x's lists followed by y's; the operands are used up.
   Fragmento Juntar(const Fragmento& x, const Fragmento& y) {
     Fragmento r;
-    r.nulo = false;
     r.estados = Unir(x.estados, y.estados, estados_);
     r.movimientos = Unir(x.movimientos, y.movimientos, movimientos_);
-    r.simbolos = Unir(x.simbolos, y.simbolos, simbolos_);
     return r;
   }
 
   std::vector<Estado> estados_;
   std::vector<Movimiento> movimientos_;
-  std::vector<Entrada> simbolos_;
 };
 
 }  // namespace
@@ -536,21 +545,25 @@ class CConversion
         break;
     }
   }
-  Fragmento PostVisita(PTreeToken* t, Regla, Regla regla, Fragmento* r, int) {
+  // Each rule's operands were pushed by Operandos; the count is checked all
+  // the same, so that no path reads a result that is not there.
+  Fragmento PostVisita(PTreeToken* t, Regla, Regla regla, Fragmento* r,
+                       int cantidad) {
+    if (regla == kHoja)
+      return forma_.Simbolo(TipoDe(t) == SIMBOLO ? &t->token->valor : nullptr,
+                            n_);
+    if (cantidad == 0) return Fragmento();
     switch (regla) {
-      case kHoja:
-        return forma_.Simbolo(
-            TipoDe(t) == SIMBOLO ? &t->token->valor : &kSinSimbolo, n_);
       case kPaso:
         return r[0];
       case kSuma:
-        if (r[0].nulo || r[1].nulo) return Fragmento();
+        if (cantidad < 2 || r[0].Nulo() || r[1].Nulo()) return Fragmento();
         return forma_.Suma(r[1], r[0], n_);
       case kConcatenacion:
-        if (r[0].nulo || r[1].nulo) return Fragmento();
+        if (cantidad < 2 || r[0].Nulo() || r[1].Nulo()) return Fragmento();
         return forma_.Concatenacion(r[0], r[1]);
       case kEstrella:
-        return r[0].nulo ? Fragmento() : forma_.Estrella(r[0], n_);
+        return r[0].Nulo() ? Fragmento() : forma_.Estrella(r[0], n_);
       default:
         return Fragmento();
     }
@@ -561,7 +574,7 @@ class CConversion
  private:
   CFormaLigera& forma_;
   int& n_;
-  Regla regla_ = kNula;  // of the node last entered
+  Regla regla_ = kNula;  // of the node just entered
 };
 
 }  // namespace
@@ -569,7 +582,7 @@ class CConversion
 CVisualAF* PTreeToken::GetAutomata(int& n) {
   CFormaLigera forma;
   CFormaLigera::Fragmento f = CConversion(forma, n).Recorrer(this, kNula);
-  return f.nulo ? nullptr : forma.Automata(f);
+  return f.Nulo() ? nullptr : forma.Automata(f);
 }
 
 // --- The step-by-step rules ------------------------------------------------

@@ -2,13 +2,9 @@
 // declared in expreg/token.h.
 #include "expreg/token.h"
 
-Token::Token(int t, CString v) : tipo(t), valor(std::move(v)) {}
-
 Token::Token(const Token& otro) = default;
 
 Token& Token::operator=(const Token& otro) = default;
-
-Token::~Token() = default;
 
 CString Token::ToString() const {
   switch (tipo) {

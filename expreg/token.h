@@ -2,6 +2,8 @@
 #ifndef TRAMORA_EXPREG_TOKEN_H_
 #define TRAMORA_EXPREG_TOKEN_H_
 
+#include <utility>
+
 #include "plataforma/cadena.h"
 #include "plataforma/exportar.h"
 #include "plataforma/reserva.h"
@@ -23,10 +25,11 @@ constexpr int FACTOR = 11;    // non-terminal: factor
 // A value: a type code and, for SIMBOLO, the symbol's text.
 class TRAMORA_API Token {
  public:
-  Token(int tipo, CString valor);
+  // Inline: a builder's empty value then costs no copy.
+  Token(int t, CString v) : tipo(t), valor(std::move(v)) {}
   Token(const Token& otro);
   Token& operator=(const Token& otro);
-  ~Token();
+  ~Token() = default;
   TRAMORA_RESERVADA
 
   int GetTipo() const { return tipo; }

@@ -36,6 +36,11 @@ typedef PosicionLista_* POSITION;
 #endif
 
 // Shared implementation of the three lists; T is the element type.
+//
+// The head's backward link names the tail (every other backward link the
+// element before), so the list object keeps one end pointer: an empty list,
+// of which a document holds several per element, takes 32 bytes with its
+// vtable pointer.
 template <typename T>
 class CListaEnlazada {
   struct Nodo : PosicionLista_ {
@@ -59,11 +64,11 @@ class CListaEnlazada {
 
   T& GetHead() { return cabeza_->dato; }
   const T& GetHead() const { return cabeza_->dato; }
-  T& GetTail() { return cola_->dato; }
-  const T& GetTail() const { return cola_->dato; }
+  T& GetTail() { return cabeza_->anterior->dato; }
+  const T& GetTail() const { return cabeza_->anterior->dato; }
 
   POSITION GetHeadPosition() const { return cabeza_; }
-  POSITION GetTailPosition() const { return cola_; }
+  POSITION GetTailPosition() const { return Cola(); }
 
   // Returns the element at pos and moves pos to the next (previous) one,
   // or to NULL past the end.
@@ -79,12 +84,12 @@ class CListaEnlazada {
   }
   T& GetPrev(POSITION& pos) {
     Nodo* n = N(pos);
-    pos = n->anterior;
+    pos = n == cabeza_ ? nullptr : n->anterior;
     return n->dato;
   }
   const T& GetPrev(POSITION& pos) const {
     Nodo* n = N(pos);
-    pos = n->anterior;
+    pos = n == cabeza_ ? nullptr : n->anterior;
     return n->dato;
   }
   T& GetAt(POSITION pos) { return N(pos)->dato; }
@@ -96,22 +101,27 @@ class CListaEnlazada {
 
   POSITION AddHead(const T& v) {
     Nodo* n = new Nodo(nullptr, cabeza_, v);
-    if (cabeza_)
+    if (cabeza_) {
+      n->anterior = cabeza_->anterior;
       cabeza_->anterior = n;
-    else
-      cola_ = n;
+    } else {
+      n->anterior = n;
+    }
     cabeza_ = n;
     ++cantidad_;
     ++cambios_;
     return n;
   }
   POSITION AddTail(const T& v) {
-    Nodo* n = new Nodo(cola_, nullptr, v);
-    if (cola_)
-      cola_->siguiente = n;
-    else
+    Nodo* cola = Cola();
+    Nodo* n = new Nodo(cola, nullptr, v);
+    if (cola) {
+      cola->siguiente = n;
+      cabeza_->anterior = n;
+    } else {
+      n->anterior = n;
       cabeza_ = n;
-    cola_ = n;
+    }
     ++cantidad_;
     ++cambios_;
     return n;
@@ -125,31 +135,25 @@ class CListaEnlazada {
   }
   void AddHead(const CListaEnlazada* otra) {
     int n = otra->cantidad_;
-    Nodo* x = otra->cola_;
+    Nodo* x = otra->Cola();
     for (int i = 0; i < n; ++i, x = x->anterior) AddHead(x->dato);
   }
 
   POSITION InsertBefore(POSITION pos, const T& v) {
-    if (!pos) return AddHead(v);
+    if (!pos || pos == cabeza_) return AddHead(v);
     Nodo* s = N(pos);
     Nodo* n = new Nodo(s->anterior, s, v);
-    if (s->anterior)
-      s->anterior->siguiente = n;
-    else
-      cabeza_ = n;
+    s->anterior->siguiente = n;
     s->anterior = n;
     ++cantidad_;
     ++cambios_;
     return n;
   }
   POSITION InsertAfter(POSITION pos, const T& v) {
-    if (!pos) return AddTail(v);
+    if (!pos || !N(pos)->siguiente) return AddTail(v);
     Nodo* a = N(pos);
     Nodo* n = new Nodo(a, a->siguiente, v);
-    if (a->siguiente)
-      a->siguiente->anterior = n;
-    else
-      cola_ = n;
+    a->siguiente->anterior = n;
     a->siguiente = n;
     ++cantidad_;
     ++cambios_;
@@ -158,14 +162,17 @@ class CListaEnlazada {
 
   void RemoveAt(POSITION pos) {
     Nodo* n = N(pos);
-    if (n->anterior)
-      n->anterior->siguiente = n->siguiente;
-    else
-      cabeza_ = n->siguiente;
-    if (n->siguiente)
-      n->siguiente->anterior = n->anterior;
-    else
-      cola_ = n->anterior;
+    Nodo* s = n->siguiente;
+    if (n == cabeza_) {
+      if (s) s->anterior = n->anterior;  // the tail
+      cabeza_ = s;
+    } else {
+      n->anterior->siguiente = s;
+      if (s)
+        s->anterior = n->anterior;
+      else
+        cabeza_->anterior = n->anterior;  // the new tail
+    }
     --cantidad_;
     ++cambios_;
     delete n;
@@ -176,8 +183,9 @@ class CListaEnlazada {
     return v;
   }
   T RemoveTail() {
-    T v = std::move(cola_->dato);
-    RemoveAt(cola_);
+    Nodo* cola = Cola();
+    T v = std::move(cola->dato);
+    RemoveAt(cola);
     return v;
   }
   void RemoveAll() {
@@ -187,7 +195,7 @@ class CListaEnlazada {
       delete n;
       n = s;
     }
-    cabeza_ = cola_ = nullptr;
+    cabeza_ = nullptr;
     cantidad_ = 0;
     ++cambios_;
   }
@@ -238,8 +246,9 @@ class CListaEnlazada {
 
  private:
   friend struct CambiosDeLista;
+  Nodo* Cola() const { return cabeza_ ? cabeza_->anterior : nullptr; }
+
   Nodo* cabeza_ = nullptr;
-  Nodo* cola_ = nullptr;
   int cantidad_ = 0;
   // Elements added, removed or replaced since construction: lookup indexes
   // built over a list are stale once it moves.

@@ -1,73 +1,41 @@
-// The blocks behind the class-specific allocation of the small objects.
-// This file's external interface is plataforma/reserva.h.
+// The blocks behind the class-specific allocation of the small objects: the
+// pages' slow paths and the entry points for host code. This file's external
+// interface is plataforma/reserva.h; the fast paths are in
+// plataforma/bloques.h.
 #include "plataforma/reserva.h"
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TRAMORA_RESERVA_GENERAL 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define TRAMORA_RESERVA_GENERAL 1
-#endif
-#endif
+#include "plataforma/bloques.h"
 
 #ifndef TRAMORA_RESERVA_GENERAL
 
 #include <sys/mman.h>
 
-#include <atomic>
-#include <cstdint>
+namespace bloques {
 
 namespace {
 
-constexpr std::size_t kPaso = 16;
-constexpr std::size_t kMaximo = 256;
-constexpr std::size_t kClases = kMaximo / kPaso;
-constexpr std::size_t kPagina = 64 * 1024;  // also the pages' alignment
 // Pages are cut from regions of one huge page of the system's, so that a
 // structure of millions of nodes costs few address translations.
 constexpr std::size_t kRegion = 2 * 1024 * 1024;
 
-struct Libre {
-  Libre* siguiente;
-};
+// Where every thread's sizes start: a page with no room that belongs to no
+// one, so that the fast path needs no test for a missing page.
+Pagina llena;
 
-struct Hilo;
+}  // namespace
 
-// A page holds blocks of one size for one thread. It is carved in address
-// order and, whenever all its blocks are back, carved again from the start:
-// a structure built, freed and built again lands in the same order each
-// time instead of scattering through a free list's history. Blocks freed by
-// other threads wait on a list of their own until the owner takes them.
-struct Pagina {
-  Pagina* siguiente = nullptr;  // in its thread's list of pages with room
-  Libre* libres = nullptr;
-  std::atomic<Libre*> ajenos{nullptr};
-  char* cursor;
-  char* fin;
-  char* inicio;
-  std::size_t bloque;
-  std::size_t usados = 0;
-  const Hilo* dueno;
-  bool retirada = false;  // full when last looked at; in no list
-};
+#define TRAMORA_LLENAS4 &llena, &llena, &llena, &llena
+#define TRAMORA_LLENAS16 \
+  TRAMORA_LLENAS4, TRAMORA_LLENAS4, TRAMORA_LLENAS4, TRAMORA_LLENAS4
+__thread Hilo hilo __attribute__((tls_model("initial-exec"))) = {
+    {TRAMORA_LLENAS16, TRAMORA_LLENAS16}, {}, nullptr, nullptr};
+#undef TRAMORA_LLENAS16
+#undef TRAMORA_LLENAS4
+static_assert(kClases == 32, "one initial page per size above");
 
-// One thread's pages: the one each size takes from, and the others that
-// have room.
-struct Hilo {
-  Pagina* actual[kClases] = {};
-  Pagina* conLugar[kClases] = {};
-  char* region = nullptr;  // what is left of the region pages come from
-  char* finRegion = nullptr;
-};
-
-__attribute__((tls_model("initial-exec"))) thread_local Hilo hilo;
-
-Pagina* PaginaDe(void* p) {
-  return reinterpret_cast<Pagina*>(reinterpret_cast<std::uintptr_t>(p) &
-                                   ~(kPagina - 1));
-}
+namespace {
 
 Pagina* NuevaPagina(std::size_t bloque, Hilo& h) {
   if (h.region == h.finRegion) {
@@ -85,10 +53,10 @@ Pagina* NuevaPagina(std::size_t bloque, Hilo& h) {
   g->bloque = bloque;
   g->dueno = &h;
   // The first block starts past the header, on a 16-byte boundary.
-  std::size_t cabecera = (sizeof(Pagina) + kPaso - 1) / kPaso * kPaso;
+  std::size_t cabecera = (sizeof(Pagina) + 15) / 16 * 16;
   g->inicio = static_cast<char*>(memoria) + cabecera;
   g->cursor = g->inicio;
-  g->fin = static_cast<char*>(memoria) + kPagina;
+  g->fin = g->inicio + (kPagina - cabecera) / bloque * bloque;
   return g;
 }
 
@@ -104,53 +72,18 @@ void Recoger(Pagina* g) {
   }
 }
 
-void* Tomar(Pagina* g) {
-  if (Libre* l = g->libres) {
-    g->libres = l->siguiente;
-    ++g->usados;
-    return l;
-  }
-  if (static_cast<std::size_t>(g->fin - g->cursor) >= g->bloque) {
-    void* p = g->cursor;
-    g->cursor += g->bloque;
-    ++g->usados;
-    return p;
-  }
-  return nullptr;
-}
-
-void Devolver(Hilo& h, Pagina* g, void* p) {
-  Libre* l = static_cast<Libre*>(p);
-  if (--g->usados == 0) {
-    // Every block is back: carve the page afresh.
-    g->libres = nullptr;
-    g->cursor = g->inicio;
-  } else {
-    l->siguiente = g->libres;
-    g->libres = l;
-  }
-  if (g->retirada) {
-    g->retirada = false;
-    std::size_t clase = g->bloque / kPaso - 1;
-    g->siguiente = h.conLugar[clase];
-    h.conLugar[clase] = g;
-  }
-}
-
 }  // namespace
 
-void* ReservaTomar(std::size_t tam) {
-  if (tam > kMaximo) return ::operator new(tam);
-  std::size_t clase = tam == 0 ? 0 : (tam - 1) / kPaso;
+// The current page of the size is full: blocks other threads gave back,
+// else another page with room, else a new one.
+void* TomarDeOtraPagina(std::size_t clase) {
   Hilo& h = hilo;
   Pagina* g = h.actual[clase];
-  if (g) {
-    if (void* p = Tomar(g)) return p;
+  if (g != &llena) {
     Recoger(g);
-    if (void* p = Tomar(g)) return p;
+    if (void* p = TomarDe(g)) return p;
     g->retirada = true;
   }
-  // Another page with room, else a new one.
   g = h.conLugar[clase];
   if (g) {
     h.conLugar[clase] = g->siguiente;
@@ -159,21 +92,31 @@ void* ReservaTomar(std::size_t tam) {
     g = NuevaPagina((clase + 1) * kPaso, h);
   }
   h.actual[clase] = g;
-  return Tomar(g);
+  return TomarDe(g);
 }
 
-void ReservaDevolver(void* p, std::size_t tam) noexcept {
-  if (!p) return;
-  if (tam > kMaximo) {
-    ::operator delete(p);
-    return;
+// A block back on its owner's page that empties it or finds it retired.
+void DevolverDespacio(Pagina* g, void* p) noexcept {
+  if (g->usados == 0) {
+    // Every block is back: carve the page afresh.
+    g->libres = nullptr;
+    g->cursor = g->inicio;
+  } else {
+    Libre* l = static_cast<Libre*>(p);
+    l->siguiente = g->libres;
+    g->libres = l;
   }
-  Pagina* g = PaginaDe(p);
-  Hilo& h = hilo;
-  if (g->dueno == &h) {
-    Devolver(h, g, p);
-    return;
+  if (g->retirada) {
+    Hilo& h = hilo;
+    g->retirada = false;
+    std::size_t clase = ClaseDe(g->bloque);
+    g->siguiente = h.conLugar[clase];
+    h.conLugar[clase] = g;
   }
+}
+
+// A block back from a thread that does not own its page.
+void DevolverAjeno(Pagina* g, void* p) noexcept {
   Libre* l = static_cast<Libre*>(p);
   Libre* cabeza = g->ajenos.load(std::memory_order_relaxed);
   do {
@@ -182,9 +125,12 @@ void ReservaDevolver(void* p, std::size_t tam) noexcept {
       cabeza, l, std::memory_order_release, std::memory_order_relaxed));
 }
 
-#else
-
-void* ReservaTomar(std::size_t tam) { return ::operator new(tam); }
-void ReservaDevolver(void* p, std::size_t) noexcept { ::operator delete(p); }
+}  // namespace bloques
 
 #endif
+
+void* ReservaTomar(std::size_t tam) { return bloques::Tomar(tam); }
+
+void ReservaDevolver(void* p, std::size_t tam) noexcept {
+  bloques::Devolver(p, tam);
+}

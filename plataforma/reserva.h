@@ -2,7 +2,7 @@
 // nodes, tokens, list cells, visual states and transitions, document
 // elements.
 //
-// Blocks come in sizes of 16 to 256 bytes, carved in order from large
+// Blocks come in sizes of 8 to 256 bytes, carved in order from large
 // chunks, so that objects built together sit together, and recycled through
 // one free list per size and thread. Larger requests go to the general
 // allocator. Chunks are never handed back: freed blocks wait for the next
@@ -21,21 +21,32 @@ TRAMORA_API void* ReservaTomar(std::size_t tam);
 // Gives back a block that ReservaTomar(tam) returned, with the same tam.
 TRAMORA_API void ReservaDevolver(void* p, std::size_t tam) noexcept;
 
+// Host code calls the two functions above. The library's own code is
+// compiled with the pool's fast paths inline instead (its build gives every
+// source file the internal header that defines these two names first); both
+// lead to the same pages.
+#ifndef TRAMORA_RESERVA_TOMAR
+#define TRAMORA_RESERVA_TOMAR ReservaTomar
+#define TRAMORA_RESERVA_DEVOLVER ReservaDevolver
+#endif
+
 // Inside a class: new and delete of it (and of the classes derived from it,
 // each with its own size) draw from the blocks. Placement and nothrow forms
 // stay available to host code.
 #define TRAMORA_RESERVADA                                                      \
-  static void* operator new(std::size_t tam) { return ReservaTomar(tam); }     \
+  static void* operator new(std::size_t tam) {                                 \
+    return TRAMORA_RESERVA_TOMAR(tam);                                         \
+  }                                                                            \
   static void* operator new(std::size_t tam, const std::nothrow_t&) noexcept { \
     try {                                                                      \
-      return ReservaTomar(tam);                                                \
+      return TRAMORA_RESERVA_TOMAR(tam);                                       \
     } catch (...) {                                                            \
       return nullptr;                                                          \
     }                                                                          \
   }                                                                            \
   static void* operator new(std::size_t, void* p) noexcept { return p; }       \
   static void operator delete(void* p, std::size_t tam) noexcept {             \
-    ReservaDevolver(p, tam);                                                   \
+    TRAMORA_RESERVA_DEVOLVER(p, tam);                                          \
   }                                                                            \
   static void operator delete(void*, void*) noexcept {}
 

@@ -89,6 +89,8 @@ TEST_F(Entrada, AFailedWriteOfStreamedOutputIsReported) {
   for (const std::string& orden :
        {std::string("$T automata --descripcion 'a*b' >/dev/full"),
         std::string("$T automata 'a*b' >/dev/full"),
+        std::string("$T automata --json \"$(yes a | head -5000 | tr -d "
+                    "'\\n')\" >/dev/full"),
         std::string("$T definicion m.txt >/dev/full")}) {
     SCOPED_TRACE(orden);
     EXPECT_EQ(Sistema("cd '" + carpeta_.Ruta() + "' && T='" +

@@ -146,6 +146,21 @@ class Memoria : public ::testing::Test {
   CarpetaTemporal carpeta_;
 };
 
+// The library alone on the expression's text (its line end dropped): tree
+// and automaton, laid out with its description when disponer.
+CPico AutomataDeLaBiblioteca(const std::string& texto, bool disponer) {
+  return Biblioteca([&] {
+    CErrorLectura error;
+    std::unique_ptr<PTreeToken> arbol(
+        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
+    if (!arbol) return false;
+    int n = 0;
+    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
+    if (disponer) a->Generar();
+    return a->GetEstados()->GetCount() > 0;
+  });
+}
+
 // An expression longer than one argument may be (128 KiB) comes in on
 // standard input, and the command's peak stays within 1.2 times what the
 // library holds for it (tree, automaton and description lines): a second
@@ -154,20 +169,39 @@ TEST_F(Memoria, AutomataHoldsTheDescriptionOnce) {
   const std::string texto = Expresion(40000);
   ASSERT_GT(texto.size(), 128u * 1024);
   const std::string ruta = carpeta_.Escribir("expresion", texto);
-  CPico propio = Biblioteca([&] {
-    CErrorLectura error;
-    std::unique_ptr<PTreeToken> arbol(
-        CLectorExpresion().Leer(texto.substr(0, texto.size() - 1), &error));
-    if (!arbol) return false;
-    int n = 0;
-    std::unique_ptr<CVisualAF> a(arbol->GetAutomata(n));
-    a->Generar();
-    return a->GetResultado()->GetCount() > 0;
-  });
+  CPico propio = AutomataDeLaBiblioteca(texto, true);
   ASSERT_EQ(propio.codigo, 0);
   CPico host = Host({"automata", "--descripcion", "-"}, ruta);
   ASSERT_EQ(host.codigo, 0);
   EXPECT_LE(host.kb, propio.kb * 6 / 5) << "library alone: " << propio.kb;
+}
+
+// The other outputs of automata stream too: the summary with its table, and
+// the JSON form with or without the description, peak within 1.1 times what
+// the library holds for the same work (tree and automaton, and the layout's
+// description when the output has positions) beyond a fixed base for the
+// host's start and buffers. Holding the table took the first to 1.9 times,
+// holding the JSON text the others to 1.7 and 3.6.
+TEST_F(Memoria, AutomataStreamsEveryOutput) {
+  const std::string texto = Expresion(20000);
+  const std::string ruta = carpeta_.Escribir("expresion", texto);
+  struct Caso {
+    std::vector<std::string> argumentos;
+    bool disponer;
+  };
+  const Caso casos[] = {{{"automata", "-"}, false},
+                        {{"automata", "--json", "-"}, true},
+                        {{"automata", "--json", "--descripcion", "-"}, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.argumentos[1]);
+    CPico propio = AutomataDeLaBiblioteca(texto, c.disponer);
+    ASSERT_EQ(propio.codigo, 0);
+    CPico host = Host(c.argumentos, ruta);
+    ASSERT_EQ(host.codigo, 0);
+    constexpr long long kBaseKb = 8 * 1024;
+    EXPECT_LE(host.kb, propio.kb * 11 / 10 + kBaseKb)
+        << "library alone: " << propio.kb;
+  }
 }
 
 // A machine file of 10^5 transitions: the command (file check, document,

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "comun/apoyo.h"
 #include "plataforma/cambios.h"
@@ -117,5 +121,78 @@ TEST(CStringListTest, EveryEditMovesTheChangeCount) {
   l.FindIndex(0);
   EXPECT_EQ(CambiosDeLista::De(l), antes);
 }
+
+// Random edits at both ends and around kept positions, checked after each
+// one against a plain vector: both walks, both ends, the count, and every
+// kept position still naming its own element. The backward links are where
+// an end case goes wrong (the tail reached from the head, an end removed).
+TEST(CStringListTest, RandomEditsAgreeWithAPlainSequence) {
+  std::mt19937 azar(17);
+  for (int ronda = 0; ronda < 40; ++ronda) {
+    CStringList l;
+    std::vector<std::pair<POSITION, std::string>> modelo;  // in list order
+    for (int paso = 0; paso < 60; ++paso) {
+      std::string v = std::to_string(ronda) + "." + std::to_string(paso);
+      size_t n = modelo.size();
+      size_t i = n ? azar() % n : 0;
+      switch (n ? azar() % 7 : azar() % 2) {
+        case 0:
+          modelo.insert(modelo.begin(), {l.AddHead(v.c_str()), v});
+          break;
+        case 1:
+          modelo.push_back({l.AddTail(v.c_str()), v});
+          break;
+        case 2:
+          modelo.insert(modelo.begin() + i,
+                        {l.InsertBefore(modelo[i].first, v.c_str()), v});
+          break;
+        case 3:
+          modelo.insert(modelo.begin() + i + 1,
+                        {l.InsertAfter(modelo[i].first, v.c_str()), v});
+          break;
+        case 4:
+          l.RemoveAt(modelo[i].first);
+          modelo.erase(modelo.begin() + i);
+          break;
+        case 5:
+          ASSERT_EQ(l.RemoveHead(), modelo.front().second.c_str());
+          modelo.erase(modelo.begin());
+          break;
+        default:
+          ASSERT_EQ(l.RemoveTail(), modelo.back().second.c_str());
+          modelo.pop_back();
+          break;
+      }
+      std::vector<std::string> esperado, ida, vuelta;
+      for (auto& [pos, texto] : modelo) {
+        esperado.push_back(texto);
+        ASSERT_EQ(l.GetAt(pos), texto.c_str());
+      }
+      for (POSITION p = l.GetHeadPosition(); p;)
+        ida.push_back(l.GetNext(p).GetString());
+      for (POSITION p = l.GetTailPosition(); p;)
+        vuelta.insert(vuelta.begin(), l.GetPrev(p).GetString());
+      ASSERT_EQ(ida, esperado) << "round " << ronda << " step " << paso;
+      ASSERT_EQ(vuelta, esperado) << "round " << ronda << " step " << paso;
+      ASSERT_EQ(l.GetCount(), static_cast<int>(modelo.size()));
+      if (!modelo.empty()) {
+        ASSERT_EQ(l.GetHeadPosition(), modelo.front().first);
+        ASSERT_EQ(l.GetTailPosition(), modelo.back().first);
+      } else {
+        ASSERT_EQ(l.GetTailPosition(), nullptr);
+      }
+    }
+    l.AddHead(&l);  // its own elements once more, in front
+    ASSERT_EQ(l.GetCount(), static_cast<int>(2 * modelo.size()));
+    if (!modelo.empty()) {
+      ASSERT_EQ(l.GetTail(), modelo.back().second.c_str());
+    }
+  }
+}
+
+// Documents hold several lists per element: an empty list is its vtable
+// pointer, one end pointer, the count and the change count.
+static_assert(sizeof(CStringList) <= 32 && sizeof(CPtrList) <= 32,
+              "a list object grew");
 
 }  // namespace

@@ -25,13 +25,17 @@ constexpr bool kGeneral = false;
 #endif
 
 // Blocks of every size keep their bytes apart and can be written whole; the
-// large ones come from the general allocator and go back there.
+// large ones come from the general allocator and go back there. Every block
+// is aligned to 8 bytes, and to 16 when an object of its size may need it
+// (its size a multiple of 16).
 TEST(Reserva, BlocksOfEverySizeHoldTheirBytes) {
   std::vector<std::pair<unsigned char*, size_t>> bloques;
-  for (size_t tam : {1, 8, 16, 17, 40, 48, 100, 255, 256, 257, 4000})
+  for (size_t tam : {1, 8, 16, 17, 24, 40, 48, 100, 120, 255, 256, 257, 4000})
     for (int i = 0; i < 300; ++i) {
       auto* p = static_cast<unsigned char*>(ReservaTomar(tam));
-      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % (tam >= 16 ? 16 : 8), 0u);
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % (tam % 16 == 0 ? 16 : 8),
+                0u)
+          << tam;
       std::memset(p, static_cast<int>(bloques.size() & 0xFF), tam);
       bloques.emplace_back(p, tam);
     }

@@ -1,0 +1,145 @@
+// The pool's pages and the owner's fast paths, inline in the library's own
+// code: its build includes this header ahead of every source file. It is
+// internal to the library and is not installed; host code reaches the same
+// pool through ReservaTomar and ReservaDevolver.
+//
+// A page holds blocks of one size for one thread. It is carved in address
+// order and, whenever all its blocks are back, carved again from the start:
+// a structure built, freed and built again lands in the same order each
+// time instead of scattering through a free list's history. Blocks freed by
+// other threads wait on a list of their own until the owner takes them.
+#ifndef TRAMORA_PLATAFORMA_BLOQUES_H_
+#define TRAMORA_PLATAFORMA_BLOQUES_H_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TRAMORA_RESERVA_GENERAL 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TRAMORA_RESERVA_GENERAL 1
+#endif
+#endif
+
+namespace bloques {
+
+#ifndef TRAMORA_RESERVA_GENERAL
+
+// Sizes step by 8 bytes: the small objects' sizes are multiples of 8, and a
+// 16-byte step would leave 8 bytes unused in a token, a list cell, a state
+// and a transition. A block is aligned to 16 bytes when its size is a
+// multiple of 16 (the first block starts on 16 and every step keeps it),
+// else to 8, which is all an object of that size may need.
+constexpr std::size_t kPaso = 8;
+constexpr std::size_t kMaximo = 256;
+constexpr std::size_t kClases = kMaximo / kPaso;
+constexpr std::size_t kPagina = 64 * 1024;  // also the pages' alignment
+
+struct Libre {
+  Libre* siguiente;
+};
+
+struct Hilo;
+
+struct Pagina {
+  // The owner's side, read and written on every request.
+  Libre* libres = nullptr;
+  char* cursor = nullptr;
+  char* fin = nullptr;  // past the last whole block
+  std::size_t bloque = 0;
+  std::size_t usados = 0;
+  // Set while the page is full and in no list: the next block back puts
+  // it among the pages with room.
+  bool retirada = false;
+  const Hilo* dueno = nullptr;
+  Pagina* siguiente = nullptr;  // in its thread's list of pages with room
+  char* inicio = nullptr;
+  std::atomic<Libre*> ajenos{nullptr};
+};
+
+// One thread's pages: the one each size takes from (a full page of no one's
+// until the first request), and the others that have room. Plain data with
+// a constant initializer, so that the fast paths reach it directly.
+struct Hilo {
+  Pagina* actual[kClases];
+  Pagina* conLugar[kClases];
+  char* region;  // what is left of the region pages come from
+  char* finRegion;
+};
+
+extern __thread Hilo hilo __attribute__((tls_model("initial-exec")));
+
+constexpr std::size_t ClaseDe(std::size_t tam) {
+  return tam == 0 ? 0 : (tam - 1) / kPaso;
+}
+
+inline Pagina* PaginaDe(void* p) {
+  return reinterpret_cast<Pagina*>(reinterpret_cast<std::uintptr_t>(p) &
+                                   ~(kPagina - 1));
+}
+
+// The slow paths, out of line.
+void* TomarDeOtraPagina(std::size_t clase);
+void DevolverDespacio(Pagina* g, void* p) noexcept;
+void DevolverAjeno(Pagina* g, void* p) noexcept;
+
+// A block from the page's free list or carving cursor, or null when it is
+// full.
+inline void* TomarDe(Pagina* g) {
+  if (Libre* l = g->libres) {
+    g->libres = l->siguiente;
+    ++g->usados;
+    return l;
+  }
+  char* c = g->cursor;
+  if (c == g->fin) return nullptr;
+  g->cursor = c + g->bloque;
+  ++g->usados;
+  return c;
+}
+
+inline void* Tomar(std::size_t tam) {
+  if (tam > kMaximo) return ::operator new(tam);
+  std::size_t clase = ClaseDe(tam);
+  if (void* p = TomarDe(hilo.actual[clase])) return p;
+  return TomarDeOtraPagina(clase);
+}
+
+// A block back onto its page's free list.
+inline void Devolver(void* p, std::size_t tam) noexcept {
+  if (tam > kMaximo) {
+    ::operator delete(p);
+    return;
+  }
+  if (!p) return;
+  Pagina* g = PaginaDe(p);
+  if (g->dueno != &hilo) {
+    DevolverAjeno(g, p);
+    return;
+  }
+  if (--g->usados == 0 || g->retirada) {
+    DevolverDespacio(g, p);
+    return;
+  }
+  Libre* l = static_cast<Libre*>(p);
+  l->siguiente = g->libres;
+  g->libres = l;
+}
+
+#else
+
+inline void* Tomar(std::size_t tam) { return ::operator new(tam); }
+inline void Devolver(void* p, std::size_t) noexcept { ::operator delete(p); }
+
+#endif
+
+}  // namespace bloques
+
+// What the class-specific new and delete (plataforma/reserva.h) call.
+#define TRAMORA_RESERVA_TOMAR bloques::Tomar
+#define TRAMORA_RESERVA_DEVOLVER bloques::Devolver
+
+#endif  // TRAMORA_PLATAFORMA_BLOQUES_H_

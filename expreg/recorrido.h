@@ -166,8 +166,9 @@ bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
 // they are built, and a walk meets each pool's blocks in rising or falling
 // addresses, from several pools and several runs of one pool at once, more
 // runs than the processor follows by itself. Each node entered fetches what
-// lies a fixed distance further along its own run and its first cell's:
-// the nodes and cells the walk will reach a few dozen visits later. Which
+// lies a fixed distance further along its own run, its token's and its
+// first cell's: the nodes, tokens and cells the walk will reach a few dozen
+// visits later. Which
 // way is further is read from the tree near the root once per walk: a node
 // is built after its operands, so the walk moves up through memory when a
 // node's first operand was built before its last one and the walk takes
@@ -182,6 +183,7 @@ void CRecorrido<D, T, A>::Adelantar(PTreeToken* t) const {
         reinterpret_cast<std::uintptr_t>(p) + paso));
   };
   Traer(t);
+  if (t->token) Traer(t->token);
   if (POSITION celda = t->hijos.GetHeadPosition()) Traer(celda);
 }
 

@@ -8,6 +8,7 @@
 #include <bitset>
 #include <charconv>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -383,11 +384,19 @@ PTreeToken* PTreeToken::BuildRSUTToken(PTreeToken* r, PTreeToken* s,
 // and one automaton is built at the end.
 namespace {
 
-// "e %d" of n, written directly: a construction names millions of states.
-CString Nombre(int n) {
+// "e %d" of n, written directly and made in place of the empty name given,
+// without a temporary to move from: a construction names millions of states.
+void Nombrar(CString* nombre, int n) {
   char texto[16] = {'e', ' '};
   char* fin = std::to_chars(texto + 2, texto + sizeof texto, n).ptr;
-  return CString(texto, static_cast<int>(fin - texto));
+  nombre->~CString();
+  new (nombre) CString(texto, static_cast<int>(fin - texto));
+}
+
+CString Nombre(int n) {
+  CString r;
+  Nombrar(&r, n);
+  return r;
 }
 
 // The counter wraps instead of overflowing; names stay distinct for far more
@@ -483,7 +492,7 @@ class CFormaLigera {
     for (int i = f.estados.cabeza; i >= 0; i = estados_[i].siguiente) {
       CVisualEstado* e = new CVisualEstado();
       e->id = id;
-      e->nombre = Nombre(estados_[i].numero);
+      Nombrar(&e->nombre, estados_[i].numero);
       e->esInicial = i == f.inicial ? 1 : 0;
       e->esFinal = i == f.final ? 1 : 0;
       estados_[i].numero = id++;

@@ -245,6 +245,12 @@ class CTrieSimbolos {
   int Fallo(int nodo) const { return fallo_[nodo]; }
   // The node of the longest proper suffix that is a symbol, or -1.
   int Salida(int nodo) const { return salida_[nodo]; }
+  // Frees the links (Avanzar, Fallo and Salida no longer work): once every
+  // symbol has been scanned, a search needs only the trie itself.
+  void SoltarEnlaces() {
+    std::vector<int>().swap(fallo_);
+    std::vector<int>().swap(salida_);
+  }
 
   // Calls f(simbolo) for every symbol that ends strictly below the node.
   template <typename F>
@@ -385,10 +391,17 @@ class CGrafoSufijos {
     primero_.push_back(sufijos_);
     t.Enlazar();
     leido_.assign(t.Simbolos().size(), 0);
+    for (size_t y = 0; y < t.Simbolos().size(); ++y)
+      if (primero_[y] < primero_[y + 1]) ++por_leer_;
     mayor_.resize(static_cast<size_t>(sufijos_));
   }
 
   int Estados() const { return sufijos_ + t_.Nodos(); }
+  // The states below this number are suffix states; the others trie nodes.
+  int Sufijos() const { return sufijos_; }
+  int Largo(int simbolo) const {
+    return static_cast<int>(t_.Simbolos()[simbolo]->size());
+  }
   // Whether the state is a trie node (a suffix that longer symbols begin
   // with), whose steps make the cuts trade places.
   bool EsNodo(int estado) const { return estado >= sufijos_; }
@@ -435,6 +448,21 @@ class CGrafoSufijos {
     if (t_.TieneHijos(w)) f(Paso{sufijos_ + w, -1, false, 0});
   }
 
+  // The trie-node state that a suffix state steps into: the node of its
+  // whole suffix (only for a state that has that step).
+  int NodoEntero(int estado) const { return sufijos_ + mayor_[estado]; }
+  // The symbol that a trie-node state stands for.
+  int SimboloDeNodo(int estado) const { return t_.Simbolo(estado - sufijos_); }
+  // The symbol appended by the step from desde to hasta: no two steps out
+  // of one state reach the same state.
+  int SimboloDelPaso(int desde, int hasta) {
+    int r = -1;
+    Pasos(desde, [&](const Paso& p) {
+      if (r < 0 && p.siguiente == hasta) r = p.simbolo;
+    });
+    return r;
+  }
+
  private:
   // The state of y[k..], 0 < k < |y|.
   int Sufijo(int y, int k) const {
@@ -459,6 +487,7 @@ class CGrafoSufijos {
     for (int e = primero_[y]; e < primero_[y + 1]; ++e) mayor_[e] = -1;
     // Longer strings come later for each state.
     PasosDeSufijos(y, [&](int e, int nodo) { mayor_[e] = nodo; });
+    if (--por_leer_ == 0) t_.SoltarEnlaces();
   }
 
   // Calls paso(state, node) for the suffixes y[k..] whose string was first
@@ -493,7 +522,7 @@ class CGrafoSufijos {
     }
   }
 
-  const CTrieSimbolos& t_;
+  CTrieSimbolos& t_;
   std::vector<int> base_;        // symbol -> its first entry in compartido_
   std::vector<int> compartido_;  // the states of y[k..] for k > desde_[y]
   std::vector<int> primero_;     // symbol -> the first state first met in it
@@ -503,6 +532,7 @@ class CGrafoSufijos {
   // node, -1 for none.
   std::vector<int> mayor_;
   int sufijos_ = 0;
+  int por_leer_ = 0;  // symbols with suffix states that Leer has not read
 };
 
 // Whether some reachable dangling suffix is a symbol, by a plain search.
@@ -578,8 +608,258 @@ class CPaginas {
   std::vector<std::unique_ptr<T[]>> paginas_;
 };
 
+// A shortest ambiguous word, by Dijkstra's search over the graph of
+// dangling suffixes by the length of the word so far (the length of the cut
+// ahead). States close in the order of (length, state). Only the steps out
+// of trie-node states make the word longer, and those states are numbered
+// after every suffix state, so the states of one length close in two runs:
+// the suffix states (in order of number, those reached meanwhile included),
+// then the trie-node states reached at that length, in order of number.
+//
+// What is kept per state is what the spelling of the two cuts needs: the
+// state each was first reached from at its least length. The symbol of each
+// step is found again from the two states; a trie-node state reached from a
+// suffix state (the suffix is the node's whole string) is passed over: the
+// state after it records that suffix state. A length and a queue entry are
+// kept only for the suffix states waiting for a greater length.
+class CBusquedaTestigo {
+ public:
+  explicit CBusquedaTestigo(CGrafoSufijos& g)
+      : g_(g),
+        sufijos_(g.Sufijos()),
+        previo_(static_cast<size_t>(g.Sufijos()), 0) {}
+
+  // Whether the alphabet is ambiguous; when it is, the two cuts (indices of
+  // the trie's symbols) of a shortest ambiguous word, which differ in their
+  // first symbol.
+  bool Buscar(std::vector<int>* corte1, std::vector<int>* corte2) {
+    if (!Recorrer()) return false;
+    Deletrear(corte1, corte2);
+    return true;
+  }
+
+ private:
+  bool Recorrer() {
+    const int sufijos = sufijos_;
+    std::vector<bool> tomado(static_cast<size_t>(g_.Estados()), false);
+    // Waiting for a greater length: those lengths, and the queue of them.
+    std::vector<bool> espera(static_cast<size_t>(sufijos), false);
+    CPaginas<long long> largo(static_cast<size_t>(sufijos), 0);
+    typedef std::pair<long long, int> Entrada;
+    std::priority_queue<Entrada, std::vector<Entrada>, std::greater<Entrada>>
+        despues;
+    std::priority_queue<int, std::vector<int>, std::greater<int>> ahora;
+    // The trie-node states of the current length: a start (its own number)
+    // or the suffix state whose whole string the node is. Room for all of
+    // them is set aside at once (it costs nothing until used), so that the
+    // cuts spelled afterwards can take its place.
+    std::vector<int> nodos;
+    nodos.reserve(static_cast<size_t>(g_.Estados() - sufijos));
+    auto Nodo = [&](int v) { return v >= sufijos ? v : g_.NodoEntero(v); };
+    // Every symbol that begins a longer one starts a pair of cuts at its own
+    // length.
+    std::vector<std::pair<long long, int>> inicios;
+    g_.Iniciales([&](int e, int x) {
+      inicios.emplace_back(static_cast<long long>(g_.Largo(x)), e);
+    });
+    std::sort(inicios.begin(), inicios.end());
+    size_t inicio = 0;
+    for (;;) {
+      long long l = -1;
+      if (!despues.empty()) l = despues.top().first;
+      if (inicio < inicios.size() && (l < 0 || inicios[inicio].first < l))
+        l = inicios[inicio].first;
+      if (l < 0) return false;
+      for (; !despues.empty() && despues.top().first == l; despues.pop()) {
+        const int x = despues.top().second;
+        if (tomado[x] || largo.Leer(static_cast<size_t>(x)) != l) continue;
+        tomado[x] = true;
+        ahora.push(x);
+      }
+      for (; inicio < inicios.size() && inicios[inicio].first == l; ++inicio) {
+        const int e = inicios[inicio].second;
+        if (tomado[e]) continue;
+        tomado[e] = true;
+        nodos.push_back(e);
+      }
+      while (!ahora.empty()) {
+        const int e = ahora.top();
+        ahora.pop();
+        bool fin = false;
+        g_.Pasos(e, [&](const CGrafoSufijos::Paso& p) {
+          if (fin) return;
+          if (p.siguiente == CGrafoSufijos::kFinal) {
+            fin = true;
+            ultimo_ = e;
+            cierre_ = p.simbolo;
+            return;
+          }
+          const int x = p.siguiente;
+          if (tomado[x]) return;
+          if (g_.EsNodo(x)) {
+            // A start keeps its own length, which is never greater.
+            const int simbolo = g_.SimboloDeNodo(x);
+            if (simbolo >= 0 && g_.Largo(simbolo) <= l) return;
+            tomado[x] = true;
+            nodos.push_back(e);
+            return;
+          }
+          tomado[x] = true;
+          previo_[static_cast<size_t>(x)] = e;
+          ahora.push(x);
+        });
+        if (fin) return true;
+      }
+      std::sort(nodos.begin(), nodos.end(),
+                [&](int a, int b) { return Nodo(a) < Nodo(b); });
+      for (int v : nodos) {
+        const int desde = v >= sufijos ? v : ~v;
+        g_.Pasos(Nodo(v), [&](const CGrafoSufijos::Paso& p) {
+          const int x = p.siguiente;
+          const long long m = l + p.crece;
+          if (tomado[x] ||
+              (espera[x] && largo.Leer(static_cast<size_t>(x)) <= m))
+            return;
+          espera[x] = true;
+          largo[static_cast<size_t>(x)] = m;
+          previo_[static_cast<size_t>(x)] = desde;
+          despues.emplace(m, x);
+        });
+      }
+      nodos.clear();
+    }
+  }
+
+  // Walks the path back from its last state, calls poner(cut, symbol) for
+  // each symbol from the last, and returns the cut that lags behind after
+  // the first symbol (cut 1; the other is cut 0). Cuts are told apart by
+  // which one lagged at the end (0) until the walk is done. Each step adds
+  // to the cut that lagged before it; a step out of a trie-node state lets
+  // that cut overtake. simbolos leaves the symbols out.
+  template <typename F>
+  int Desandar(F&& poner, bool simbolos) {
+    int atrasado = 0;
+    poner(atrasado, cierre_);
+    for (int x = ultimo_;;) {
+      const int p = previo_.Leer(static_cast<size_t>(x));
+      if (p >= 0 && p < sufijos_) {
+        poner(atrasado, simbolos ? g_.SimboloDelPaso(p, x) : -1);
+        x = p;
+        continue;
+      }
+      const int nodo = p >= 0 ? p : g_.NodoEntero(~p);
+      atrasado = 1 - atrasado;
+      poner(atrasado, simbolos ? g_.SimboloDelPaso(nodo, x) : -1);
+      if (p < 0) {
+        x = ~p;
+        continue;
+      }
+      poner(1 - atrasado, simbolos ? g_.SimboloDeNodo(nodo) : -1);
+      return atrasado;
+    }
+  }
+
+  // Counts the symbols of each cut, then writes them from the back.
+  void Deletrear(std::vector<int>* corte1, std::vector<int>* corte2) {
+    size_t cuenta[2] = {0, 0};
+    const int segundo = Desandar([&](int c, int) { ++cuenta[c]; }, false);
+    std::vector<int>* cortes[2];
+    cortes[segundo] = corte2;
+    cortes[1 - segundo] = corte1;
+    for (int c = 0; c < 2; ++c) cortes[c]->resize(cuenta[c]);
+    Desandar([&](int c, int s) { (*cortes[c])[--cuenta[c]] = s; }, true);
+  }
+
+  CGrafoSufijos& g_;
+  const int sufijos_;
+  // Suffix state -> the state it was first reached from at its least
+  // length: a suffix state; a start (a trie-node state); or ~s when the
+  // step came out of the trie node of suffix state s.
+  CPaginas<int> previo_;
+  int ultimo_ = -1;  // the state with the closing step
+  int cierre_ = -1;  // that step's symbol
+};
+
+// What the test and the search find on one trie and one graph of suffixes,
+// built once for both.
+struct CExamen {
+  int ud = 1;            // Verificar's verdict, when asked for
+  bool ambigua = false;  // a shortest ambiguous word was found
+  // Its cuts, by the positions in the list of their symbols (where each is
+  // first listed).
+  std::vector<int> cortes[2];
+};
+
+// Turns cuts of the trie's symbols (-1 the empty string) into positions in
+// the list, in place: a cut of millions of symbols is held once.
+void Posiciones(CStringList* alfabeto, const CTrieSimbolos& t,
+                std::vector<int> cortes[2]) {
+  const std::vector<const std::string*>& simbolos = t.Simbolos();
+  std::vector<int> posicion(simbolos.size());
+  int vacio = -1, p = 0;
+  size_t i = 0;
+  for (const CString& s : *alfabeto) {
+    if (i < simbolos.size() && &s.Std() == simbolos[i]) posicion[i++] = p;
+    if (s.IsEmpty() && vacio < 0) vacio = p;
+    ++p;
+  }
+  for (int k = 0; k < 2; ++k)
+    for (int& s : cortes[k])
+      s = s < 0 ? vacio : posicion[static_cast<size_t>(s)];
+}
+
+// With veredicto, the verdict; with testigo, a shortest ambiguous word (only
+// when the verdict, if asked for, is 0).
+CExamen Examinar(CStringList* alfabeto, bool veredicto, bool testigo) {
+  CExamen r;
+  if (EsCodigoPrefijo(alfabeto)) return r;
+  CTrieSimbolos t(alfabeto);
+  const std::vector<const std::string*>& simbolos = t.Simbolos();
+  std::unique_ptr<CGrafoSufijos> g;
+  if (veredicto) {
+    // With the empty string as a symbol, every other symbol shorter than the
+    // longest is a dangling suffix of itself; without a shorter one, no
+    // symbol begins another.
+    if (t.ConVacio()) {
+      size_t m = 0;
+      for (const std::string* s : simbolos) m = std::max(m, s->size());
+      for (const std::string* s : simbolos)
+        if (s->size() < m) r.ud = 0;
+    } else if (t.ConPrefijos()) {
+      g.reset(new CGrafoSufijos(t));
+      if (HaySufijoSimbolo(*g)) r.ud = 0;
+    }
+    if (r.ud) return r;
+  }
+  if (!testigo || simbolos.empty()) return r;
+  if (t.ConVacio()) {
+    // The shortest symbol, alone and after the empty string.
+    int corta = 0;
+    for (size_t k = 1; k < simbolos.size(); ++k)
+      if (simbolos[k]->size() < simbolos[corta]->size())
+        corta = static_cast<int>(k);
+    r.ambigua = true;
+    r.cortes[0] = {corta};
+    r.cortes[1] = {-1, corta};
+  } else if (t.ConPrefijos()) {
+    if (!g) g.reset(new CGrafoSufijos(t));
+    r.ambigua = CBusquedaTestigo(*g).Buscar(&r.cortes[0], &r.cortes[1]);
+  }
+  if (r.ambigua) Posiciones(alfabeto, t, r.cortes);
+  return r;
+}
+
 void Agregar(CStringList* lista, const std::string& s) {
   if (lista) lista->AddTail(CString(s));
+}
+
+// Appends a cut to the caller's, taking its storage when that is empty.
+void Poner(std::vector<int>* corte, std::vector<int>* destino) {
+  if (!destino) return;
+  if (destino->empty())
+    destino->swap(*corte);
+  else
+    destino->insert(destino->end(), corte->begin(), corte->end());
 }
 
 }  // namespace
@@ -587,18 +867,7 @@ void Agregar(CStringList* lista, const std::string& s) {
 // --- UDAlfabeto -------------------------------------------------------------
 
 int UDAlfabeto::Verificar(CStringList* alfabeto) {
-  if (EsCodigoPrefijo(alfabeto)) return 1;
-  CTrieSimbolos t(alfabeto);
-  // With the empty string as a symbol, every other symbol shorter than the
-  // longest is a dangling suffix of itself.
-  if (t.ConVacio()) {
-    int m = MaximaLongitud(alfabeto);
-    for (const std::string* s : t.Simbolos())
-      if (static_cast<int>(s->size()) < m) return 0;
-  }
-  if (!t.ConPrefijos()) return 1;
-  CGrafoSufijos g(t);
-  return HaySufijoSimbolo(g) ? 0 : 1;
+  return Examinar(alfabeto, true, false).ud;
 }
 
 int UDAlfabeto::Verificar(CStringList* alfabeto, const CString& cadena) {
@@ -675,6 +944,26 @@ int CCortesAlfabeto::ContarCortes(CStringList* alfabeto, const CString& palabra,
 int CCortesAlfabeto::BuscarCortes(CStringList* alfabeto, const CString& palabra,
                                   CStringList* corte1, CStringList* corte2,
                                   int* alcanzado) {
+  std::vector<int> fines1, fines2;
+  const int r = BuscarFinesCortes(alfabeto, palabra, corte1 ? &fines1 : nullptr,
+                                  corte2 ? &fines2 : nullptr, alcanzado);
+  auto Piezas = [&](const std::vector<int>& fines, CStringList* corte) {
+    int inicio = 0;
+    for (int fin : fines) {
+      corte->AddTail(palabra.Mid(inicio, fin - inicio));
+      inicio = fin;
+    }
+  };
+  if (corte1) Piezas(fines1, corte1);
+  if (corte2) Piezas(fines2, corte2);
+  return r;
+}
+
+int CCortesAlfabeto::BuscarFinesCortes(CStringList* alfabeto,
+                                       const CString& palabra,
+                                       std::vector<int>* fines1,
+                                       std::vector<int>* fines2,
+                                       int* alcanzado) {
   CTrieSimbolos t(alfabeto);
   const std::string& w = palabra.Std();
   const int n = static_cast<int>(w.size());
@@ -709,14 +998,15 @@ int CCortesAlfabeto::BuscarCortes(CStringList* alfabeto, const CString& palabra,
     std::reverse(l.begin(), l.end());
     return l;
   };
-  auto Piezas = [&](CStringList* corte, const std::vector<int>& l, size_t de,
-                    size_t a) {
-    for (size_t k = de; k < a; ++k)
-      corte->AddTail(palabra.Mid(l[k], l[k + 1] - l[k]));
+  // The ends of the pieces between the bounds de .. a.
+  auto Fines = [](std::vector<int>* fines, const std::vector<int>& l, size_t de,
+                  size_t a) {
+    fines->insert(fines->end(), l.begin() + static_cast<long>(de) + 1,
+                  l.begin() + static_cast<long>(a) + 1);
   };
   std::vector<int> primero = Limites(n);
-  if (corte1) Piezas(corte1, primero, 0, primero.size() - 1);
-  if (corte2 && r == 2) {
+  if (fines1) Fines(fines1, primero, 0, primero.size() - 1);
+  if (fines2 && r == 2) {
     // Back along the first cut while the prefix before a symbol still has
     // two cuts; there the symbol has a rival that ends where it ends and
     // starts later, after a prefix with a cut of its own.
@@ -731,104 +1021,70 @@ int CCortesAlfabeto::BuscarCortes(CStringList* alfabeto, const CString& palabra,
       if (nodo >= 0 && t.Simbolo(nodo) >= 0) break;
     }
     std::vector<int> antes = Limites(otro);
-    Piezas(corte2, antes, 0, antes.size() - 1);
-    corte2->AddTail(palabra.Mid(otro, fin - otro));
-    Piezas(corte2, primero, m, primero.size() - 1);
-  } else if (corte2 && t.ConVacio()) {
-    corte2->AddTail(CString());
-    Piezas(corte2, primero, 0, primero.size() - 1);
+    Fines(fines2, antes, 0, antes.size() - 1);
+    fines2->push_back(fin);
+    Fines(fines2, primero, m, primero.size() - 1);
+  } else if (fines2 && t.ConVacio()) {
+    fines2->push_back(0);
+    Fines(fines2, primero, 0, primero.size() - 1);
   }
   if (t.ConVacio()) return CORTES_VARIOS;
   return r == 1 ? CORTES_UNO : CORTES_VARIOS;
 }
 
+int CCortesAlfabeto::CortarVoraz(CStringList* alfabeto, const CString& palabra,
+                                 std::vector<int>* fines) {
+  CTrieSimbolos t(alfabeto);
+  const std::string& w = palabra.Std();
+  const int n = static_cast<int>(w.size());
+  if (n == 0) return 0;
+  int nodo = t.Hijo(0, w[0]);
+  if (nodo < 0) return 0;
+  for (int i = 1;; ++i) {
+    const int hijo = i < n ? t.Hijo(nodo, w[i]) : -1;
+    if (hijo >= 0) {
+      nodo = hijo;
+      continue;
+    }
+    // The symbol cannot grow: it ends here, or the cut fails.
+    if (t.Simbolo(nodo) < 0) return 0;
+    if (fines) fines->push_back(i);
+    if (i == n) return 1;
+    nodo = t.Hijo(0, w[i]);
+    if (nodo < 0) return 0;
+  }
+}
+
 int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
                                           CString* palabra, CStringList* corte1,
                                           CStringList* corte2) {
-  if (EsCodigoPrefijo(alfabeto)) return 0;
-  CTrieSimbolos t(alfabeto);
-  const std::vector<const std::string*>& simbolos = t.Simbolos();
-  if (simbolos.empty()) return 0;
-  if (t.ConVacio()) {
-    // The shortest symbol, alone and after the empty string.
-    const std::string* corta = simbolos[0];
-    for (const std::string* s : simbolos)
-      if (s->size() < corta->size()) corta = s;
-    if (palabra) *palabra = CString(*corta);
-    Agregar(corte1, *corta);
-    Agregar(corte2, "");
-    Agregar(corte2, *corta);
-    return 1;
-  }
-
-  if (!t.ConPrefijos()) return 0;
-
-  // Shortest paths by the length of the word so far, which is the length of
-  // the cut ahead. How each state was first reached at its least length is
-  // kept to spell the two cuts at the end.
-  CGrafoSufijos g(t);
-  // A search that ends early touches few states: they are kept in pages.
-  struct Origen {
-    long long largo;  // -1 while unvisited
-    int previo;       // the state before, or -1 at a start
-    int simbolo;
-  };
-  CPaginas<Origen> origen(static_cast<size_t>(g.Estados()), Origen{-1, -1, -1});
-  std::vector<bool> cerrado(static_cast<size_t>(g.Estados()), false);
-  typedef std::pair<long long, int> Entrada;
-  std::priority_queue<Entrada, std::vector<Entrada>, std::greater<Entrada>>
-      cola;
-  auto mejorar = [&](int e, long long l, int previo, int simbolo) {
-    const long long antes = origen.Leer(static_cast<size_t>(e)).largo;
-    if (antes >= 0 && antes <= l) return;
-    origen[static_cast<size_t>(e)] = Origen{l, previo, simbolo};
-    cola.emplace(l, e);
-  };
-  g.Iniciales([&](int e, int x) {
-    mejorar(e, static_cast<long long>(simbolos[x]->size()), -1, x);
-  });
-  int ultimo = -1, cierre = -1;
-  while (!cola.empty() && ultimo < 0) {
-    Entrada tope = cola.top();
-    cola.pop();
-    int e = tope.second;
-    if (cerrado[e]) continue;
-    cerrado[e] = true;
-    g.Pasos(e, [&](const CGrafoSufijos::Paso& p) {
-      if (ultimo >= 0) return;
-      if (p.siguiente == CGrafoSufijos::kFinal) {
-        ultimo = e;
-        cierre = p.simbolo;
-      } else {
-        mejorar(p.siguiente, tope.first + p.crece, e, p.simbolo);
-      }
-    });
-  }
-  if (ultimo < 0) return 0;
-
-  // Replay the steps from the start: the first symbol opens one cut, each
-  // step appends to the lagging cut, the closing symbol ends both together.
-  std::vector<int> camino;
-  for (int e = ultimo; e >= 0; e = origen.Leer(static_cast<size_t>(e)).previo)
-    camino.push_back(e);
-  std::vector<int> cortes[2];
-  int delante = 0;
-  for (auto e = camino.rbegin(); e != camino.rend(); ++e) {
-    const Origen o = origen.Leer(static_cast<size_t>(*e));
-    if (o.simbolo < 0) continue;  // into a trie node: nothing appended
-    if (o.previo < 0) {
-      cortes[0].push_back(o.simbolo);
-      continue;
-    }
-    cortes[1 - delante].push_back(o.simbolo);
-    if (g.EsNodo(o.previo)) delante = 1 - delante;  // the lagging cut overtook
-  }
-  cortes[1 - delante].push_back(cierre);
-
+  std::vector<int> uno, otro;
+  if (!BuscarCortesAmbiguos(alfabeto, &uno, &otro)) return 0;
+  std::vector<const CString*> simbolos;
+  for (const CString& s : *alfabeto) simbolos.push_back(&s);
   std::string w;
-  for (int s : cortes[0]) w += *simbolos[s];
-  if (palabra) *palabra = CString(w);
-  for (int s : cortes[0]) Agregar(corte1, *simbolos[s]);
-  for (int s : cortes[1]) Agregar(corte2, *simbolos[s]);
+  for (int s : uno) w += simbolos[s]->Std();
+  if (palabra) *palabra = CString(std::move(w));
+  for (int s : uno) Agregar(corte1, simbolos[s]->Std());
+  for (int s : otro) Agregar(corte2, simbolos[s]->Std());
   return 1;
+}
+
+int CCortesAlfabeto::BuscarCortesAmbiguos(CStringList* alfabeto,
+                                          std::vector<int>* corte1,
+                                          std::vector<int>* corte2) {
+  CExamen e = Examinar(alfabeto, false, true);
+  if (!e.ambigua) return 0;
+  Poner(&e.cortes[0], corte1);
+  Poner(&e.cortes[1], corte2);
+  return 1;
+}
+
+int CCortesAlfabeto::VerificarConTestigo(CStringList* alfabeto,
+                                         std::vector<int>* corte1,
+                                         std::vector<int>* corte2) {
+  CExamen e = Examinar(alfabeto, true, true);
+  Poner(&e.cortes[0], corte1);
+  Poner(&e.cortes[1], corte2);
+  return e.ud;
 }

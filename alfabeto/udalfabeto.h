@@ -9,6 +9,8 @@
 #ifndef TRAMORA_ALFABETO_UDALFABETO_H_
 #define TRAMORA_ALFABETO_UDALFABETO_H_
 
+#include <vector>
+
 #include "alfabeto/treechar.h"
 #include "plataforma/cadena.h"
 #include "plataforma/exportar.h"
@@ -101,6 +103,30 @@ class TRAMORA_API CCortesAlfabeto {
   // gives the word a, cut as a and as "" a.
   static int BuscarPalabraAmbigua(CStringList* alfabeto, CString* palabra,
                                   CStringList* corte1, CStringList* corte2);
+
+  // The same operations for words and cuts too long to hold a string per
+  // symbol: a cut is given by the ends of its symbols in the word (an empty
+  // symbol ends where the one before it does), or by the positions in the
+  // list of its symbols (where each is first listed). Results are appended.
+  //
+  // UDAlfabeto::GetSimbolos's greedy cut, by ends.
+  static int CortarVoraz(CStringList* alfabeto, const CString& palabra,
+                         std::vector<int>* fines);
+  // BuscarCortes, by ends.
+  static int BuscarFinesCortes(CStringList* alfabeto, const CString& palabra,
+                               std::vector<int>* fines1,
+                               std::vector<int>* fines2, int* alcanzado);
+  // BuscarPalabraAmbigua, by positions; the word is either cut's symbols
+  // written together.
+  static int BuscarCortesAmbiguos(CStringList* alfabeto,
+                                  std::vector<int>* corte1,
+                                  std::vector<int>* corte2);
+  // UDAlfabeto::Verificar's verdict and, when it is 0 and there is one (as
+  // there is unless the empty string is listed), the cuts that
+  // BuscarCortesAmbiguos gives; the symbols' trie is built once for both.
+  static int VerificarConTestigo(CStringList* alfabeto,
+                                 std::vector<int>* corte1,
+                                 std::vector<int>* corte2);
 };
 
 #endif  // TRAMORA_ALFABETO_UDALFABETO_H_

@@ -12,8 +12,13 @@
 //   symbol begins with the short one;
 // - inicio: abc and abc followed by n random letters a and b, decodable, a
 //   long symbol that begins with a short one;
+// - repetido: a and a^n, ambiguous, whose shortest ambiguous word is a^n cut
+//   into n symbols a;
 // "+amb" marks the variant where the last symbol is replaced by the first
 // two written together, which makes the alphabet ambiguous.
+// Testigo/ times the search for a shortest ambiguous word on the ambiguous
+// ones, with its cuts as strings (BuscarPalabraAmbigua) and, for repetido,
+// as positions (Posiciones/).
 // Counters: "ud" the verdict, "simbolos" and "total" the number of symbols
 // and their total length.
 #include <benchmark/benchmark.h>
@@ -54,6 +59,7 @@ struct Caso {
 Codigo Generar(const Caso& c) {
   std::string f = c.familia;
   if (f == "largo") return {"a", std::string(c.n, 'a') + "b"};
+  if (f == "repetido") return {"a", std::string(c.n, 'a')};
   if (f == "inicio") {
     std::mt19937 azar(6);
     std::string s = "abc";
@@ -93,6 +99,29 @@ void Verificar(benchmark::State& st, const Codigo& codigo,
   st.counters["total"] = static_cast<double>(total);
 }
 
+void Testigo(benchmark::State& st, const Codigo& codigo, bool posiciones) {
+  CStringList alfabeto;
+  for (const std::string& s : codigo) alfabeto.AddTail(CString(s));
+  int r = 0;
+  size_t simbolos = 0;
+  for (auto _ : st) {
+    if (posiciones) {
+      std::vector<int> uno, otro;
+      r = CCortesAlfabeto::BuscarCortesAmbiguos(&alfabeto, &uno, &otro);
+      simbolos = uno.size() + otro.size();
+    } else {
+      CString palabra;
+      CStringList uno, otro;
+      r = CCortesAlfabeto::BuscarPalabraAmbigua(&alfabeto, &palabra, &uno,
+                                                &otro);
+      simbolos = static_cast<size_t>(uno.GetCount() + otro.GetCount());
+    }
+    benchmark::DoNotOptimize(r);
+  }
+  if (r != 1) st.SkipWithError("no ambiguous word");
+  st.counters["cortes"] = static_cast<double>(simbolos);
+}
+
 // A word of about n characters written with random codewords of a 256-symbol
 // prefix code, cut back into them.
 void GetSimbolos(benchmark::State& st) {
@@ -119,20 +148,36 @@ void GetSimbolos(benchmark::State& st) {
 
 int main(int argc, char** argv) {
   static const Caso kCasos[] = {
-      {"prefijo", 16, 6, false, true},     {"prefijo", 32, 8, false, true},
-      {"prefijo", 64, 10, false, true},    {"prefijo", 128, 12, false, true},
-      {"prefijo", 256, 16, false, false},  {"prefijo", 16, 6, true, true},
-      {"prefijo", 32, 8, true, true},      {"prefijo", 64, 10, true, true},
-      {"prefijo", 128, 12, true, true},    {"prefijo", 256, 16, true, false},
-      {"palabras", 10, 4, false, true},    {"palabras", 30, 6, false, true},
-      {"palabras", 100, 8, false, true},   {"palabras", 1000, 10, false, false},
-      {"palabras", 10, 4, true, true},     {"palabras", 30, 6, true, true},
-      {"palabras", 100, 8, true, true},    {"palabras", 1000, 10, true, false},
-      {"sufijos", 20, 0, false, true},     {"sufijos", 50, 0, false, true},
-      {"sufijos", 100, 0, false, true},    {"sufijos", 1000, 0, false, false},
-      {"sufijos", 10000, 0, false, false}, {"largo", 1000, 0, false, false},
-      {"largo", 10000, 0, false, false},   {"largo", 100000, 0, false, false},
-      {"largo", 1000000, 0, false, false}, {"inicio", 1000000, 0, false, false},
+      {"prefijo", 16, 6, false, true},
+      {"prefijo", 32, 8, false, true},
+      {"prefijo", 64, 10, false, true},
+      {"prefijo", 128, 12, false, true},
+      {"prefijo", 256, 16, false, false},
+      {"prefijo", 16, 6, true, true},
+      {"prefijo", 32, 8, true, true},
+      {"prefijo", 64, 10, true, true},
+      {"prefijo", 128, 12, true, true},
+      {"prefijo", 256, 16, true, false},
+      {"palabras", 10, 4, false, true},
+      {"palabras", 30, 6, false, true},
+      {"palabras", 100, 8, false, true},
+      {"palabras", 1000, 10, false, false},
+      {"palabras", 10, 4, true, true},
+      {"palabras", 30, 6, true, true},
+      {"palabras", 100, 8, true, true},
+      {"palabras", 1000, 10, true, false},
+      {"sufijos", 20, 0, false, true},
+      {"sufijos", 50, 0, false, true},
+      {"sufijos", 100, 0, false, true},
+      {"sufijos", 1000, 0, false, false},
+      {"sufijos", 10000, 0, false, false},
+      {"largo", 1000, 0, false, false},
+      {"largo", 10000, 0, false, false},
+      {"largo", 100000, 0, false, false},
+      {"largo", 1000000, 0, false, false},
+      {"inicio", 1000000, 0, false, false},
+      {"repetido", 100000, 0, false, false},
+      {"repetido", 1000000, 0, false, false},
   };
   for (const Caso& c : kCasos) {
     Codigo codigo = Generar(c);
@@ -144,6 +189,17 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(
           ("Literal/" + Nombre(c)).c_str(),
           [codigo](benchmark::State& st) { Verificar(st, codigo, Literal); })
+          ->Unit(benchmark::kMicrosecond);
+    const bool repetido = std::string(c.familia) == "repetido";
+    if (c.ambiguo || repetido)
+      benchmark::RegisterBenchmark(
+          ("Testigo/" + Nombre(c)).c_str(),
+          [codigo](benchmark::State& st) { Testigo(st, codigo, false); })
+          ->Unit(benchmark::kMicrosecond);
+    if (repetido)
+      benchmark::RegisterBenchmark(
+          ("Testigo/Posiciones/" + Nombre(c)).c_str(),
+          [codigo](benchmark::State& st) { Testigo(st, codigo, true); })
           ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("GetSimbolos", GetSimbolos)

@@ -4,7 +4,9 @@
 //
 // Minimisation runs on random complete automata over 2 and 26 symbols, and
 // on the chain whose refinement splits one state at a time (the worst case
-// of Moore's round-by-round refinement). The subset construction runs on
+// of Moore's round-by-round refinement). It is timed on the dense form, from
+// the input's table to the minimal automaton's: neither automaton is read
+// from or written to a visual one. The subset construction runs on
 // the automata of (a+b)*a(a+b)^n, whose deterministic automata have
 // 2^(n+1) + 1 states. Equivalence runs on two expressions of 10^4 symbols
 // each: dictionaries of a thousand words.

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,58 +51,119 @@ void ExigirArchivo(const std::string& ruta) {
                     ""};
 }
 
-// The symbols of an alphabet given by the user, as Windows-1252: each one
-// non-empty and given once. Symbols for the expression reader must also keep
-// clear of its operators.
+// Checks the symbols of an alphabet given by the user, one at a time, as
+// Windows-1252: each one non-empty and given once. Symbols for the
+// expression reader must also keep clear of its operators.
+class CRevisionSimbolos {
+ public:
+  CRevisionSimbolos(const std::string& que, bool paraElLector)
+      : que_(que), paraElLector_(paraElLector) {}
+  // Raises a usage error unless s, read from the text t, is a fit new
+  // symbol. The symbols are compared where the caller keeps them (s must
+  // stay there): a long symbol is held once.
+  void Revisar(const std::string& t, const CString& s) {
+    std::string mal = paraElLector_ ? CLectorExpresion::ValidarSimbolo(s)
+                      : s.IsEmpty() ? "un símbolo del alfabeto está vacío"
+                                    : "";
+    if (mal.empty() && !vistos_.insert(&s).second)
+      mal = "el símbolo «" + t + "» está repetido";
+    if (!mal.empty()) throw CErrorCli{kSalidaUso, que_ + ": " + mal, ""};
+  }
+
+ private:
+  struct Menor {
+    bool operator()(const CString* a, const CString* b) const {
+      return *a < *b;
+    }
+  };
+  std::string que_;
+  bool paraElLector_;
+  std::set<const CString*, Menor> vistos_;
+};
+
 std::vector<CString> Alfabeto(const std::vector<std::string>& textos,
                               const std::string& que, bool paraElLector) {
   std::vector<CString> r;
   r.reserve(textos.size());
-  // The symbols are compared where they are kept: a long symbol is held
-  // once.
-  auto menor = [](const CString* a, const CString* b) { return *a < *b; };
-  std::set<const CString*, decltype(menor)> vistos(menor);
+  CRevisionSimbolos revision(que, paraElLector);
   for (const std::string& t : textos) {
     r.push_back(AWindows1252(t, que));
-    const CString& s = r.back();
-    std::string mal = paraElLector  ? CLectorExpresion::ValidarSimbolo(s)
-                      : s.IsEmpty() ? "un símbolo del alfabeto está vacío"
-                                    : "";
-    if (mal.empty() && !vistos.insert(&s).second)
-      mal = "el símbolo «" + t + "» está repetido";
-    if (!mal.empty()) throw CErrorCli{kSalidaUso, que + ": " + mal, ""};
+    revision.Revisar(t, r.back());
   }
   return r;
 }
 
-void Llenar(const std::vector<CString>& simbolos, CStringList* lista) {
-  for (const CString& s : simbolos) lista->AddTail(s);
-}
-
-std::vector<std::string> Utf8(const std::vector<CString>& simbolos) {
-  std::vector<std::string> r;
-  for (const CString& s : simbolos) r.push_back(AUtf8(s));
-  return r;
-}
-
-// Symbols shown one after another, a middle dot between them.
-std::string Corte(const std::vector<CString>& simbolos) {
-  std::string r;
-  for (const CString& s : simbolos)
-    r += (r.empty() ? "" : " \xC2\xB7 ") + AUtf8(s);
-  return r;
-}
-
-// A symbol that holds a comma, a blank or a brace is quoted, so that the
-// set shows where each symbol ends.
-std::string Conjunto(const std::vector<CString>& simbolos) {
-  std::string r;
-  for (const CString& s : simbolos) {
-    const bool citar = s.FindOneOf(", \t{}\xAB\xBB") >= 0;
-    r += (r.empty() ? "" : ", ") + (citar ? "«" + AUtf8(s) + "»" : AUtf8(s));
+// An alphabet given by the user (checked as Alfabeto checks it), held once:
+// as the library's list, its symbols also by position. The JSON values that
+// print it after the command share it.
+class CAlfabetoLista {
+ public:
+  explicit CAlfabetoLista(const std::string& que)
+      : que_(que), revision_(new CRevisionSimbolos(que, false)) {}
+  void Agregar(const std::string& t) {
+    lista.AddTail(AWindows1252(t, que_));
+    revision_->Revisar(t, lista.GetTail());
+    simbolos.push_back(&lista.GetTail());
   }
-  return "{" + r + "}";
+  // Every symbol is in: the check is no longer needed.
+  void Cerrar() { revision_.reset(); }
+  std::string Utf8(size_t i) const { return AUtf8(*simbolos[i]); }
+
+  CStringList lista;
+  std::vector<const CString*> simbolos;
+
+ private:
+  std::string que_;
+  std::unique_ptr<CRevisionSimbolos> revision_;
+};
+
+// The symbols of an alphabet file, one a line (blank lines skipped; a
+// byte-order mark and carriage returns dropped), read as they come.
+void LeerSimbolos(const std::string& ruta, CAlfabetoLista* a) {
+  std::ifstream f(ruta, std::ios::binary);
+  std::string linea;
+  for (bool primera = true; std::getline(f, linea); primera = false) {
+    if (primera && linea.compare(0, 3, "\xEF\xBB\xBF") == 0) linea.erase(0, 3);
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    if (!linea.empty()) a->Agregar(linea);
+  }
+  if (f.bad() || (!f.eof() && f.fail()))
+    throw CErrorCli{
+        kSalidaArchivo,
+        "no se puede leer «" + Utf8Saneado(ruta) + "»: " + std::strerror(errno),
+        ""};
 }
+
+// Writes n symbols one after another (simbolo(i) gives the i-th, in UTF-8),
+// with the separator between them.
+template <typename F>
+void Simbolos(size_t n, F simbolo, const char* separador,
+              const std::function<void(const std::string&)>& escribir) {
+  for (size_t i = 0; i < n; ++i) {
+    if (i) escribir(separador);
+    escribir(simbolo(i));
+  }
+}
+// The same symbols as a JSON list made while it is printed.
+template <typename F>
+CJson ListaDeSimbolos(size_t n, F simbolo) {
+  return CJson::ListaDiferida(
+      [n, simbolo](const std::function<void(const CJson&)>& agregar) {
+        for (size_t i = 0; i < n; ++i) agregar(CJson::Texto(simbolo(i)));
+      });
+}
+const char kPunto[] = " \xC2\xB7 ";  // between the symbols of a cut
+
+// The symbols of a cut given by their ends in palabra, as UTF-8.
+struct CPiezas {
+  std::shared_ptr<const CString> palabra;
+  std::shared_ptr<const std::vector<int>> fines;
+  size_t size() const { return fines->size(); }
+  std::string operator()(size_t i) const {
+    const int inicio = i ? (*fines)[i - 1] : 0;
+    return AUtf8(palabra->Mid(inicio, (*fines)[i] - inicio));
+  }
+};
 
 // Runs a library call that reads files; the library's CException* becomes a
 // file problem.
@@ -612,7 +675,6 @@ void ComandoDibujar(const COpcionesDibujar& o, CSalida* salida) {
 }
 
 void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
-  std::vector<std::string> textos = o.simbolos;
   if ((!o.archivo.empty()) + (!o.simbolos.empty()) + (!o.alfabeto.empty()) > 1)
     throw CErrorCli{kSalidaUso,
                     "dé los símbolos de una sola manera: como argumentos, con "
@@ -623,88 +685,125 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
       salida->Aviso("«" + Utf8Saneado(t) +
                     "» es un solo símbolo; varios se dan separados por "
                     "blancos (verificar a b) o con --alfabeto a,b");
-  if (!o.alfabeto.empty()) textos = o.alfabeto;
+  // The alphabet is held once, and the answer is written as it is made: an
+  // ambiguous word may run to millions of symbols.
+  auto a = std::make_shared<CAlfabetoLista>("alfabeto");
   if (!o.archivo.empty()) {
     ExigirArchivo(o.archivo);
-    std::string todo = LeerArchivoEntero(o.archivo);
-    if (todo.compare(0, 3, "\xEF\xBB\xBF") == 0) todo.erase(0, 3);  // BOM
-    size_t inicio = 0;
-    while (inicio < todo.size()) {
-      size_t fin = todo.find('\n', inicio);
-      if (fin == std::string::npos) fin = todo.size();
-      std::string linea = todo.substr(inicio, fin - inicio);
-      if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-      if (!linea.empty()) textos.push_back(std::move(linea));
-      inicio = fin + 1;
-    }
-    std::string().swap(todo);
-    if (textos.empty())
+    LeerSimbolos(o.archivo, a.get());
+    if (a->simbolos.empty())
       throw CErrorCli{kSalidaArchivo,
                       "«" + Utf8Saneado(o.archivo) +
                           "» no tiene ningún símbolo (uno por línea)",
                       ""};
   }
-  if (textos.empty())
+  for (const std::string& t : o.alfabeto.empty() ? o.simbolos : o.alfabeto)
+    a->Agregar(t);
+  if (a->simbolos.empty())
     throw CErrorCli{kSalidaUso,
                     "faltan los símbolos del alfabeto (como argumentos, con "
                     "--alfabeto o con --archivo)",
                     ""};
-  std::vector<CString> simbolos = Alfabeto(textos, "alfabeto", false);
-  std::vector<std::string>().swap(textos);
-  CStringList lista;
-  Llenar(simbolos, &lista);
-  const bool ud = UDAlfabeto::Verificar(&lista) != 0;
-  salida->Linea("El alfabeto " + Conjunto(simbolos) + (ud ? " es" : " no es") +
-                " unívocamente decodificable.");
-  salida->datos.Con("alfabeto", CJson::ListaTextos(Utf8(simbolos)))
+  a->Cerrar();
+  auto uno = std::make_shared<std::vector<int>>();
+  auto otro = std::make_shared<std::vector<int>>();
+  const bool ud = CCortesAlfabeto::VerificarConTestigo(&a->lista, uno.get(),
+                                                       otro.get()) != 0;
+  salida->directa = true;
+  auto Escribir = [&](const std::string& s) { salida->Escribir(s); };
+  const size_t n = a->simbolos.size();
+  if (!salida->json) {
+    // A symbol that holds a comma, a blank or a brace is quoted, so that the
+    // set shows where each symbol ends.
+    auto Citado = [&](size_t i) {
+      const bool citar = a->simbolos[i]->FindOneOf(", \t{}\xAB\xBB") >= 0;
+      return citar ? "«" + a->Utf8(i) + "»" : a->Utf8(i);
+    };
+    Escribir("El alfabeto {");
+    Simbolos(n, Citado, ", ", Escribir);
+    Escribir(std::string("}") + (ud ? " es" : " no es") +
+             " unívocamente decodificable.\n");
+  }
+  salida->datos
+      .Con("alfabeto", ListaDeSimbolos(n, [a](size_t i) { return a->Utf8(i); }))
       .Con("univocamente_decodificable", CJson::Booleano(ud));
-  if (ud) return;
-  CPalabraAmbigua testigo = PalabraAmbigua(simbolos);
-  if (!testigo.encontrada) return;
-  salida->Linea("Palabra ambigua más corta: " + AUtf8(testigo.palabra));
-  salida->Linea("  un corte:   " + Corte(testigo.primero));
-  salida->Linea("  otro corte: " + Corte(testigo.segundo));
-  salida->datos.Con("palabra_ambigua", CJson::Texto(AUtf8(testigo.palabra)))
+  if (uno->empty()) return;
+  auto Corte = [a](std::shared_ptr<std::vector<int>> c) {
+    return [a, c](size_t i) { return a->Utf8(static_cast<size_t>((*c)[i])); };
+  };
+  if (!salida->json) {
+    Escribir("Palabra ambigua más corta: ");
+    Simbolos(uno->size(), Corte(uno), "", Escribir);
+    Escribir("\n  un corte:   ");
+    Simbolos(uno->size(), Corte(uno), kPunto, Escribir);
+    Escribir("\n  otro corte: ");
+    Simbolos(otro->size(), Corte(otro), kPunto, Escribir);
+    Escribir("\n");
+    return;
+  }
+  salida->datos
+      .Con("palabra_ambigua",
+           CJson::TextoDiferido([uno, Corte](const auto& parte) {
+             Simbolos(uno->size(), Corte(uno), "", parte);
+           }))
       .Con("cortes", CJson::Lista()
-                         .Agregar(CJson::ListaTextos(Utf8(testigo.primero)))
-                         .Agregar(CJson::ListaTextos(Utf8(testigo.segundo))));
+                         .Agregar(ListaDeSimbolos(uno->size(), Corte(uno)))
+                         .Agregar(ListaDeSimbolos(otro->size(), Corte(otro))));
 }
 
 void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
-  std::vector<CString> simbolos = Alfabeto(o.alfabeto, "--alfabeto", false);
-  CString palabra = AWindows1252(o.palabra, "la palabra");
-  if (palabra.IsEmpty())
+  auto a = std::make_shared<CAlfabetoLista>("--alfabeto");
+  for (const std::string& t : o.alfabeto) a->Agregar(t);
+  a->Cerrar();
+  auto palabra =
+      std::make_shared<const CString>(AWindows1252(o.palabra, "la palabra"));
+  if (palabra->IsEmpty())
     throw CErrorCli{kSalidaUso, "la palabra está vacía", ""};
-  CStringList lista, cortados;
-  Llenar(simbolos, &lista);
-  const bool voraz = UDAlfabeto::GetSimbolos(&lista, palabra, &cortados) != 0;
-  CCortes cortes = BuscarCortes(palabra, simbolos);
-  std::vector<CString> voraces = Elementos(cortados);
+  // Both cuts are kept as the ends of their symbols in the word.
+  auto voraces = std::make_shared<std::vector<int>>();
+  auto primero = std::make_shared<std::vector<int>>();
+  const bool voraz =
+      CCortesAlfabeto::CortarVoraz(&a->lista, *palabra, voraces.get()) != 0;
+  int alcanzado = 0;
+  const bool corta = CCortesAlfabeto::BuscarFinesCortes(
+                         &a->lista, *palabra, primero.get(), nullptr,
+                         &alcanzado) != CCortesAlfabeto::CORTES_NINGUNO;
+  const CPiezas voraz_corte{palabra, voraces}, otro{palabra, primero};
+  salida->directa = true;
+  const bool texto = !salida->json;
+  auto Escribir = [&](const std::string& s) {
+    if (texto) salida->Escribir(s);
+  };
   CJson sinCorte;
   if (voraz) {
-    salida->Linea("Corte voraz: " + Corte(voraces));
+    Escribir("Corte voraz: ");
+    Simbolos(voraz_corte.size(), voraz_corte, kPunto, Escribir);
+    Escribir("\n");
   } else {
-    salida->Linea("El corte voraz falla" + (voraces.empty()
-                                                ? std::string(" al empezar")
-                                                : " tras: " + Corte(voraces)));
-    if (cortes.cantidad > 0) {
-      salida->Linea("Hay otro corte: " + Corte(cortes.primero));
+    Escribir("El corte voraz falla");
+    Escribir(voraces->empty() ? " al empezar" : " tras: ");
+    Simbolos(voraz_corte.size(), voraz_corte, kPunto, Escribir);
+    Escribir("\n");
+    if (corta) {
+      Escribir("Hay otro corte: ");
+      Simbolos(otro.size(), otro, kPunto, Escribir);
+      Escribir("\n");
     } else {
       // No symbol fits where the longest prefix that cuts ends.
-      const int k = cortes.alcanzado;
-      const CString c = palabra.Mid(k, 1);
-      CString resto = palabra.Mid(k, 30);
-      if (resto.GetLength() < palabra.GetLength() - k) resto += "\x85";
+      const int k = alcanzado;
+      const CString c = palabra->Mid(k, 1);
+      CString resto = palabra->Mid(k, 30);
+      if (resto.GetLength() < palabra->GetLength() - k) resto += "\x85";
       bool empieza = false;
-      for (const CString& s : simbolos) empieza = empieza || s[0] == c[0];
-      salida->Linea(
+      for (const CString* s : a->simbolos) empieza = empieza || (*s)[0] == c[0];
+      Escribir(
           "No hay ningún corte: " +
           (empieza
                ? "desde el carácter " + std::to_string(k + 1) + " («" +
                      AUtf8(resto) + "») no encaja ningún símbolo del alfabeto"
                : "«" + AUtf8(c) + "», el carácter " + std::to_string(k + 1) +
                      ", no empieza ningún símbolo del alfabeto") +
-          ".");
+          ".\n");
       sinCorte = CJson::Objeto()
                      .Con("posicion", CJson::Numero(k + 1))
                      .Con("caracter", CJson::Texto(AUtf8(c)))
@@ -712,14 +811,16 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
       salida->codigo = kSalidaNo;
     }
   }
-  salida->datos.Con("alfabeto", CJson::ListaTextos(Utf8(simbolos)))
-      .Con("palabra", CJson::Texto(AUtf8(palabra)))
-      .Con("corta", CJson::Booleano(voraz || cortes.cantidad > 0))
+  if (texto) return;
+  const size_t n = a->simbolos.size();
+  salida->datos
+      .Con("alfabeto", ListaDeSimbolos(n, [a](size_t i) { return a->Utf8(i); }))
+      .Con("palabra", CJson::Texto(AUtf8(*palabra)))
+      .Con("corta", CJson::Booleano(voraz || corta))
       .Con("voraz_corta", CJson::Booleano(voraz))
-      .Con("corte_voraz", CJson::ListaTextos(Utf8(voraces)))
-      .Con("otro_corte", !voraz && cortes.cantidad > 0
-                             ? CJson::ListaTextos(Utf8(cortes.primero))
-                             : CJson())
+      .Con("corte_voraz", ListaDeSimbolos(voraz_corte.size(), voraz_corte))
+      .Con("otro_corte",
+           !voraz && corta ? ListaDeSimbolos(otro.size(), otro) : CJson())
       .Con("sin_corte", sinCorte);
 }
 

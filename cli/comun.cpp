@@ -89,8 +89,8 @@ CJson& CJson::Agregar(CJson valor) {
 
 namespace {
 
-void EscaparJson(const std::string& s, std::string* salida) {
-  *salida += '"';
+// The characters of a JSON string, without its quotes.
+void EscaparEn(const std::string& s, std::string* salida) {
   for (unsigned char c : Utf8Saneado(s)) {
     switch (c) {
       case '"':
@@ -118,6 +118,11 @@ void EscaparJson(const std::string& s, std::string* salida) {
         }
     }
   }
+}
+
+void EscaparJson(const std::string& s, std::string* salida) {
+  *salida += '"';
+  EscaparEn(s, salida);
   *salida += '"';
 }
 
@@ -141,6 +146,12 @@ CJson CJson::ListaDiferida(Generador generar) {
   return j;
 }
 
+CJson CJson::TextoDiferido(Partes partes) {
+  CJson j(kTexto);
+  j.partes_ = std::move(partes);
+  return j;
+}
+
 // The values are built by the host itself, a few levels deep, so plain
 // recursion is bounded here.
 void CJson::SerializarEn(Destino* destino, int nivel) const {
@@ -150,7 +161,16 @@ void CJson::SerializarEn(Destino* destino, int nivel) const {
       *salida += "null";
       return;
     case kTexto:
-      EscaparJson(texto_, salida);
+      if (!partes_) {
+        EscaparJson(texto_, salida);
+        return;
+      }
+      *salida += '"';
+      partes_([&](const std::string& parte) {
+        EscaparEn(parte, salida);
+        destino->Vaciar();
+      });
+      *salida += '"';
       return;
     case kNumero:
       *salida += std::to_string(numero_);

@@ -60,6 +60,12 @@ class CJson {
   // that a list of millions is never held whole. generar runs on every
   // printing and must keep alive what it reads.
   static CJson ListaDiferida(Generador generar);
+  // A text made while it is printed, handed over in parts (partes passes
+  // each to its argument, in order), so that a text of millions of
+  // characters is never held whole. partes must keep alive what it reads.
+  using Partes =
+      std::function<void(const std::function<void(const std::string&)>&)>;
+  static CJson TextoDiferido(Partes partes);
 
   // Object member (kept in insertion order) or list element; returns *this.
   CJson& Con(const std::string& clave, CJson valor);
@@ -82,6 +88,7 @@ class CJson {
   bool booleano_ = false;
   std::vector<std::pair<std::string, CJson>> miembros_;
   Generador generar_;  // a deferred list's elements
+  Partes partes_;      // a deferred text's parts
 };
 
 // Runs the writing of a command's output files (CEscrituraSegura); the

@@ -210,7 +210,7 @@ CDenso Restringir(const CDenso& d, const std::vector<uint8_t>& quedan) {
 std::vector<uint8_t> Alcanzables(const CDenso& d) {
   const int n = d.Estados();
   std::vector<int64_t> inicio(n + 1);
-  for (int q = 0; q <= n; ++q) inicio[q] = d.inicio[int64_t(q) * d.Columnas()];
+  for (int q = 0; q <= n; ++q) inicio[q] = d.Borde(q, 0);
   if (d.inicial == kNinguno) return std::vector<uint8_t>(n, 0);
   return Marcar({d.inicial}, inicio, d.destinos, n);
 }

@@ -29,7 +29,10 @@ struct CDenso {
   int inicial = kNinguno;         // kNinguno: the empty language
   std::vector<uint8_t> finales;   // one per state
   // Cell (q, c) holds destinos[inicio[q * Columnas() + c] ..
-  // inicio[q * Columnas() + c + 1]).
+  // inicio[q * Columnas() + c + 1]). An empty `inicio` is the flat form of
+  // a complete deterministic automaton: cell (q, c) holds destinos[q *
+  // Simbolos() + c] alone and there are no empty moves (a large table then
+  // needs no cell starts, which would take twice its room).
   std::vector<int64_t> inicio{0};
   std::vector<int> destinos;
 
@@ -37,22 +40,27 @@ struct CDenso {
   int Simbolos() const { return static_cast<int>(simbolos.size()); }
   int Columnas() const { return Simbolos() + 1; }
   int Vacia() const { return Simbolos(); }  // the empty-move column
-  const int* Desde(int q, int c) const {
-    return destinos.data() + inicio[int64_t(q) * Columnas() + c];
+  bool Plano() const { return inicio.empty(); }
+  // Where the cells of row q before column c end (c <= Columnas()).
+  int64_t Borde(int q, int c) const {
+    if (Plano())
+      return int64_t(q) * Simbolos() + (c < Simbolos() ? c : Simbolos());
+    return inicio[int64_t(q) * Columnas() + c];
   }
+  const int* Desde(int q, int c) const { return destinos.data() + Borde(q, c); }
   const int* Hasta(int q, int c) const {
-    return destinos.data() + inicio[int64_t(q) * Columnas() + c + 1];
+    return destinos.data() + Borde(q, c + 1);
   }
   // The one target of a deterministic cell, kNinguno when empty.
   int Destino(int q, int c) const {
-    const int64_t i = inicio[int64_t(q) * Columnas() + c];
-    return i < inicio[int64_t(q) * Columnas() + c + 1] ? destinos[i] : kNinguno;
+    const int64_t i = Borde(q, c);
+    return i < Borde(q, c + 1) ? destinos[i] : kNinguno;
   }
   bool EsDeterminista() const;
 
   // Building, one state at a time in state order: a state, then the cells
   // of its row from column 0 on. Targets are appended to the last open
-  // cell; CerrarCelda moves to the next column.
+  // cell; CerrarCelda moves to the next column. Not for the flat form.
   int AgregarEstado(uint8_t final, CString nombre = CString());
   void AgregarDestino(int destino) { destinos.push_back(destino); }
   void CerrarCelda() { inicio.push_back(int64_t(destinos.size())); }
@@ -87,7 +95,8 @@ bool Determinizar(const CDenso& d, long long limite, bool nombresSimples,
                   CDenso* r);
 // The minimal complete deterministic automaton of a deterministic one
 // (partial, or with unreachable states, or none), numbered breadth first from
-// the initial state; without names (AVisual names them "q0", "q1", ...).
+// the initial state; without names (AVisual names them "q0", "q1", ...), in
+// the flat form.
 CDenso Minimizar(const CDenso& dfa);
 // Without the states from which no word is accepted (a deterministic
 // automaton stays deterministic).

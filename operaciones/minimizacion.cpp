@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "operaciones/denso.h"
 
 namespace operaciones {
@@ -16,33 +20,45 @@ namespace {
 constexpr int kRondasMoore = 8;
 // How many rows ahead a walk over the table fetches the rows it will read.
 constexpr size_t kAdelanto = 16;
-// States whose hashes a round of Moore's refinement computes at once.
+// States whose signatures a round of Moore's refinement computes at once.
 constexpr int kLote = 32;
 
-// The accessible part of a deterministic automaton made complete, as a flat
-// table (k targets per state) numbered breadth first; a dead state is added
-// where a move is missing (or as the only state, without an initial state).
+// A complete deterministic automaton as a flat table, k targets per state.
+// A complete input is read in place, unreachable states and all: they cost
+// a share of the refinement, while renumbering would walk the whole table
+// at random; the quotient keeps only what the initial state reaches.
+// Otherwise its accessible part is copied, numbered breadth first, with a
+// dead state where a move is missing (or as the only state, without an
+// initial state).
 struct CTabla {
   int n = 0;
   int k = 0;
-  std::vector<int> destino;
-  std::vector<uint8_t> final;
+  int inicial = 0;
+  const int* destino = nullptr;
+  const uint8_t* final = nullptr;
+  std::vector<int> destinoPropio;  // the copy, when one was made
+  std::vector<uint8_t> finalPropio;
 };
 
-CTabla Completa(const CDenso& d) {
-  CTabla t;
-  t.k = d.Simbolos();
-  const int k = t.k, columnas = d.Columnas();
-  // A complete automaton without empty moves has its targets at fixed
-  // places: row q's are destinos[q * k ..].
-  bool fijo = d.destinos.size() == size_t(d.Estados()) * k;
-  for (int q = 0; fijo && q < d.Estados(); ++q)
-    fijo = d.inicio[int64_t(q + 1) * columnas] == int64_t(q + 1) * k &&
-           d.inicio[int64_t(q) * columnas + k] == int64_t(q + 1) * k;
+// Fills *t, which must be fresh (it may point into d or into itself).
+void Completar(const CDenso& d, CTabla* t) {
+  t->k = d.Simbolos();
+  const int k = t->k;
+  // Deterministic with n * k targets: every cell holds one, at a fixed
+  // place.
+  if (d.inicial != kNinguno &&
+      d.destinos.size() == size_t(d.Estados()) * size_t(k)) {
+    t->n = d.Estados();
+    t->inicial = d.inicial;
+    t->destino = d.destinos.data();
+    t->final = d.finales.data();
+    return;
+  }
   std::vector<int> nuevo(d.Estados(), kNinguno);
   std::vector<int> original;  // new -> old; kNinguno for the dead state
   original.reserve(d.Estados() + 1);
-  t.destino.reserve((d.Estados() + size_t(1)) * k);
+  std::vector<int>& destino = t->destinoPropio;
+  destino.reserve((d.Estados() + size_t(1)) * k);
   int muerto = kNinguno;
   auto numero = [&](int q) {
     if (q == kNinguno) {
@@ -60,34 +76,210 @@ CTabla Completa(const CDenso& d) {
   };
   numero(d.inicial);
   for (size_t i = 0; i < original.size(); ++i) {
-    // The walk's rows are scattered over the table: fetch a few ahead.
-    if (fijo && i + kAdelanto < original.size() &&
-        original[i + kAdelanto] != kNinguno) {
-      const int* fila =
-          d.destinos.data() + int64_t(original[i + kAdelanto]) * k;
-      for (int a = 0; a < k; a += 16) __builtin_prefetch(fila + a);
-    }
     const int q = original[i];
     if (q == kNinguno) {
-      t.destino.insert(t.destino.end(), k, muerto);
-    } else if (fijo) {
-      const int* fila = d.destinos.data() + int64_t(q) * k;
-      for (int a = 0; a < k; ++a) t.destino.push_back(numero(fila[a]));
+      destino.insert(destino.end(), k, muerto);
     } else {
-      for (int a = 0; a < k; ++a) t.destino.push_back(numero(d.Destino(q, a)));
+      for (int a = 0; a < k; ++a) destino.push_back(numero(d.Destino(q, a)));
     }
-    t.final.push_back(q == kNinguno ? 0 : d.finales[q]);
+    t->finalPropio.push_back(q == kNinguno ? 0 : d.finales[q]);
   }
-  t.n = static_cast<int>(original.size());
-  return t;
+  t->n = static_cast<int>(original.size());
+  t->destino = destino.data();
+  t->final = t->finalPropio.data();
+}
+
+// The result's table is written once, in order, and read only after the
+// walk that writes it: its stores bypass the caches, so that they neither
+// read each line before writing it nor evict the lines the walk looks up.
+void Guardar(int* p, int v) {
+#if defined(__SSE2__)
+  _mm_stream_si32(p, v);
+#else
+  *p = v;
+#endif
+}
+
+void TerminarGuardado() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
+uint64_t Mezcla(uint64_t x) {
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 31;
+  return x * 0x94D049BB133111EBull;
+}
+
+// The signatures met in a round of Moore's refinement: open addressing on
+// a key of 32 bits, beside a state that has it (8 bytes a place). The table
+// grows with what it holds, so that a round with few blocks probes a few
+// hot lines.
+class CFirmas {
+ public:
+  struct Casilla {
+    uint32_t clave;
+    int estado;  // kNinguno: empty
+  };
+  explicit CFirmas(size_t esperadas) { Vaciar(Tamano(esperadas)); }
+  // Room for that many keys without growing.
+  void Reservar(size_t claves) {
+    if (Tamano(claves) > casillas_.size()) Crecer(Tamano(claves));
+  }
+  void Anticipar(uint32_t clave) const {
+    __builtin_prefetch(&casillas_[Lugar(clave)]);
+  }
+  // The place of the key, or of the empty place where it would go; `igual`
+  // tells a state of the same key from one of the same signature.
+  template <typename Igual>
+  Casilla* Buscar(uint32_t clave, Igual igual) {
+    const size_t mascara = casillas_.size() - 1;
+    for (size_t i = Lugar(clave);; i = (i + 1) & mascara) {
+      Casilla& c = casillas_[i];
+      if (c.estado == kNinguno || (c.clave == clave && igual(c.estado)))
+        return &c;
+    }
+  }
+  // Fills an empty place; the table doubles past half full.
+  void Llenar(Casilla* c, uint32_t clave, int estado) {
+    *c = {clave, estado};
+    if (2 * ++llenas_ > casillas_.size()) Crecer(2 * casillas_.size());
+  }
+
+ private:
+  static size_t Tamano(size_t claves) {
+    size_t tamano = 16;
+    while (tamano < 2 * claves) tamano *= 2;
+    return tamano;
+  }
+  size_t Lugar(uint32_t clave) const {
+    return size_t((clave * 0x9E3779B97F4A7C15ull) >> desplazamiento_);
+  }
+  void Vaciar(size_t tamano) {
+    casillas_.assign(tamano, Casilla{0, kNinguno});
+    desplazamiento_ = 64;
+    for (size_t x = tamano; x > 1; x /= 2) --desplazamiento_;
+    llenas_ = 0;
+  }
+  void Crecer(size_t tamano) {
+    std::vector<Casilla> viejas;
+    viejas.swap(casillas_);
+    Vaciar(tamano);
+    const size_t mascara = tamano - 1;
+    for (const Casilla& v : viejas) {
+      if (v.estado == kNinguno) continue;
+      size_t i = Lugar(v.clave);
+      while (casillas_[i].estado != kNinguno) i = (i + 1) & mascara;
+      casillas_[i] = v;
+      ++llenas_;
+    }
+  }
+
+  std::vector<Casilla> casillas_;
+  int desplazamiento_ = 64;
+  size_t llenas_ = 0;
+};
+
+// One round of Moore's refinement: every state not alone in its block is
+// split by the blocks of its successors. c holds the blocks, in the
+// narrowest type that fits them, so that their random reads stay in the
+// nearer caches; `ancho` > 0 packs a state's block and its successors' into
+// one key of that many bits each, exact, and 0 hashes them, telling equal
+// keys apart by their rows. The new blocks are numbered by first state.
+template <typename T>
+int Ronda(const CTabla& t, const T* c, int ancho,
+          const std::vector<int>& cuantos, std::vector<int>* nuevo,
+          std::vector<int>* cuantosNuevo) {
+  const int n = t.n, k = t.k;
+  const int* destino = t.destino;
+  // The hashes are sums of terms mixed each on its own rather than a chain
+  // of products: the row's lookups and multiplications overlap.
+  auto clave = [&](int q) {
+    const int* fila = destino + int64_t(q) * k;
+    uint64_t h = c[q];
+    if (ancho > 0) {
+      for (int a = 0; a < k; ++a) h = h << ancho | c[fila[a]];
+      return uint32_t(h);
+    }
+    h = Mezcla(h + 1);
+    for (int a = 0; a < k; ++a)
+      h += Mezcla(uint64_t(c[fila[a]]) | (uint64_t(a + 2) << 32));
+    return uint32_t((h ^ (h >> 29)) >> 32);
+  };
+  auto iguales = [&](int p, int q) {
+    if (ancho > 0) return true;
+    if (c[p] != c[q]) return false;
+    const int* x = destino + int64_t(p) * k;
+    const int* y = destino + int64_t(q) * k;
+    for (int a = 0; a < k; ++a)
+      if (c[x[a]] != c[y[a]]) return false;
+    return true;
+  };
+  // At least one signature per block being split; when the first states
+  // read have mostly new ones, room for all of them at once rather than
+  // doubling up to it.
+  int64_t esperadas = 0, acompanados = 0;
+  for (int x : cuantos)
+    if (x > 1) {
+      ++esperadas;
+      acompanados += x;
+    }
+  CFirmas firmas(static_cast<size_t>(esperadas));
+  constexpr int kMuestra = 4096;
+  int leidos = 0;
+  cuantosNuevo->clear();
+  int nuevos = 0;
+  // States in batches: the keys of a batch first, so that its probes can be
+  // fetched before they are walked.
+  int lote[kLote];
+  uint32_t claves[kLote];
+  for (int q = 0; q < n;) {
+    int m = 0;
+    for (; q < n && m < kLote; ++q) {
+      if (cuantos[c[q]] == 1) {
+        (*nuevo)[q] = nuevos++;
+        cuantosNuevo->push_back(1);
+        continue;
+      }
+      lote[m] = q;
+      claves[m] = clave(q);
+      firmas.Anticipar(claves[m]);
+      ++m;
+    }
+    for (int j = 0; j < m; ++j) {
+      const int p = lote[j];
+      CFirmas::Casilla* x =
+          firmas.Buscar(claves[j], [&](int r) { return iguales(r, p); });
+      if (x->estado == kNinguno) {
+        (*nuevo)[p] = nuevos++;
+        cuantosNuevo->push_back(1);
+        firmas.Llenar(x, claves[j], p);
+      } else {
+        (*nuevo)[p] = (*nuevo)[x->estado];
+        ++(*cuantosNuevo)[(*nuevo)[p]];
+      }
+    }
+    if (leidos < kMuestra && (leidos += m) >= kMuestra &&
+        2 * int64_t(nuevos) > q)
+      firmas.Reservar(static_cast<size_t>(acompanados));
+  }
+  return nuevos;
+}
+
+// The blocks b as T, for a round whose blocks fit it.
+template <typename T>
+const T* Estrechar(const std::vector<int>& b, std::vector<T>* c) {
+  c->assign(b.begin(), b.end());
+  return c->data();
 }
 
 // Rounds of Moore's refinement, from {finals, non-finals}: each round splits
 // every block by the blocks its states' successors are in. Cheap rounds that
 // read the table in order; the block of every state into *bloque, and
 // whether the partition is stable. A state alone in its block stays so, and
-// a round hashes only the others; after `rondas` rounds, rounds go on while
-// each hashes at most 3/4 of the states the one before did (so that they
+// a round reads only the others; after `rondas` rounds, rounds go on while
+// each reads at most 3/4 of the states the one before did (so that they
 // cost a bounded multiple of the first), and stop there.
 bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
            int* bloques) {
@@ -104,85 +296,28 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
     b[q] = x;
     ++cuantos[x];
   }
-  // Open addressing: a state of each signature met, beside part of its
-  // hash, so that a probe reads one place.
-  struct Casilla {
-    int estado;
-    uint32_t huella;
-  };
-  std::vector<Casilla> tabla;
   std::vector<int> nuevo(n), cuantosNuevo;
-  const int* destino = t.destino.data();
-  // A sum of terms mixed each on its own rather than a chain of products:
-  // the row's lookups and multiplications overlap.
-  auto huella = [&](int q) {
-    auto mezcla = [](uint64_t x) {
-      x *= 0xBF58476D1CE4E5B9ull;
-      x ^= x >> 31;
-      return x * 0x94D049BB133111EBull;
-    };
-    uint64_t h = mezcla(uint64_t(b[q]) + 1);
-    const int* fila = destino + int64_t(q) * k;
-    for (int a = 0; a < k; ++a)
-      h += mezcla(uint64_t(b[fila[a]]) | (uint64_t(a + 2) << 32));
-    return h ^ (h >> 29);
-  };
-  auto iguales = [&](int p, int q) {
-    if (b[p] != b[q]) return false;
-    const int* x = destino + int64_t(p) * k;
-    const int* y = destino + int64_t(q) * k;
-    for (int a = 0; a < k; ++a)
-      if (b[x[a]] != b[y[a]]) return false;
-    return true;
-  };
-  int64_t hashados = int64_t(n) + 1;  // by the round before
+  std::vector<uint8_t> b8;
+  std::vector<uint16_t> b16;
+  int64_t leidos = int64_t(n) + 1;  // by the round before
   for (int ronda = 0;; ++ronda) {
     int64_t acompanados = 0;  // states not alone in their block
     for (int q = 0; q < n; ++q) acompanados += cuantos[b[q]] > 1;
-    if (ronda >= rondas && 4 * acompanados > 3 * hashados) return false;
-    hashados = acompanados;
-    size_t tamano = 16;
-    while (tamano < 2 * size_t(acompanados)) tamano *= 2;
-    tabla.assign(tamano, Casilla{kNinguno, 0});
-    cuantosNuevo.clear();
-    int nuevos = 0;
-    // States in batches: the hashes of a batch first, so that its probes
-    // can be fetched before they are walked.
-    int lote[kLote];
-    uint64_t huellas[kLote];
-    for (int q = 0; q < n;) {
-      int m = 0;
-      for (; q < n && m < kLote; ++q) {
-        if (cuantos[b[q]] == 1) {
-          nuevo[q] = nuevos++;
-          cuantosNuevo.push_back(1);
-          continue;
-        }
-        lote[m] = q;
-        huellas[m] = huella(q);
-        __builtin_prefetch(&tabla[huellas[m] & (tamano - 1)]);
-        ++m;
-      }
-      for (int j = 0; j < m; ++j) {
-        const int p = lote[j];
-        const uint64_t h = huellas[j];
-        const uint32_t corta = uint32_t(h >> 32);
-        for (size_t i = h & (tamano - 1);; i = (i + 1) & (tamano - 1)) {
-          const int r = tabla[i].estado;
-          if (r == kNinguno) {
-            tabla[i] = {p, corta};
-            nuevo[p] = nuevos++;
-            cuantosNuevo.push_back(1);
-            break;
-          }
-          if (tabla[i].huella == corta && iguales(r, p)) {
-            nuevo[p] = nuevo[r];
-            ++cuantosNuevo[nuevo[r]];
-            break;
-          }
-        }
-      }
-    }
+    if (ronda >= rondas && 4 * acompanados > 3 * leidos) return false;
+    leidos = acompanados;
+    // Bits per block number, and whether a row's fit one key.
+    int ancho = 1;
+    while (ancho < 31 && (int64_t(1) << ancho) < *bloques) ++ancho;
+    if ((k + 1) * ancho > 32) ancho = 0;
+    int nuevos;
+    if (*bloques <= 1 << 8)
+      nuevos =
+          Ronda(t, Estrechar(b, &b8), ancho, cuantos, &nuevo, &cuantosNuevo);
+    else if (*bloques <= 1 << 16)
+      nuevos =
+          Ronda(t, Estrechar(b, &b16), ancho, cuantos, &nuevo, &cuantosNuevo);
+    else
+      nuevos = Ronda(t, b.data(), ancho, cuantos, &nuevo, &cuantosNuevo);
     const bool estable = nuevos == *bloques;
     b.swap(nuevo);
     cuantos.swap(cuantosNuevo);
@@ -204,9 +339,10 @@ std::vector<int> Hopcroft(const CTabla& t, std::vector<int> bloque,
   const int n = t.n, k = t.k;
   // Predecessors of each state, ordered by source and symbol.
   std::vector<int64_t> inicio(n + 1, 0);
-  for (int x : t.destino) ++inicio[x + 1];
+  const int64_t celdas = int64_t(n) * k;
+  for (int64_t i = 0; i < celdas; ++i) ++inicio[t.destino[i] + 1];
   for (int q = 0; q < n; ++q) inicio[q + 1] += inicio[q];
-  std::vector<int> origen(t.destino.size()), simbolo(t.destino.size());
+  std::vector<int> origen(celdas), simbolo(celdas);
   {
     std::vector<int64_t> cursor(inicio.begin(), inicio.end() - 1);
     for (int q = 0; q < n; ++q)
@@ -300,7 +436,8 @@ std::vector<int> Hopcroft(const CTabla& t, std::vector<int> bloque,
 }  // namespace
 
 CDenso Minimizar(const CDenso& dfa) {
-  const CTabla t = Completa(dfa);
+  CTabla t;
+  Completar(dfa, &t);
   const int k = t.k;
   // Moore's rounds settle random automata in a few passes over the table;
   // where they split too little, Hopcroft's refinement goes on from them.
@@ -309,40 +446,57 @@ CDenso Minimizar(const CDenso& dfa) {
   if (!Moore(t, kRondasMoore, &bloque, &bloques))
     bloque = Hopcroft(t, std::move(bloque), bloques);
   // The quotient, numbered breadth first from the initial state's block.
+  // A partition into single states needs no block lookups: the walk then
+  // numbers states.
   bloques = *std::max_element(bloque.begin(), bloque.end()) + 1;
+  const bool sueltos = bloques == t.n;
+  const int* de = bloque.data();
+  auto bloqueDe = [&](int q) { return sueltos ? q : de[q]; };
   std::vector<int> nuevo(bloques, kNinguno), representante;
-  nuevo[bloque[0]] = 0;
-  representante.push_back(0);
+  nuevo[bloqueDe(t.inicial)] = 0;
+  representante.push_back(t.inicial);
   CDenso r;
   r.simbolos = dfa.simbolos;
   r.inicial = 0;
+  r.inicio.clear();
   r.finales.reserve(bloques);
-  r.destinos.reserve(size_t(bloques) * k);
-  r.inicio.reserve(size_t(bloques) * (k + 1) + 1);
+  r.destinos.resize(size_t(bloques) * k);
+  int* salida = r.destinos.data();
+  // The walk reads rows at random, then the blocks of their targets, then
+  // those blocks' new numbers: each is fetched a few rows ahead, once what
+  // it depends on has been, and short rows further ahead, so that the
+  // fetches keep ahead of the walk by about as many moves.
+  const size_t adelanto = k >= 16 ? kAdelanto : kAdelanto * 16 / (k + 1);
+  const auto fila = [&](size_t i) {
+    return t.destino + int64_t(representante[i]) * k;
+  };
   for (size_t i = 0; i < representante.size(); ++i) {
-    if (i + kAdelanto < representante.size()) {
-      const int* fila =
-          t.destino.data() + int64_t(representante[i + kAdelanto]) * k;
-      for (int a = 0; a < k; a += 16) __builtin_prefetch(fila + a);
+    if (k > 0 && i + adelanto < representante.size()) {
+      const int* x = fila(i + adelanto);
+      for (int a = 0; a < k; a += 16) __builtin_prefetch(x + a);
+      __builtin_prefetch(x + k - 1);
     }
-    if (i + kAdelanto / 2 < representante.size()) {
-      const int* fila =
-          t.destino.data() + int64_t(representante[i + kAdelanto / 2]) * k;
-      for (int a = 0; a < k; ++a) __builtin_prefetch(&bloque[fila[a]]);
+    if (!sueltos && i + adelanto / 2 < representante.size()) {
+      const int* x = fila(i + adelanto / 2);
+      for (int a = 0; a < k; ++a) __builtin_prefetch(&de[x[a]]);
     }
-    const int q = representante[i];
-    r.AgregarEstado(t.final[q]);
+    if (i + adelanto / 4 < representante.size()) {
+      const int* x = fila(i + adelanto / 4);
+      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloqueDe(x[a])]);
+    }
+    r.finales.push_back(t.final[representante[i]]);
+    const int* x = fila(i);
     for (int a = 0; a < k; ++a) {
-      const int b = bloque[t.destino[int64_t(q) * k + a]];
+      const int b = bloqueDe(x[a]);
       if (nuevo[b] == kNinguno) {
         nuevo[b] = static_cast<int>(representante.size());
-        representante.push_back(t.destino[int64_t(q) * k + a]);
+        representante.push_back(x[a]);
       }
-      r.AgregarDestino(nuevo[b]);
-      r.CerrarCelda();
+      Guardar(salida++, nuevo[b]);
     }
-    r.CerrarCelda();
   }
+  TerminarGuardado();
+  r.destinos.resize(representante.size() * k);
   return r;
 }
 

@@ -72,7 +72,8 @@ int CSubconjuntos::Subconjunto(std::vector<int>* v) {
     while (!pila_.empty()) {
       const int x = pila_.back();
       pila_.pop_back();
-      for (const int* t = afn_.Desde(x, vacia); t != afn_.Hasta(x, vacia); ++t)
+      for (const int *t = afn_.Desde(x, vacia), *fin = afn_.Hasta(x, vacia);
+           t != fin; ++t)
         if (marca_[*t] != sello_) {
           marca_[*t] = sello_;
           v->push_back(*t);

@@ -312,4 +312,91 @@ TEST(BuscarPalabraAmbigua, AgreesWithVerificarAndTheSlowSearch) {
   EXPECT_GT(halladas, 500);
 }
 
+// A cut given by the ends of its symbols in w, as the symbols.
+Corte PorFines(const std::string& w, const std::vector<int>& fines) {
+  Corte r;
+  int inicio = 0;
+  for (int fin : fines) {
+    r.push_back(w.substr(static_cast<size_t>(inicio),
+                         static_cast<size_t>(fin - inicio)));
+    inicio = fin;
+  }
+  return r;
+}
+
+// A cut given by positions in the alphabet's list, as the symbols.
+Corte PorPosiciones(const Simbolos& s, const std::vector<int>& posiciones) {
+  Corte r;
+  for (int p : posiciones) r.push_back(s.at(static_cast<size_t>(p)));
+  return r;
+}
+
+// The forms by ends give the cuts of the forms by strings, appended after
+// what the vectors held.
+TEST(CortesPorFines, GiveTheCutsOfTheStringForms) {
+  PorPalabras(
+      13, 300, [](const Simbolos&, Lista& alfabeto, const std::string& w) {
+        CStringList voraz, uno, otro;
+        int alcanzado = -1, alcanzado2 = -1;
+        const int g = UDAlfabeto::GetSimbolos(&alfabeto, w, &voraz);
+        const int n = CCortesAlfabeto::BuscarCortes(&alfabeto, w, &uno, &otro,
+                                                    &alcanzado);
+        std::vector<int> fv{-5}, f1{-5}, f2{-5};
+        EXPECT_EQ(CCortesAlfabeto::CortarVoraz(&alfabeto, w, &fv), g) << w;
+        EXPECT_EQ(CCortesAlfabeto::BuscarFinesCortes(&alfabeto, w, &f1, &f2,
+                                                     &alcanzado2),
+                  n)
+            << w;
+        EXPECT_EQ(alcanzado2, alcanzado) << w;
+        for (std::vector<int>* f : {&fv, &f1, &f2}) {
+          ASSERT_EQ(f->front(), -5);
+          f->erase(f->begin());
+        }
+        EXPECT_EQ(PorFines(w, fv), ComoVector(voraz)) << w;
+        EXPECT_EQ(PorFines(w, f1), ComoVector(uno)) << w;
+        EXPECT_EQ(PorFines(w, f2), ComoVector(otro)) << w;
+      });
+}
+
+// The forms by positions give the witness of BuscarPalabraAmbigua, each
+// symbol by where it is first listed (repeated symbols and the empty string
+// included), and VerificarConTestigo gives Verificar's verdict with the
+// witness exactly when that verdict is 0.
+TEST(CortesPorPosiciones, GiveTheWitnessOfTheStringForm) {
+  prueba::AlfabetosAlAzar azar(23);
+  for (int i = 0; i < 3000; ++i) {
+    Simbolos s = azar.Siguiente();
+    if (!s.empty() && i % 3 == 0) s.push_back(s[i % s.size()]);  // repeated
+    SCOPED_TRACE(::testing::PrintToString(s));
+    Lista alfabeto(s);
+    CString palabra;
+    CStringList uno, otro;
+    const int r =
+        CCortesAlfabeto::BuscarPalabraAmbigua(&alfabeto, &palabra, &uno, &otro);
+    std::vector<int> p1, p2;
+    ASSERT_EQ(CCortesAlfabeto::BuscarCortesAmbiguos(&alfabeto, &p1, &p2), r);
+    for (const std::vector<int>* p : {&p1, &p2})
+      for (int k : *p)
+        for (int j = 0; j < k; ++j) ASSERT_NE(s[j], s[k]) << "not the first";
+    EXPECT_EQ(PorPosiciones(s, p1), ComoVector(uno));
+    EXPECT_EQ(PorPosiciones(s, p2), ComoVector(otro));
+    std::vector<int> v1, v2;
+    const int ud = CCortesAlfabeto::VerificarConTestigo(&alfabeto, &v1, &v2);
+    ASSERT_EQ(ud, UDAlfabeto::Verificar(&alfabeto));
+    EXPECT_EQ(v1, ud ? std::vector<int>() : p1);
+    EXPECT_EQ(v2, ud ? std::vector<int>() : p2);
+  }
+}
+
+// A witness of 300 000 symbols: a as many times against the long symbol, by
+// positions, the long symbol listed first and twice.
+TEST(CortesPorPosiciones, SpellALongWitness) {
+  const int n = 300000;
+  Lista alfabeto({std::string(n, 'a'), "b", std::string(n, 'a'), "a"});
+  std::vector<int> uno, otro;
+  ASSERT_EQ(CCortesAlfabeto::VerificarConTestigo(&alfabeto, &uno, &otro), 0);
+  EXPECT_EQ(uno, std::vector<int>(n, 3));
+  EXPECT_EQ(otro, std::vector<int>{0});
+}
+
 }  // namespace

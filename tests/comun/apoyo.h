@@ -58,6 +58,20 @@ std::string RutaFixture(const std::string& relativa);
 std::vector<std::string> ComoVector(const CStringList& lista);
 void Llenar(CStringList* lista, const std::vector<std::string>& items);
 
+// Whether the address sanitizer is built in: its bookkeeping, not the code
+// under test, then decides peaks of memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kConSanitizador = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kConSanitizador = true;
+#else
+constexpr bool kConSanitizador = false;
+#endif
+#else
+constexpr bool kConSanitizador = false;
+#endif
+
 }  // namespace prueba
 
 #endif  // TRAMORA_TESTS_COMUN_APOYO_H_

@@ -125,8 +125,9 @@ void ExigirDeterminista(CVisualAF* a, bool completo,
           << "state " << l.estados[q]->nombre.Std() << " has no move on " << c;
 }
 
-// The naive minimal state count: Moore's refinement of the reachable part
-// of a complete deterministic automaton, round after round until stable.
+// The naive minimal state count: Moore's refinement of a complete
+// deterministic automaton whose states are all reachable, round after round
+// until stable (it counts the classes of every state).
 int EstadosMinimos(CVisualAF* dfa) {
   Lectura l = Leer(dfa);
   std::vector<std::string> sim(l.simbolos.begin(), l.simbolos.end());
@@ -464,6 +465,70 @@ TEST_F(Operaciones, LongRefinementsFindTheMinimalAutomaton) {
   Automata x = Expresion(palabra);
   Automata m(OperacionesAF::Minimizar(x.get()));
   EXPECT_EQ(m->GetEstados()->GetCount(), 32);  // 31 prefixes and a dead state
+}
+
+// A complete automaton, with states nothing reaches and its initial state
+// anywhere, minimises to the minimal automaton of its reachable part, the
+// same as a partial one gives. Three copies of a small automaton, each
+// move to any copy of its target, make many equivalent states; over 40
+// symbols a state's and its successors' blocks no longer pack into one key,
+// and 400 states make more blocks than one byte numbers.
+TEST_F(Operaciones, CompleteAutomataMinimiseTheirReachablePart) {
+  std::mt19937 azar(11);
+  for (int caso = 0; caso < 40; ++caso) {
+    const int k = caso % 2 ? 40 : 2;
+    const int m =
+        caso == 0 ? 400 : std::uniform_int_distribution<int>(2, 30)(azar);
+    const int copias = 3, copiados = m * copias, n = copiados + 4;
+    auto al = [&](int x) {
+      return std::uniform_int_distribution<int>(0, x - 1)(azar);
+    };
+    std::vector<std::vector<int>> mueve(m, std::vector<int>(k));
+    std::vector<int> acepta(m);
+    for (int x = 0; x < m; ++x) {
+      acepta[x] = al(3) == 0;
+      for (int& y : mueve[x]) y = al(m);
+    }
+    // States past the copies reach any state and nothing reaches them; the
+    // first acts as a copy of state 0.
+    std::vector<std::vector<int>> destino(n, std::vector<int>(k));
+    std::vector<int> final(n);
+    for (int x = 0; x < n; ++x) {
+      const int original = x < copiados ? x % m : 0;
+      final[x] = x <= copiados ? acepta[original] : al(2);
+      for (int a = 0; a < k; ++a)
+        destino[x][a] =
+            x <= copiados ? mueve[original][a] + m * al(copias) : al(n);
+    }
+    const int inicial = copiados / 2;
+    auto construir = [&](bool parcial) {
+      Automata r(new CVisualAF());
+      auto nombre = [](int x) {
+        return CString("e") + CString(std::to_string(x));
+      };
+      for (int x = 0; x < n; ++x)
+        r->AddEstado(nombre(x), x == inicial, final[x]);
+      for (int x = 0; x < n; ++x)
+        for (int a = 0; a < k; ++a)
+          if (!parcial || x != n - 1 || a != 0)
+            r->AddTransicion(
+                nombre(x), nombre(destino[x][a]),
+                CString(a < 10 ? "s0" : "s") + CString(std::to_string(a)));
+      return r;
+    };
+    Automata a = construir(false);
+    Automata p = construir(true);
+    Automata accesible(OperacionesAF::Accesibles(a.get()));
+    Automata minimo(OperacionesAF::Minimizar(a.get()));
+    Automata deParcial(OperacionesAF::Minimizar(p.get()));
+    EXPECT_EQ(minimo->GetEstados()->GetCount(), EstadosMinimos(accesible.get()))
+        << "case " << caso;
+    CPalabraAF w;
+    EXPECT_EQ(OperacionesAF::Equivalentes(a.get(), minimo.get(), &w), 1)
+        << "case " << caso;
+    EXPECT_EQ(Guardado(minimo.get()), Guardado(deParcial.get()))
+        << "case " << caso;
+  }
 }
 
 TEST_F(Operaciones, TextbookFamilies) {

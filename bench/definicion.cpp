@@ -1,17 +1,23 @@
 // RecuperaDefinicion on generated finite and pushdown automata of growing
 // size: one state per four transitions, ids that are not 0..n-1, random
-// arcs. The "por_transicion" counter is the time per transition. Also a tiny
-// file whose header counts are huge.
+// arcs. The "por_transicion" counter is the time per transition. The
+// Comando rows run the host's whole `definicion` (file check, reading,
+// definition, output written to /dev/null). Also a tiny file whose header
+// counts are huge.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 
+#include "comun/generadores.h"
 #include "tramora.h"
+#ifdef TRAMORA_CON_ANFITRION
+#include "cli/comandos.h"
+#endif
 
 namespace {
 
@@ -22,65 +28,6 @@ std::string Carpeta() {
     return plantilla;
   }();
   return ruta;
-}
-
-// A machine file of the kind ("Finito" or "Pila") with t transitions.
-std::string Generar(bool pila, int t) {
-  std::mt19937 azar(42);
-  int n = t / 4 < 2 ? 2 : t / 4;
-  auto id = [](int i) { return 3 * i + 7; };
-  std::string s;
-  char linea[256];
-  auto agregar = [&](const char* formato, auto... args) {
-    std::snprintf(linea, sizeof linea, formato, args...);
-    s += linea;
-    s += "\r\n";
-  };
-  agregar("Tipo: %s", pila ? "Pila" : "Finito");
-  agregar("Estados: %d", n);
-  agregar("Transiciones: %d", t);
-  agregar("Es traductor: %s", pila ? "Si" : "No");
-  agregar("Tama\xF1o alfabeto: %d", 3);
-  agregar("Tama\xF1o alfabeto traducci\xF3n: %d", 1);
-  if (pila) {
-    agregar("Tama\xF1o alfabeto pila: %d", 2);
-    agregar("S\xEDmbolo inicial: Z");
-  }
-  agregar("Descripci\xF3n de estados:");
-  for (int i = 0; i < n; ++i) {
-    agregar("\tId: %d", id(i));
-    agregar("\tNombre: e%d", i);
-    agregar("\tInicial: %s", i == 0 ? "Si" : "No");
-    agregar("\tFinal: %s", i % 5 == 0 ? "Si" : "No");
-    agregar("\tDescripci\xF3n visual:");
-    agregar("\t\tPosici\xF3n: (%d, %d)", 50 * i, 50);
-  }
-  agregar("Descripci\xF3n de Transiciones:");
-  for (int k = 0; k < t; ++k) {
-    agregar("Transici\xF3n: %d", k);
-    agregar("\tId.Origen: %d", id(static_cast<int>(azar() % n)));
-    agregar("\tId.Destino: %d", id(static_cast<int>(azar() % n)));
-    agregar("\tEtiquetas: 1");
-    if (pila) {
-      agregar("\t\tRegla 0: a Z APILAR 2 A Z SALIDA 1 x");
-    } else {
-      agregar("\t\tEtiqueta 0: %c", "abc"[azar() % 3]);
-      agregar("\tTraduccion: 1");
-      agregar("x");
-    }
-  }
-  agregar("Alfabeto reconocido:");
-  agregar("a");
-  agregar("b");
-  agregar("c");
-  agregar("Alfabeto traducci\xF3n: ");
-  agregar("x");
-  if (pila) {
-    agregar("Alfabeto pila:");
-    agregar("Z");
-    agregar("A");
-  }
-  return s;
 }
 
 // The generated files, by name.
@@ -112,13 +59,21 @@ void Medir(benchmark::State& estado, const std::string& ruta) {
   }
 }
 
-void Recuperar(benchmark::State& estado, bool pila) {
-  int t = static_cast<int>(estado.range(0));
-  Medir(estado, Archivo((pila ? "pila-" : "finito-") + std::to_string(t),
-                        [&] { return Generar(pila, t); }));
+std::string Generado(bool pila, int t) {
+  return Archivo((pila ? "pila-" : "finito-") + std::to_string(t),
+                 [&] { return prueba::MaquinaDeTransiciones(pila, t); });
+}
+
+void PorTransicion(benchmark::State& estado, int t) {
   estado.counters["por_transicion"] = benchmark::Counter(
       static_cast<double>(t), benchmark::Counter::kIsIterationInvariantRate |
                                   benchmark::Counter::kInvert);
+}
+
+void Recuperar(benchmark::State& estado, bool pila) {
+  int t = static_cast<int>(estado.range(0));
+  Medir(estado, Generado(pila, t));
+  PorTransicion(estado, t);
 }
 
 void BM_DefinicionFinito(benchmark::State& estado) { Recuperar(estado, false); }
@@ -128,12 +83,51 @@ BENCHMARK(BM_DefinicionFinito)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefinicionPila)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+#ifdef TRAMORA_CON_ANFITRION
+// The command as the host runs it, standard output sent to /dev/null for
+// the loop.
+void Comando(benchmark::State& estado, bool pila) {
+  int t = static_cast<int>(estado.range(0));
+  COpcionesDefinicion opciones;
+  opciones.archivo = Generado(pila, t);
+  std::fflush(stdout);
+  const int guardada = dup(1);
+  const int nula = open("/dev/null", O_WRONLY);
+  dup2(nula, 1);
+  close(nula);
+  for (auto _ : estado) {
+    CSalida salida;
+    ComandoDefinicion(opciones, &salida);
+    std::fflush(stdout);
+  }
+  dup2(guardada, 1);
+  close(guardada);
+  PorTransicion(estado, t);
+}
+
+void BM_ComandoFinito(benchmark::State& estado) { Comando(estado, false); }
+void BM_ComandoPila(benchmark::State& estado) { Comando(estado, true); }
+
+BENCHMARK(BM_ComandoFinito)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComandoPila)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 // A ten-line pushdown file whose header claims 2,000,000,000 of everything:
 // loading stops creating records where the file ends.

@@ -3,64 +3,77 @@
 #include "cli/avisos.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "cli/comun.h"
+#include "docs/tablaporid.h"
 #include "plataforma/archivo.h"
 #include "plataforma/texto.h"
 
 namespace {
 
-std::string Recortado(const std::string& s) {
-  CString r(s);
-  return r.Trim().Std();
-}
+// The blanks that CString::Trim takes off.
+bool EsBlanco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string Recortado(std::string_view s) { return std::string(Recortada(s)); }
 
 // A label compared loosely: ASCII letters in lower case, the Spanish
 // accented letters (Windows-1252) without their accents, blanks trimmed and
 // each run of blanks made one space. Hand-typed labels then still match.
-std::string Normal(const std::string& s) {
-  static const std::map<unsigned char, char> kSinAcento = {
-      {0xE1, 'a'}, {0xE9, 'e'}, {0xED, 'i'}, {0xF3, 'o'}, {0xFA, 'u'},
-      {0xC1, 'a'}, {0xC9, 'e'}, {0xCD, 'i'}, {0xD3, 'o'}, {0xDA, 'u'},
-      {0xF1, 'n'}, {0xD1, 'n'}, {0xFC, 'u'}, {0xDC, 'u'}};
-  std::string r;
-  for (char c : Recortado(s)) {
-    unsigned char b = static_cast<unsigned char>(c);
-    auto a = kSinAcento.find(b);
-    if (c == ' ' || (c >= '\t' && c <= '\r')) {
-      if (r.empty() || r.back() != ' ') r += ' ';
-    } else if (a != kSinAcento.end()) {
-      r += a->second;
-    } else {
-      r += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+std::string Normal(std::string_view s) {
+  // Each byte other than a blank as it is compared.
+  static const auto kTabla = [] {
+    std::array<char, 256> t;
+    for (int b = 0; b < 256; ++b) {
+      char c = static_cast<char>(b);
+      t[b] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
+    const std::pair<unsigned char, char> kSinAcento[] = {
+        {0xE1, 'a'}, {0xE9, 'e'}, {0xED, 'i'}, {0xF3, 'o'}, {0xFA, 'u'},
+        {0xC1, 'a'}, {0xC9, 'e'}, {0xCD, 'i'}, {0xD3, 'o'}, {0xDA, 'u'},
+        {0xF1, 'n'}, {0xD1, 'n'}, {0xFC, 'u'}, {0xDC, 'u'}};
+    for (const auto& a : kSinAcento) t[a.first] = a.second;
+    return t;
+  }();
+  std::string r;
+  r.reserve(s.size());
+  for (char c : Recortada(s)) {
+    if (!EsBlanco(c))
+      r += kTabla[static_cast<unsigned char>(c)];
+    else if (r.back() != ' ')  // not first: the text is trimmed
+      r += ' ';
   }
   return r;
 }
 
-// What the loaders take from a value line.
-std::string ValorDe(const std::string& linea) {
-  return ValorDeLinea(CString(linea)).Std();
+// What the loaders take from a value line (ValorDeLinea).
+std::string ValorDe(std::string_view linea) {
+  return std::string(VistaDelValor(linea));
 }
 
 // The number the loaders read from a value; *entero tells whether the whole
 // value is that number (digits after an optional sign, within int range).
-int NumeroDe(const std::string& v, bool* entero) {
+int NumeroDe(std::string_view v, bool* entero) {
   int usados;
-  const int n = EnteroDeTexto(CString(v), &usados);
+  const int n = EnteroDeVista(v, &usados);
   const size_t signo = !v.empty() && (v[0] == '+' || v[0] == '-') ? 1 : 0;
   const size_t cifras = v.find_first_not_of('0', signo);
   // Not clamped: at most ten significant digits, and the same value back.
-  *entero = usados == static_cast<int>(v.size()) &&
-            (cifras == std::string::npos ||
-             (v.size() - cifras <= 10 &&
-              std::stoll(v.substr(cifras)) == std::llabs(n)));
+  *entero = usados == static_cast<int>(v.size());
+  if (*entero && cifras != std::string::npos) {
+    *entero = v.size() - cifras <= 10;
+    long long valor = 0;
+    for (size_t i = cifras; *entero && i < v.size(); ++i)
+      valor = valor * 10 + (v[i] - '0');
+    *entero = *entero && valor == std::llabs(n);
+  }
   return n;
 }
 
@@ -169,16 +182,16 @@ struct CLineasCompactas {
     inicios.push_back(texto.size());
   }
   size_t Cantidad() const { return inicios.size() - 1; }
-  std::string Linea(size_t k) const {
-    return texto.substr(inicios[k], inicios[k + 1] - inicios[k]);
+  std::string_view Linea(size_t k) const {
+    return std::string_view(texto).substr(inicios[k],
+                                          inicios[k + 1] - inicios[k]);
   }
-  // Line k's label, normalised, without copying the line: "" when it has no
-  // colon.
+  // Line k's label, normalised: "" when it has no colon.
   std::string Etiqueta(size_t k) const {
-    const char* inicio = texto.data() + inicios[k];
-    const void* dos = std::memchr(inicio, ':', inicios[k + 1] - inicios[k]);
-    return dos ? Normal(std::string(inicio, static_cast<const char*>(dos)))
-               : std::string();
+    const std::string_view l = Linea(k);
+    const size_t dos = l.find(':');
+    return dos == std::string_view::npos ? std::string()
+                                         : Normal(l.substr(0, dos));
   }
 };
 
@@ -209,7 +222,7 @@ class CRevisor {
     }
     return etiqueta_;
   }
-  bool Es(const std::string& e) const { return !Fin() && Etiqueta() == e; }
+  bool Es(std::string_view e) const { return !Fin() && Etiqueta() == e; }
   bool EsUna(const CEtiquetas& es) const {
     return !Fin() && std::find(es.begin(), es.end(), Etiqueta()) != es.end();
   }
@@ -246,17 +259,31 @@ class CRevisor {
     return static_cast<long>(i_++);
   }
 
-  // The lines of a record, each by Tomar; -1 for the missing ones.
-  std::vector<long> Registro(const std::vector<CCampo>& campos,
-                             const CEtiquetas& despues) {
-    std::vector<long> r;
-    for (size_t k = 0; k < campos.size(); ++k) {
-      CEtiquetas siguientes = despues;
-      for (size_t j = k + 1; j < campos.size(); ++j)
-        siguientes.push_back(campos[j].etiqueta);
-      if (k > 0) siguientes.push_back(campos[0].etiqueta);
-      r.push_back(Tomar(campos[k], siguientes));
+  // A record's fields and, for each, the labels that show it missing: those
+  // of the fields after it, of the first field (another record) and the
+  // labels in despues (what may follow the record).
+  struct CRegistro {
+    const std::vector<CCampo>& campos;
+    std::vector<CEtiquetas> siguientes;
+    CEtiquetas etiquetas;  // of every field
+    CRegistro(const std::vector<CCampo>& c, const CEtiquetas& despues)
+        : campos(c) {
+      for (size_t k = 0; k < campos.size(); ++k) {
+        CEtiquetas s = despues;
+        for (size_t j = k + 1; j < campos.size(); ++j)
+          s.push_back(campos[j].etiqueta);
+        if (k > 0) s.push_back(campos[0].etiqueta);
+        siguientes.push_back(std::move(s));
+        etiquetas.push_back(campos[k].etiqueta);
+      }
     }
+  };
+
+  // The lines of a record, each by Tomar; -1 for the missing ones.
+  std::vector<long> Registro(const CRegistro& registro) {
+    std::vector<long> r(registro.campos.size());
+    for (size_t k = 0; k < r.size(); ++k)
+      r[k] = Tomar(registro.campos[k], registro.siguientes[k]);
     return r;
   }
 
@@ -265,7 +292,7 @@ class CRevisor {
   int NumeroEn(long indice) {
     if (indice < 0) return 0;
     bool entero;
-    int n = NumeroDe(ValorDe(L(static_cast<size_t>(indice))), &entero);
+    int n = NumeroDe(VistaDelValor(L(static_cast<size_t>(indice))), &entero);
     if (!entero)
       Avisar(indice, Cita(indice) + " no lleva un número entero: se lee como " +
                          std::to_string(n));
@@ -278,7 +305,7 @@ class CRevisor {
 
   bool BanderaEn(long indice) {
     if (indice < 0) return false;
-    const std::string v = ValorDe(L(static_cast<size_t>(indice)));
+    const std::string_view v = VistaDelValor(L(static_cast<size_t>(indice)));
     if (v != "Si" && v != "No")
       Avisar(indice, Cita(indice) + " no dice Si ni No: se lee como No");
     return v == "Si";
@@ -373,28 +400,24 @@ class CRevisor {
     }
   }
 
-  CEtiquetas EtiquetasDe(const std::vector<CCampo>& campos) const {
-    CEtiquetas r;
-    for (const CCampo& c : campos) r.push_back(c.etiqueta);
-    return r;
-  }
-
   void Estados(int n, long lEstados) {
-    std::map<std::string, long> nombres;
+    std::unordered_map<std::string, long> nombres;
+    const CRegistro registro(kRegistroEstado,
+                             {kDescripcionTransiciones.etiqueta});
     int cantidad = 0;
-    while (EsUna(EtiquetasDe(kRegistroEstado))) {
-      std::vector<long> v =
-          Registro(kRegistroEstado, {kDescripcionTransiciones.etiqueta});
+    while (EsUna(registro.etiquetas)) {
+      std::vector<long> v = Registro(registro);
       ++cantidad;
       const int id = NumeroEn(v[0]);
       if (v[0] >= 0) {
         if (registros_) r_.idsEstados.push_back(id);
-        auto [otro, nuevo] = estados_.emplace(id, v[0]);
-        if (!nuevo)
+        if (const long* otro = estados_.Buscar(id))
           Avisar(v[0], "el Id " + std::to_string(id) +
                            " ya es del estado de la línea " +
-                           std::to_string(otro->second + 1) +
+                           std::to_string(*otro + 1) +
                            ": las transiciones van a aquel");
+        else
+          estados_.Insertar(id, v[0]);
       }
       if (v[1] >= 0) {
         const std::string nombre = ValorDe(L(static_cast<size_t>(v[1])));
@@ -417,7 +440,7 @@ class CRevisor {
   }
 
   void IdDeEstado(long indice, int id) {
-    if (indice >= 0 && !estados_.count(id))
+    if (indice >= 0 && !estados_.Buscar(id))
       Avisar(indice, "ningún estado tiene el Id " + std::to_string(id) +
                          ": la transición queda sin ese estado");
   }
@@ -427,7 +450,7 @@ class CRevisor {
   bool EsLineaDeEtiqueta(bool pila) const {
     if (Fin()) return false;
     const std::string& e = Etiqueta();
-    const std::string prefijo = pila ? "regla" : "etiqueta";
+    const std::string_view prefijo = pila ? "regla" : "etiqueta";
     return e.compare(0, prefijo.size(), prefijo) == 0 && e != "etiquetas";
   }
 
@@ -441,11 +464,15 @@ class CRevisor {
                             kRegistroTransicion[2].etiqueta,
                             kRegistroTransicion[3].etiqueta,
                             kAlfabetoTraducido.etiqueta};
+    const CRegistro registro(kRegistroTransicion,
+                             {"etiqueta 0", "regla 0", kTraduccion.etiqueta,
+                              kAlfabetoReconocido.etiqueta});
+    const CRegistro visual(kVisualTransicion,
+                           {kCurvaTransicion[0].etiqueta, fin[0], fin[1]});
+    const CRegistro curva(kCurvaTransicion, {fin[0], fin[1]});
     int cantidad = 0;
-    while (EsUna(EtiquetasDe(kRegistroTransicion))) {
-      std::vector<long> v = Registro(
-          kRegistroTransicion, {"etiqueta 0", "regla 0", kTraduccion.etiqueta,
-                                kAlfabetoReconocido.etiqueta});
+    while (EsUna(registro.etiquetas)) {
+      std::vector<long> v = Registro(registro);
       ++cantidad;
       CRegistroTransicion reg;
       reg.idOrigen = NumeroEn(v[1]);
@@ -455,10 +482,12 @@ class CRevisor {
       const int c = NumeroEn(v[3]);
       int etiquetas = 0;
       for (; EsLineaDeEtiqueta(pila); ++etiquetas, ++i_) {
-        const std::string valor = ValorDe(L(i_));
-        if (pila) Regla(static_cast<long>(i_));
-        if (!pila && !valor.empty() && registros_)
-          reg.entradas.push_back(CString(valor));
+        if (pila) {
+          Regla(static_cast<long>(i_));
+        } else if (registros_) {
+          std::string valor = ValorDe(L(i_));
+          if (!valor.empty()) reg.entradas.push_back(CString(std::move(valor)));
+        }
       }
       Contar(v[3], c, etiquetas,
              pila ? std::make_pair("regla", "reglas")
@@ -470,8 +499,8 @@ class CRevisor {
         // Past the last record, lines beyond the count are the alphabet's
         // when its heading is missing.
         const size_t contadas = static_cast<size_t>(std::max(m, 0));
-        if (salidas.size() > contadas &&
-            !EsUna(EtiquetasDe(kRegistroTransicion)) && !Es("posicion")) {
+        if (salidas.size() > contadas && !EsUna(registro.etiquetas) &&
+            !Es("posicion")) {
           salidas.fin = salidas.inicio + contadas;
           i_ = salidas.fin;
         }
@@ -484,10 +513,8 @@ class CRevisor {
       }
       // The visual lines of a saved automaton.
       if (Es("posicion")) {
-        std::vector<long> w = Registro(
-            kVisualTransicion, {kCurvaTransicion[0].etiqueta, fin[0], fin[1]});
-        if (w.back() >= 0 && BanderaEn(w.back()) == false)
-          Registro(kCurvaTransicion, {fin[0], fin[1]});
+        std::vector<long> w = Registro(visual);
+        if (w.back() >= 0 && BanderaEn(w.back()) == false) Registro(curva);
       }
       if (registros_) r_.transiciones.push_back(std::move(reg));
     }
@@ -498,7 +525,8 @@ class CRevisor {
   // separator, output count and symbols.
   void Regla(long indice) {
     const std::string v = ValorDe(L(static_cast<size_t>(indice)));
-    std::vector<std::string> p;
+    std::vector<std::string_view>& p = tokens_;
+    p.clear();
     for (size_t i = 0; i < v.size();) {
       if (v[i] == ' ' || v[i] == '\t') {
         ++i;
@@ -506,7 +534,7 @@ class CRevisor {
       }
       size_t f = v.find_first_of(" \t", i);
       if (f == std::string::npos) f = v.size();
-      p.push_back(v.substr(i, f - i));
+      p.push_back(std::string_view(v).substr(i, f - i));
       i = f;
     }
     size_t k = 3;
@@ -549,7 +577,7 @@ class CRevisor {
            {"transición", "transiciones"});
     const long maximo = 5L * std::max(cintas, 0) + 4;
     for (size_t k : filas) {
-      const std::string linea = L(k);
+      const std::string_view linea = L(k);
       long campos =
           1 + static_cast<long>(std::count(linea.begin(), linea.end(), '\t'));
       if (!linea.empty() && linea.back() == '\t') --campos;
@@ -580,7 +608,7 @@ class CRevisor {
   }
 
   // Line k (from 0).
-  std::string L(size_t k) const { return lineas_.Linea(k); }
+  std::string_view L(size_t k) const { return lineas_.Linea(k); }
 
   const CLineasCompactas& lineas_;  // held by the caller
   const size_t cantidad_;
@@ -588,8 +616,9 @@ class CRevisor {
   mutable size_t etiquetaDe_ = static_cast<size_t>(-1);
   size_t i_ = 0;
   CRevision r_;
-  const bool registros_;         // whether ids and transitions are kept in r_
-  std::map<int, long> estados_;  // state id -> index of its first line
+  const bool registros_;       // whether ids and transitions are kept in r_
+  CTablaPorId<long> estados_;  // state id -> its first line
+  std::vector<std::string_view> tokens_;  // of the rule Regla reads
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "alfabeto/udalfabeto.h"
 #include "cli/avisos.h"
+#include "cli/definicion.h"
 #include "cli/lector.h"
 #include "cli/notacion.h"
 #include "cli/resumen.h"
@@ -709,6 +710,7 @@ void ComandoVerificar(const COpcionesVerificar& o, CSalida* salida) {
   auto otro = std::make_shared<std::vector<int>>();
   const bool ud = CCortesAlfabeto::VerificarConTestigo(&a->lista, uno.get(),
                                                        otro.get()) != 0;
+  if (!ud) salida->codigo = kSalidaNo;
   salida->directa = true;
   auto Escribir = [&](const std::string& s) { salida->Escribir(s); };
   const size_t n = a->simbolos.size();
@@ -838,8 +840,10 @@ void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
   // them.
   if (salida) Revisar(archivo, ruta, salida);
   std::string texto;
-  const bool visual =
-      Leyendo([&] { return LeerSinLineasVisuales(CString(ruta), &texto); }) > 0;
+  const bool visual = Leyendo([&] {
+    return PuedeLlevarLineasVisuales(ruta) &&
+           LeerSinLineasVisuales(CString(ruta), &texto) > 0;
+  });
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {

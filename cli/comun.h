@@ -21,7 +21,8 @@ constexpr int kSalidaBien = 0;
 constexpr int kSalidaArchivo = 1;   // an input or output file problem
 constexpr int kSalidaUso = 2;       // a usage or syntax error
 constexpr int kSalidaNo = 3;        // a definite no (a rejected word,
-                                    // languages that differ, no cut)
+                                    // languages that differ, no cut, an
+                                    // ambiguous alphabet)
 constexpr int kSalidaIndeciso = 4;  // a limit reached before an answer
 
 // Ends the running command. mensaje is one line; detalle, when not empty,

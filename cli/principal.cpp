@@ -261,7 +261,8 @@ int main(int argc, char** argv) {
       "Cada suborden acepta --help, --version, --json y --traza.\n"
       "Salida: 0 bien o sí (palabra aceptada, lenguajes iguales), 1 problema "
       "con un archivo, 2 error de uso o de sintaxis, 3 un no (palabra "
-      "rechazada, lenguajes distintos, ningún corte), 4 sin decidir (se "
+      "rechazada, lenguajes distintos, ningún corte, alfabeto no "
+      "unívocamente decodificable), 4 sin decidir (se "
       "alcanzó un límite).");
   COpcionesComunes comunes;
 

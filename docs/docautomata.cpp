@@ -80,9 +80,23 @@ bool CEtiqueta::DocumentoEsTraductor() const {
 
 namespace {
 
+// The strings f gives, joined with the separator.
+template <class Recorrer>
+std::string Juntar(Recorrer recorrer, std::string_view separador) {
+  std::string r;
+  bool primero = true;
+  recorrer([&](std::string_view s) {
+    if (!primero) r += separador;
+    r += s;
+    primero = false;
+  });
+  return r;
+}
+
 // The symbols concatenated; "€" when that is empty.
-CString PegadoOVacio(const CStringList& lista, bool recortar) {
-  CString r = Unir(lista, "");
+template <class Recorrer>
+CString PegadoOVacio(Recorrer recorrer, bool recortar) {
+  CString r(Juntar(recorrer, ""));
   if (recortar) r.Trim();
   return r.IsEmpty() ? CString(kPalabraVacia) : r;
 }
@@ -93,8 +107,11 @@ CEtiquetaFinito::CEtiquetaFinito() = default;
 CEtiquetaFinito::~CEtiquetaFinito() = default;
 
 CString CEtiquetaFinito::GetTexto() const {
-  CString r = simbolos.IsEmpty() ? CString(kPalabraVacia) : Unir(simbolos, ",");
-  if (DocumentoEsTraductor()) r += " | " + PegadoOVacio(traduccion, true);
+  CString r = CantidadSimbolos() == 0
+                  ? CString(kPalabraVacia)
+                  : CString(Juntar([&](auto f) { ParaCadaSimbolo(f); }, ","));
+  if (DocumentoEsTraductor())
+    r += " | " + PegadoOVacio([&](auto f) { ParaCadaTraduccion(f); }, true);
   return r;
 }
 
@@ -114,9 +131,12 @@ CString CEtiquetaPila::GetTexto() const {
     if (!primera) r += "\n";
     primera = false;
     r += regla->GetEntrada() + ", " + regla->GetTope() + " | ";
-    r += regla->EsDesapilar() ? CString(kPalabraVacia)
-                              : Unir(regla->GetApilar(), "");
-    if (traductor) r += " , " + PegadoOVacio(regla->GetSalida(), false);
+    r += regla->EsDesapilar()
+             ? CString(kPalabraVacia)
+             : CString(Juntar([&](auto f) { regla->ParaCadaApilar(f); }, ""));
+    if (traductor)
+      r += " , " +
+           PegadoOVacio([&](auto f) { regla->ParaCadaSalida(f); }, false);
   }
   return r;
 }
@@ -158,6 +178,9 @@ void CDocAutomata::CargarTransicion(CLectorLineas& lector) {
 void CDocAutomata::Cargar(CLectorLineas& lector) {
   CargarEncabezado(lector);
   CargarCuerpo(lector);
+  // The transitions are linked: a later GetEstado builds the index again.
+  estadoPorId_.Vaciar();
+  indexados_ = 0;
 }
 
 void CDocAutomata::CargarEncabezado(CLectorLineas& lector) {
@@ -222,17 +245,17 @@ CEstado* CDocAutomata::GetEstadoInicial() {
 
 void CDocAutomata::ActualizarIndice() {
   if (indexados_ == elementos.GetCount()) return;
-  estadoPorId_.clear();
+  estadoPorId_.Vaciar();
   for (CComponente* e : elementos)
     if (e->EsEstado())
-      estadoPorId_.emplace(e->GetId(), static_cast<CEstado*>(e));
+      estadoPorId_.Insertar(e->GetId(), static_cast<CEstado*>(e));
   indexados_ = elementos.GetCount();
 }
 
 CEstado* CDocAutomata::GetEstado(int id) {
   ActualizarIndice();
-  auto it = estadoPorId_.find(id);
-  return it == estadoPorId_.end() ? nullptr : it->second;
+  CEstado* const* e = estadoPorId_.Buscar(id);
+  return e ? *e : nullptr;
 }
 
 void CDocAutomata::AgregarElemento(CComponente* e) {
@@ -240,7 +263,8 @@ void CDocAutomata::AgregarElemento(CComponente* e) {
   elementos.AddTail(e);
   e->SetDocumento(this);
   if (!alDia) return;  // rebuilt on the next lookup
-  if (e->EsEstado()) estadoPorId_.emplace(e->GetId(), static_cast<CEstado*>(e));
+  if (e->EsEstado())
+    estadoPorId_.Insertar(e->GetId(), static_cast<CEstado*>(e));
   ++indexados_;
 }
 
@@ -344,9 +368,10 @@ class CTokensRegla {
     while (i_ < s_.size() && s_[i_] != ' ' && s_[i_] != '\t') ++i_;
     return CString(s_.substr(inicio, i_ - inicio));
   }
-  // Up to cantidad tokens into lista: only those the text holds.
-  void Leer(int cantidad, CStringList* lista) {
-    for (int i = 0; i < cantidad && Quedan(); ++i) lista->AddTail(Siguiente());
+  // Up to cantidad tokens, each to agregar: only those the text holds.
+  template <class F>
+  void Leer(int cantidad, F agregar) {
+    for (int i = 0; i < cantidad && Quedan(); ++i) agregar(Siguiente());
   }
 
  private:
@@ -365,9 +390,11 @@ CReglaPila* CDocPila::ParsearRegla(const CString& texto) {
   if (tokens.Siguiente() == "DESAPILAR") {
     r->SetDesapilar(true);
   } else {
-    tokens.Leer(EnteroDeTexto(tokens.Siguiente()), &r->GetApilar());
+    tokens.Leer(EnteroDeTexto(tokens.Siguiente()),
+                [r](const CString& s) { r->AgregarApilar(s); });
   }
   tokens.Siguiente();  // separator word
-  tokens.Leer(EnteroDeTexto(tokens.Siguiente()), &r->GetSalida());
+  tokens.Leer(EnteroDeTexto(tokens.Siguiente()),
+              [r](const CString& s) { r->AgregarSalida(s); });
   return r;
 }

@@ -10,8 +10,8 @@
 #ifndef TRAMORA_DOCS_DOCAUTOMATA_H_
 #define TRAMORA_DOCS_DOCAUTOMATA_H_
 
-#include <unordered_map>
-
+#include "docs/listascompactas.h"
+#include "docs/tablaporid.h"
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
@@ -138,16 +138,35 @@ class CEtiquetaFinito : public CEtiqueta {
   // the translation symbols concatenated and trimmed ("€" if that is empty).
   CString GetTexto() const override;
 
-  void AgregarSimbolo(const CString& s) { simbolos.AddTail(s); }
-  void AgregarTraduccion(const CString& s) { traduccion.AddTail(s); }
-  CStringList& GetSimbolos() { return simbolos; }
-  CStringList& GetTraduccion() { return traduccion; }
-  const CStringList& GetSimbolos() const { return simbolos; }
-  const CStringList& GetTraduccion() const { return traduccion; }
+  void AgregarSimbolo(const CString& s) { listas_.Agregar(kSimbolos, s.Std()); }
+  void AgregarTraduccion(const CString& s) {
+    listas_.Agregar(kTraduccion, s.Std());
+  }
+  // The lists themselves (callers may read and change them in place).
+  CStringList& GetSimbolos() { return listas_.Lista(kSimbolos); }
+  CStringList& GetTraduccion() { return listas_.Lista(kTraduccion); }
+  const CStringList& GetSimbolos() const { return listas_.Lista(kSimbolos); }
+  const CStringList& GetTraduccion() const {
+    return listas_.Lista(kTraduccion);
+  }
+
+  // The same read without building the lists: counts, and f(string_view)
+  // for each symbol in order.
+  int CantidadSimbolos() const { return listas_.Cantidad(kSimbolos); }
+  int CantidadTraduccion() const { return listas_.Cantidad(kTraduccion); }
+  template <class F>
+  void ParaCadaSimbolo(F f) const {
+    listas_.ParaCada(kSimbolos, f);
+  }
+  template <class F>
+  void ParaCadaTraduccion(F f) const {
+    listas_.ParaCada(kTraduccion, f);
+  }
 
  protected:
-  CStringList simbolos;    // empty: the empty word
-  CStringList traduccion;  // output symbols
+  // The input symbols (none: the empty word) and the output symbols.
+  enum { kSimbolos, kTraduccion };
+  CListasCompactas<2> listas_;
 };
 
 // Label of a pushdown transition: its rules, owned.
@@ -239,9 +258,10 @@ class CDocAutomata {
 
  private:
   // First state of each id, for GetEstado. Covers the first indexados_
-  // elements; rebuilt when the list's length differs.
+  // elements; rebuilt when the list's length differs, and dropped once the
+  // file is loaded.
   void ActualizarIndice();
-  std::unordered_map<int, CEstado*> estadoPorId_;
+  CTablaPorId<CEstado*> estadoPorId_;
   int indexados_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "docs/listascompactas.h"
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
@@ -25,26 +26,41 @@ class CReglaPila : public CObject {
   CReglaPila& operator=(const CReglaPila&) = delete;
   TRAMORA_RESERVADA
 
-  CString GetEntrada() const { return entrada; }
-  void SetEntrada(const CString& s) { entrada = s; }
-  CString GetTope() const { return tope; }
-  void SetTope(const CString& s) { tope = s; }
+  CString GetEntrada() const { return partes_.Primero(kEntrada); }
+  void SetEntrada(const CString& s) { partes_.Fijar(kEntrada, s.Std()); }
+  CString GetTope() const { return partes_.Primero(kTope); }
+  void SetTope(const CString& s) { partes_.Fijar(kTope, s.Std()); }
   bool EsDesapilar() const { return desapilar != 0; }
   void SetDesapilar(bool v) { desapilar = v ? 1 : 0; }
   bool EsTraductor() const { return traductor != 0; }
   void SetTraductor(bool v) { traductor = v ? 1 : 0; }
-  CStringList& GetApilar() { return apilar; }
-  const CStringList& GetApilar() const { return apilar; }
-  CStringList& GetSalida() { return salida; }
-  const CStringList& GetSalida() const { return salida; }
+  // The lists themselves (callers may read and change them in place).
+  CStringList& GetApilar() { return partes_.Lista(kApilar); }
+  const CStringList& GetApilar() const { return partes_.Lista(kApilar); }
+  CStringList& GetSalida() { return partes_.Lista(kSalida); }
+  const CStringList& GetSalida() const { return partes_.Lista(kSalida); }
+
+  // The same read and written without building the lists.
+  void AgregarApilar(const CString& s) { partes_.Agregar(kApilar, s.Std()); }
+  void AgregarSalida(const CString& s) { partes_.Agregar(kSalida, s.Std()); }
+  int CantidadApilar() const { return partes_.Cantidad(kApilar); }
+  int CantidadSalida() const { return partes_.Cantidad(kSalida); }
+  // f(string_view) for each symbol in order.
+  template <class F>
+  void ParaCadaApilar(F f) const {
+    partes_.ParaCada(kApilar, f);
+  }
+  template <class F>
+  void ParaCadaSalida(F f) const {
+    partes_.ParaCada(kSalida, f);
+  }
 
  protected:
-  CString entrada;
-  CString tope;
   int desapilar = 0;  // pop only: apilar stays empty
   int traductor = 0;  // the document's translator flag when built
-  CStringList apilar;
-  CStringList salida;
+  // entrada and tope (one string each, none until set), apilar and salida.
+  enum { kEntrada, kTope, kApilar, kSalida };
+  CListasCompactas<4> partes_;
 };
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,10 @@
 #include <bitset>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -292,11 +295,19 @@ PTreeToken* PTreeToken::BuildRSUTToken(PTreeToken* r, PTreeToken* s,
 // and one automaton is built at the end.
 namespace {
 
-// "e %d" of n, written directly: a construction names millions of states.
-CString Nombre(int n) {
+// "e %d" of n, written directly and made in place of the empty name given,
+// without a temporary to move from: a construction names millions of states.
+void Nombrar(CString* nombre, int n) {
   char texto[16] = {'e', ' '};
   char* fin = std::to_chars(texto + 2, texto + sizeof texto, n).ptr;
-  return CString(texto, static_cast<int>(fin - texto));
+  nombre->~CString();
+  new (nombre) CString(texto, static_cast<int>(fin - texto));
+}
+
+CString Nombre(int n) {
+  CString r;
+  Nombrar(&r, n);
+  return r;
 }
 
 // The counter wraps instead of overflowing; names stay distinct for far more
@@ -312,16 +323,44 @@ CString SiguienteNombre(int& n) { return Nombre(Tomar(n)); }
 const CString kSinSimbolo;  // the label of an empty move
 const CString kVacia;       // the label of an empty-word leaf's move
 
+// An array of plain entries grown by realloc: a large one is extended in
+// place (its pages remapped) instead of copied to a new block at every
+// doubling, which for a long expression moved megabytes.
+template <typename T>
+class CArregloPlano {
+  static_assert(std::is_trivially_copyable<T>::value, "entries are bytes");
+
+ public:
+  CArregloPlano() = default;
+  CArregloPlano(const CArregloPlano&) = delete;
+  CArregloPlano& operator=(const CArregloPlano&) = delete;
+  ~CArregloPlano() { std::free(datos_); }
+
+  void push_back(const T& v) {
+    if (cantidad_ == capacidad_) Crecer();
+    datos_[cantidad_++] = v;
+  }
+  size_t size() const { return cantidad_; }
+  T& operator[](size_t i) { return datos_[i]; }
+
+ private:
+  void Crecer() {
+    // Room for a small expression from the start.
+    size_t nueva = capacidad_ ? 2 * capacidad_ : 64;
+    void* p = std::realloc(datos_, nueva * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    datos_ = static_cast<T*>(p);
+    capacidad_ = nueva;
+  }
+
+  T* datos_ = nullptr;
+  size_t cantidad_ = 0;
+  size_t capacidad_ = 0;
+};
+
 // The light form of the automata of one construction.
 class CFormaLigera {
  public:
-  // Room for a small expression from the start, instead of growing through
-  // a handful of reallocations.
-  CFormaLigera() {
-    estados_.reserve(64);
-    movimientos_.reserve(64);
-  }
-
   // A list threaded through one of the arrays: first and last index.
   struct Lista {
     int cabeza = -1;
@@ -392,7 +431,7 @@ class CFormaLigera {
     for (int i = f.estados.cabeza; i >= 0; i = estados_[i].siguiente) {
       CVisualEstado* e = new CVisualEstado();
       e->id = id;
-      e->nombre = Nombre(estados_[i].numero);
+      Nombrar(&e->nombre, estados_[i].numero);
       e->esInicial = i == f.inicial ? 1 : 0;
       e->esFinal = i == f.final ? 1 : 0;
       estados_[i].numero = id++;
@@ -442,7 +481,7 @@ class CFormaLigera {
   };
 
   template <typename T>
-  static void Anexar(Lista& l, int i, std::vector<T>& arreglo) {
+  static void Anexar(Lista& l, int i, CArregloPlano<T>& arreglo) {
     if (l.cola >= 0)
       arreglo[l.cola].siguiente = i;
     else
@@ -450,7 +489,7 @@ class CFormaLigera {
     l.cola = i;
   }
   template <typename T>
-  static Lista Unir(Lista a, Lista b, std::vector<T>& arreglo) {
+  static Lista Unir(Lista a, Lista b, CArregloPlano<T>& arreglo) {
     if (a.cabeza < 0) return b;
     if (b.cabeza < 0) return a;
     arreglo[a.cola].siguiente = b.cabeza;
@@ -476,8 +515,8 @@ class CFormaLigera {
     return r;
   }
 
-  std::vector<Estado> estados_;
-  std::vector<Movimiento> movimientos_;
+  CArregloPlano<Estado> estados_;
+  CArregloPlano<Movimiento> movimientos_;
 };
 
 }  // namespace

@@ -322,11 +322,19 @@ bool CArchive::LlenarBuffer() {
 
 BOOL CArchive::ReadString(CString& linea) {
   ExigirCarga();
-  std::string r;
+  // The line is gathered in a buffer kept between calls and copied into
+  // linea, so that a caller reading into the same string allocates nothing
+  // line after line. A very long line's buffer is not kept.
+  std::string& r = linea_;
+  r.clear();
+  auto Entregar = [&]() {
+    linea = r;
+    if (r.capacity() > (1u << 16)) std::string().swap(r);
+  };
   bool alguno = false;
   for (;;) {
     if (inicio_ == fin_ && !LlenarBuffer()) {
-      linea = CString(std::move(r));
+      Entregar();
       return alguno ? TRUE : FALSE;
     }
     alguno = true;
@@ -341,7 +349,7 @@ BOOL CArchive::ReadString(CString& linea) {
     r.append(desde, n);
     inicio_ += n + 1;
     if (!r.empty() && r.back() == '\r') r.pop_back();
-    linea = CString(std::move(r));
+    Entregar();
     return TRUE;
   }
 }

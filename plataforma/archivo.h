@@ -217,6 +217,9 @@ class TRAMORA_API CArchive {
   std::vector<char> buffer_;
   size_t inicio_ = 0;  // next unread byte (loading)
   size_t fin_ = 0;     // end of valid bytes (loading) / of pending (storing)
+  // The line ReadString gathers, kept so that its buffer serves line after
+  // line.
+  std::string linea_;
 };
 
 #endif  // TRAMORA_PLATAFORMA_ARCHIVO_H_

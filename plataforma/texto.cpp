@@ -3,21 +3,8 @@
 #include "plataforma/texto.h"
 
 #include <climits>
+#include <string_view>
 #include <utility>
-
-CString ValorDeLinea(const CString& linea) {
-  int p = linea.Find(':');
-  CString v = p < 0 ? linea : linea.Mid(p + 1);
-  v.Trim();
-  return v;
-}
-
-CString EtiquetaDeLinea(const CString& linea) {
-  int p = linea.Find(':');
-  CString e = p < 0 ? CString() : linea.Left(p);
-  e.Trim();
-  return e;
-}
 
 namespace {
 
@@ -28,8 +15,32 @@ bool EsBlancoC(char c) {
 
 }  // namespace
 
-int EnteroDeTexto(const CString& texto, int* usados) {
-  const std::string& s = texto.Std();
+std::string_view Recortada(std::string_view l) {
+  while (!l.empty() && EsBlancoC(l.front())) l.remove_prefix(1);
+  while (!l.empty() && EsBlancoC(l.back())) l.remove_suffix(1);
+  return l;
+}
+
+std::string_view VistaDelValor(std::string_view l) {
+  const size_t p = l.find(':');
+  return Recortada(p == std::string_view::npos ? l : l.substr(p + 1));
+}
+
+std::string_view VistaDeEtiqueta(std::string_view l) {
+  const size_t p = l.find(':');
+  return p == std::string_view::npos ? std::string_view()
+                                     : Recortada(l.substr(0, p));
+}
+
+CString ValorDeLinea(const CString& linea) {
+  return CString(std::string(VistaDelValor(linea.Std())));
+}
+
+CString EtiquetaDeLinea(const CString& linea) {
+  return CString(std::string(VistaDeEtiqueta(linea.Std())));
+}
+
+int EnteroDeVista(std::string_view s, int* usados) {
   size_t i = 0;
   while (i < s.size() && EsBlancoC(s[i])) ++i;
   bool negativo = false;
@@ -45,6 +56,10 @@ int EnteroDeTexto(const CString& texto, int* usados) {
   if (usados) *usados = i > inicio ? static_cast<int>(i) : -1;
   if (negativo) return static_cast<int>(-v);  // -tope is INT_MIN
   return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+int EnteroDeTexto(const CString& texto, int* usados) {
+  return EnteroDeVista(texto.Std(), usados);
 }
 
 // ---------------------------------------------------------------------------
@@ -68,11 +83,19 @@ bool CLectorLineas::QuedanLineas() {
   return adelantada_;
 }
 
-CString CLectorLineas::LeerCruda() {
-  if (!QuedanLineas()) return CString();
+const CString& CLectorLineas::Tomar() {
+  if (!QuedanLineas()) {
+    siguiente_.Empty();
+    return siguiente_;
+  }
   adelantada_ = false;
   ++leidas_;
   if (lineas_) lineas_->GetNext(pos_);
+  return siguiente_;
+}
+
+CString CLectorLineas::LeerCruda() {
+  Tomar();
   CString r = std::move(siguiente_);
   siguiente_.Empty();
   return r;
@@ -82,16 +105,23 @@ CString CLectorLineas::Mirar() {
   return QuedanLineas() ? siguiente_ : CString();
 }
 
-void CLectorLineas::Ignorar() { LeerCruda(); }
+// The line read stays in siguiente_ (its buffer serves the next line).
+void CLectorLineas::Ignorar() { Tomar(); }
 
-CString CLectorLineas::LeerValor() { return ValorDeLinea(LeerCruda()); }
+CString CLectorLineas::LeerValor() {
+  return CString(std::string(VistaDelValor(Tomar().Std())));
+}
 
-int CLectorLineas::LeerNumero() { return EnteroDeTexto(LeerValor()); }
+int CLectorLineas::LeerNumero() {
+  return EnteroDeVista(VistaDelValor(Tomar().Std()), nullptr);
+}
 
-bool CLectorLineas::LeerBandera() { return LeerValor() == "Si"; }
+bool CLectorLineas::LeerBandera() {
+  return VistaDelValor(Tomar().Std()) == "Si";
+}
 
 CString CLectorLineas::LeerRecortada() {
-  CString r = LeerCruda();
+  CString r = Tomar();
   r.Trim();
   return r;
 }

@@ -5,6 +5,7 @@
 #define TRAMORA_PLATAFORMA_TEXTO_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plataforma/archivo.h"
@@ -17,6 +18,11 @@ CString ValorDeLinea(const CString& linea);
 // The label of a line: the text before its first ':' ("" without one),
 // trimmed.
 CString EtiquetaDeLinea(const CString& linea);
+// The same as views into the line, without copies; and a text trimmed of
+// white space at both ends (the blanks CString::Trim takes off).
+std::string_view VistaDelValor(std::string_view linea);
+std::string_view VistaDeEtiqueta(std::string_view linea);
+std::string_view Recortada(std::string_view texto);
 
 // Decimal conversion of a number line or field: leading white space, an
 // optional sign, then the digits up to the first non-digit; 0 without
@@ -24,6 +30,7 @@ CString EtiquetaDeLinea(const CString& linea);
 // (when given) receives the length read up to the last digit, or -1 when
 // there is no digit.
 int EnteroDeTexto(const CString& texto, int* usados = nullptr);
+int EnteroDeVista(std::string_view texto, int* usados = nullptr);
 
 // Reads text line by line, in the line kinds of the library's files:
 // ignored, value, number, flag, raw and trimmed. Past the end every line
@@ -62,6 +69,9 @@ class CLectorLineas {
   long long LineasLeidas() const { return leidas_; }
 
  private:
+  // Reads the next line into siguiente_ and returns it ("" at the end).
+  const CString& Tomar();
+
   CArchive* archivo_ = nullptr;
   const CStringList* lineas_ = nullptr;
   POSITION pos_ = nullptr;

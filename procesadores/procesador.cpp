@@ -45,6 +45,7 @@ void CProcesador::Inicializar(CDocAutomata* doc) {
   indiceEstados.clear();
   elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
+  estadosIndexados_ = kSinIndexar;
 }
 
 void CProcesador::ConstruirDefinicion() {
@@ -143,6 +144,12 @@ void CProcesador::VolcarDefinicion() {
   for (const CString& e : definicion) Traza("%s", e);
 }
 
+void CProcesador::AgregarTexto(std::string_view texto) {
+  // Moved into place: one allocation, as long as the text.
+  definicion.AddTail(CString());
+  definicion.GetTail() = CString(std::string(texto));
+}
+
 CString CProcesador::EnteroATexto(int n) { return CString(std::to_string(n)); }
 
 void CProcesador::EscribirCuenta(const char* prefijo, int n) {
@@ -198,46 +205,52 @@ void CProcesador::EscribirTraduccion() {
 }
 
 void CProcesador::IndexarElementos() {
-  elementoPorId_.clear();
-  elementoPorId_.shrink_to_fit();
-  elementoPorId_.reserve(static_cast<size_t>(elementos->GetCount()));
-  int orden = 0;
+  elementoPorId_.Vaciar();
+  CTablaPorId<bool> buscados;
+  buscados.Reservar(indiceEstados.size());
+  for (int id : indiceEstados) buscados.Insertar(id, true);
+  elementoPorId_.Reservar(indiceEstados.size());
   for (CComponente* e : *elementos)
-    elementoPorId_.push_back({e->GetId(), orden++, e});
-  // Of the elements of one id, the first in list order comes first (sorted
-  // in place: no second copy of the index).
-  std::sort(elementoPorId_.begin(), elementoPorId_.end(),
-            [](const CPorId& a, const CPorId& b) {
-              return a.id != b.id ? a.id < b.id : a.orden < b.orden;
-            });
-  elementoPorId_.erase(std::unique(elementoPorId_.begin(), elementoPorId_.end(),
-                                   [](const CPorId& a, const CPorId& b) {
-                                     return a.id == b.id;
-                                   }),
-                       elementoPorId_.end());
+    if (buscados.Buscar(e->GetId())) elementoPorId_.Insertar(e->GetId(), e);
   elementosIndexados_ = CambiosDeLista::De(*elementos);
 }
 
 CComponente* CProcesador::BuscarElemento(int id) {
   if (elementosIndexados_ != CambiosDeLista::De(*elementos)) IndexarElementos();
-  auto it = std::lower_bound(elementoPorId_.begin(), elementoPorId_.end(), id,
-                             [](const CPorId& a, int b) { return a.id < b; });
-  return it == elementoPorId_.end() || it->id != id ? nullptr : it->elemento;
+  if (CComponente* const* e = elementoPorId_.Buscar(id)) return *e;
+  for (CComponente* e : *elementos)
+    if (e->GetId() == id) return e;
+  return nullptr;
 }
 
 int CProcesador::IndiceDeEstado(int id) {
   if (!indicesIndexados_) {
-    indicePorId_.clear();
+    indicePorId_.Vaciar();
+    indicePorId_.Reservar(static_cast<size_t>(cantidadEstados));
     for (int i = 0; i < cantidadEstados; ++i)
-      indicePorId_.emplace(indiceEstados[i], i);
+      indicePorId_.Insertar(indiceEstados[i], i);
     indicesIndexados_ = true;
   }
-  auto it = indicePorId_.find(id);
-  return it == indicePorId_.end() ? -1 : it->second;
+  const int* i = indicePorId_.Buscar(id);
+  return i ? *i : -1;
 }
 
 int CProcesador::IndiceDe(const CEstado* estado) {
-  return estado ? IndiceDeEstado(estado->GetId()) : -1;
+  if (!estado) return -1;
+  const unsigned long long cambios = CambiosDeLista::De(*elementos);
+  if (estadosIndexados_ != cambios) {
+    indicePorEstado_.Vaciar();
+    indicePorEstado_.Reservar(static_cast<size_t>(cantidadEstados));
+    for (CComponente* e : *elementos)
+      if (e->EsEstado())
+        indicePorEstado_.Insertar(static_cast<CEstado*>(e),
+                                  IndiceDeEstado(e->GetId()));
+    estadosIndexados_ = cambios;
+    indicePorId_.Vaciar();  // built again if an id is looked up
+    indicesIndexados_ = false;
+  }
+  const int* i = indicePorEstado_.Buscar(estado);
+  return i ? *i : IndiceDeEstado(estado->GetId());
 }
 
 CString CProcesador::ConcatenarSimbolos(const CStringList& lista) {
@@ -250,6 +263,7 @@ void CProcesador::PrepararIndiceEstados() {
   indiceEstados.assign(static_cast<size_t>(cantidadEstados), 0);
   elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
+  estadosIndexados_ = kSinIndexar;
 }
 
 CEstado* CProcesador::EstadoEn(int indice) {
@@ -309,35 +323,44 @@ void CProcesadorFinito::EscribirEncabezado() {
   EscribirEncabezadoAutomata("0", kPalabraVacia);
 }
 
-namespace {
-
-const CStringList* SimbolosDe(CTransicion* t) {
-  CEtiqueta* e = t->GetEtiqueta();
-  return e ? &static_cast<CEtiquetaFinito*>(e)->GetSimbolos() : nullptr;
-}
-
-}  // namespace
-
 int CProcesadorFinito::ContarTransiciones() {
   return SumarTransiciones([](CTransicion* t) {
-    const CStringList* s = SimbolosDe(t);
-    int k = s ? s->GetCount() : 0;
+    const CEtiquetaFinito* e = static_cast<CEtiquetaFinito*>(t->GetEtiqueta());
+    int k = e ? e->CantidadSimbolos() : 0;
     return k > 0 ? k : 1;
   });
 }
 
 void CProcesadorFinito::EscribirTransicion(CTransicion* t) {
-  CString prefijo = EnteroATexto(IndiceDe(t->GetOrigen())) + "\t" +
-                    EnteroATexto(IndiceDe(t->GetDestino())) + "\t";
-  CEtiquetaFinito* etiqueta = static_cast<CEtiquetaFinito*>(t->GetEtiqueta());
-  CString salida = etiqueta ? ConcatenarSimbolos(etiqueta->GetTraduccion())
-                            : CString(kPalabraVacia);
-  CString cola = "\t" + salida + "\n";
-  if (!etiqueta || etiqueta->GetSimbolos().IsEmpty()) {
-    Agregar(prefijo + kPalabraVacia + cola);
+  const CEtiquetaFinito* etiqueta =
+      static_cast<CEtiquetaFinito*>(t->GetEtiqueta());
+  // "from\tto\t", then each symbol, then "\t" + the output + "\n": the
+  // output is the translation symbols concatenated and a blank, "€" for
+  // none.
+  std::string prefijo = std::to_string(IndiceDe(t->GetOrigen()));
+  prefijo += '\t';
+  prefijo += std::to_string(IndiceDe(t->GetDestino()));
+  prefijo += '\t';
+  std::string cola = "\t";
+  if (etiqueta && etiqueta->CantidadTraduccion() > 0) {
+    etiqueta->ParaCadaTraduccion([&](std::string_view s) { cola += s; });
+    cola += ' ';
+  } else {
+    cola += kPalabraVacia;
+  }
+  cola += '\n';
+  std::string e;
+  auto entrada = [&](std::string_view simbolo) {
+    e = prefijo;
+    e += simbolo;
+    e += cola;
+    AgregarTexto(e);
+  };
+  if (!etiqueta || etiqueta->CantidadSimbolos() == 0) {
+    entrada(kPalabraVacia);
     return;
   }
-  for (const CString& s : etiqueta->GetSimbolos()) Agregar(prefijo + s + cola);
+  etiqueta->ParaCadaSimbolo(entrada);
 }
 
 void CProcesadorFinito::SepararCampos(const CString& linea, CString campos[4]) {
@@ -419,21 +442,37 @@ int CProcesadorPila::ContarTransiciones() {
 void CProcesadorPila::EscribirTransicion(CTransicion* t) {
   const CListaReglas* reglas = ReglasDe(t);
   if (!reglas) return;
-  CString desde = EnteroATexto(IndiceDe(t->GetOrigen()));
-  CString hacia = EnteroATexto(IndiceDe(t->GetDestino()));
+  const std::string desde = std::to_string(IndiceDe(t->GetOrigen()));
+  const std::string hacia = std::to_string(IndiceDe(t->GetDestino()));
   for (const CReglaPila* r : *reglas) {
-    // The eight fields joined by tabs.
-    std::string e = desde.Std();
-    for (const CString& campo :
-         {r->GetEntrada(), r->GetTope(), hacia,
-          EnteroATexto(r->GetApilar().GetCount()), Unir(r->GetApilar(), "\t"),
-          EnteroATexto(r->GetSalida().GetCount()),
-          Unir(r->GetSalida(), "\t")}) {
+    // The eight fields joined by tabs: from, input, top, to, the push count
+    // and symbols, the output count and symbols.
+    std::string e = desde;
+    auto campo = [&e](std::string_view s) {
       e += '\t';
-      e += campo.Std();
-    }
+      e += s;
+    };
+    campo(r->GetEntrada().Std());
+    campo(r->GetTope().Std());
+    campo(hacia);
+    campo(std::to_string(r->CantidadApilar()));
+    e += '\t';
+    bool primero = true;
+    r->ParaCadaApilar([&](std::string_view s) {
+      if (!primero) e += '\t';
+      e += s;
+      primero = false;
+    });
+    campo(std::to_string(r->CantidadSalida()));
+    e += '\t';
+    primero = true;
+    r->ParaCadaSalida([&](std::string_view s) {
+      if (!primero) e += '\t';
+      e += s;
+      primero = false;
+    });
     e += '\n';
-    Agregar(CString(std::move(e)));
+    AgregarTexto(e);
   }
 }
 

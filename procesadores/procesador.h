@@ -9,10 +9,11 @@
 #ifndef TRAMORA_PROCESADORES_PROCESADOR_H_
 #define TRAMORA_PROCESADORES_PROCESADOR_H_
 
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "docs/docautomata.h"
+#include "docs/tablaporid.h"
 #include "plataforma/archivo.h"
 #include "plataforma/cadena.h"
 #include "plataforma/listas.h"
@@ -82,6 +83,7 @@ class CProcesador {
  protected:
   // Shared writers and lookups.
   void Agregar(const CString& entrada) { definicion.AddTail(entrada); }
+  void AgregarTexto(std::string_view entrada);
   // prefijo + decimal(n) + "\n".
   void EscribirCuenta(const char* prefijo, int n);
   // "NO_TRADUCIR", "TOPE_PILA" with the given value, "DESAPILAR", "BLANCO".
@@ -134,19 +136,21 @@ class CProcesador {
 
  private:
   void IndexarElementos();
-  // The first element of each id, sorted by id: a document holds millions
-  // of elements, and a hash node each would outweigh the elements.
-  struct CPorId {
-    int id;
-    int orden;  // position in the element list
-    CComponente* elemento;
-  };
-  std::vector<CPorId> elementoPorId_;
+  // For each id of indiceEstados, the first element (state or transition)
+  // that has it: the only ids looked up while writing. Others are searched
+  // for in the list.
+  CTablaPorId<CComponente*> elementoPorId_;
   // The element list's change count when indexed; kSinIndexar not yet.
   static constexpr unsigned long long kSinIndexar = ~0ULL;
   unsigned long long elementosIndexados_ = kSinIndexar;
-  std::unordered_map<int, int> indicePorId_;
+  CTablaPorId<int> indicePorId_;
   bool indicesIndexados_ = false;
+  // IndiceDeEstado of each state's id, by the state itself: a transition's
+  // states are numbered without reading them. Built from indicePorId_ (then
+  // released) over the element list of that change count; kSinIndexar
+  // after each header.
+  CTablaPorId<int, const CEstado*> indicePorEstado_;
+  unsigned long long estadosIndexados_ = kSinIndexar;
 };
 
 class CProcesadorFinito : public CProcesador {

@@ -61,7 +61,7 @@ LC_ALL=C grep -av '^Tama.o alfabeto: ' ejemplos/par_de_aes.finito >salida/editad
 "$tramora" expresion salida/editado.finito 2>&1 >/dev/null || true
 
 titulo "Unívocamente decodificable: {a, ab, b} y {0, 01, 11}"
-"$tramora" verificar a ab b
+"$tramora" verificar a ab b || echo "(salida $?: no lo es)"
 "$tramora" verificar 0 01 11
 
 titulo "Corte de abc en {a, ab, bc} y de abc en {a, b} (salida 3: ningún corte)"

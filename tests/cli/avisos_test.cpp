@@ -120,7 +120,7 @@ TEST_F(Avisos, CadaSuposicionSeNombraConSuLinea) {
   struct Caso {
     const char* archivo;
     const char* antes;
-    const char* despues;
+    std::string despues;
     int linea;
     const char* aviso;
   };
@@ -155,6 +155,12 @@ TEST_F(Avisos, CadaSuposicionSeNombraConSuLinea) {
        "no lleva un n\xC3\xBAmero entero: se lee como 2147483647"},
       {"par_de_aes.finito", "Id.Origen: 1", "Id.Origen: 1x", 28,
        "no lleva un n\xC3\xBAmero entero: se lee como 1"},
+      // A line of a NUL byte and a colon is not blank: it is taken for the
+      // origin, and the origin's line for the destination.
+      {"par_de_aes.finito", "\tId.Origen: 1",
+       std::string("\0: x\n\tId.Origen: 1", 18), 29,
+       "se esperaba \xC2\xABId.Destino: N\xC2\xBB y la l\xC3\xADnea dice "
+       "\xC2\xABId.Origen: 1\xC2\xBB"},
       {"par_de_aes.finito", "Inicial: Si", "Inicial: si", 10,
        "\xC2\xABInicial: si\xC2\xBB no dice Si ni No: se lee como No"},
       {"par_de_aes.finito", "Id.Origen: 1", "Id.Origen: 7", 28,

@@ -191,6 +191,7 @@ TEST_F(Extremo, CodificacionEnLaFrontera) {
 TEST_F(Extremo, JsonDeCadaSuborden) {
   const std::string qx = carpeta_.Archivo("j.QX");
   ASSERT_EQ(Tramora({"automata", "a*b", "--guardar", qx}).codigo, 0);
+  // An ambiguous alphabet is a definite no (3); the rest succeed.
   const std::vector<std::vector<std::string>> ordenes = {
       {"automata", "\xC3\xB1(a+\"b\\)*", "--json"},
       {"expresion", qx, "--json"},
@@ -204,7 +205,8 @@ TEST_F(Extremo, JsonDeCadaSuborden) {
   for (const auto& o : ordenes) {
     SCOPED_TRACE(o[0] + " " + o[1]);
     CResultado r = Tramora(o);
-    ASSERT_EQ(r.codigo, 0) << r.errores;
+    const bool ambiguo = o[0] == "verificar" && o[2] == "ab";
+    ASSERT_EQ(r.codigo, ambiguo ? 3 : 0) << r.errores;
     const std::string json = carpeta_.Escribir("salida.json", r.salida);
     EXPECT_EQ(Sistema("python3 -m json.tool '" + json + "' >/dev/null"), 0)
         << r.salida;
@@ -257,7 +259,7 @@ TEST_F(Extremo, DibujosValidos) {
 
 TEST_F(Extremo, VeredictoConTestigo) {
   CResultado r = Tramora({"verificar", "a", "ab", "b"});
-  ASSERT_EQ(r.codigo, 0) << r.errores;
+  ASSERT_EQ(r.codigo, 3) << r.errores;  // a definite no
   EXPECT_NE(r.salida.find("no es un\xC3\xADvocamente decodificable"),
             std::string::npos);
   // "ab" is the only ambiguous word of length 2: a·b and ab.
@@ -268,6 +270,7 @@ TEST_F(Extremo, VeredictoConTestigo) {
               r.salida.find("otro corte: ab\n") != std::string::npos)
       << r.salida;
   r = Tramora({"verificar", "0", "01", "11"});
+  EXPECT_EQ(r.codigo, 0);
   EXPECT_NE(r.salida.find(" es un\xC3\xADvocamente decodificable"),
             std::string::npos);
   EXPECT_EQ(r.salida.find("no es"), std::string::npos);
@@ -275,7 +278,7 @@ TEST_F(Extremo, VeredictoConTestigo) {
                                               "\xEF\xBB\xBF"
                                               "a\r\nab\n\nb");
   CResultado f = Tramora({"verificar", "--archivo", lista});
-  EXPECT_EQ(f.codigo, 0);
+  EXPECT_EQ(f.codigo, 3);
   EXPECT_EQ(f.salida, Tramora({"verificar", "a", "ab", "b"}).salida);
   EXPECT_EQ(Tramora({"verificar", "a", "a"}).codigo, 2);
   EXPECT_EQ(Tramora({"verificar"}).codigo, 2);

@@ -30,10 +30,10 @@ class MemoriaAlfabeto : public ::testing::Test {
   // given size and print esperado(). A child's peak counts the memory of
   // this process when it forked, so the expected text is made only after.
   void Medir(const std::vector<std::string>& orden, long long entrada,
-             const std::function<std::string()>& esperado) {
+             int codigo, const std::function<std::string()>& esperado) {
     SCOPED_TRACE(orden[0] + " " + orden[1]);
     CResultado r = Tramora(orden);
-    ASSERT_EQ(r.codigo, 0) << r.errores;
+    ASSERT_EQ(r.codigo, codigo) << r.errores;
     const std::string texto = esperado();
     EXPECT_TRUE(r.salida == texto)
         << r.salida.size() << " bytes against " << texto.size();
@@ -56,14 +56,14 @@ TEST_F(MemoriaAlfabeto, VerificarWritesAWitnessOfAMillionSymbols) {
   const std::string largo(n, 'a');
   const std::string ruta = carpeta_.Escribir("alfabeto", "a\n" + largo + "\n");
   const long long entrada = n + 3;
-  Medir({"verificar", "--archivo", ruta}, entrada, [&] {
+  Medir({"verificar", "--archivo", ruta}, entrada, 3, [&] {
     return "El alfabeto {a, " + largo +
            "} no es unívocamente decodificable.\n"
            "Palabra ambigua más corta: " +
            largo + "\n  un corte:   " + Repetido("a", n, " \xC2\xB7 ") +
            "\n  otro corte: " + largo + "\n";
   });
-  Medir({"verificar", "--json", "--archivo", ruta}, entrada, [&] {
+  Medir({"verificar", "--json", "--archivo", ruta}, entrada, 3, [&] {
     return "{\n  \"alfabeto\": [\n    \"a\",\n    \"" + largo +
            "\"\n  ],\n  \"univocamente_decodificable\": false,\n"
            "  \"palabra_ambigua\": \"" +
@@ -78,10 +78,10 @@ TEST_F(MemoriaAlfabeto, SimbolosWritesALongCut) {
   const int n = 60000;
   const std::string palabra(2 * n, 'a');
   const long long entrada = 2 * n + 4;
-  Medir({"simbolos", "--alfabeto", "a,aa", palabra}, entrada, [&] {
+  Medir({"simbolos", "--alfabeto", "a,aa", palabra}, entrada, 0, [&] {
     return "Corte voraz: " + Repetido("aa", n, " \xC2\xB7 ") + "\n";
   });
-  Medir({"simbolos", "--json", "--alfabeto", "a,aa", palabra}, entrada, [&] {
+  Medir({"simbolos", "--json", "--alfabeto", "a,aa", palabra}, entrada, 0, [&] {
     return std::string(
                "{\n  \"alfabeto\": [\n    \"a\",\n    \"aa\"\n  ],\n"
                "  \"palabra\": \"") +

@@ -1,7 +1,8 @@
 // Peak memory of the commands whose output or input is large, measured on
 // the child process: automata holds no second copy of its description and
-// reads long expressions from standard input; definicion holds a finite
-// automaton of many transitions in a small multiple of its file's size.
+// reads long expressions from standard input; definicion holds a finite or
+// pushdown automaton of many transitions in a small multiple of its file's
+// size.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include "apoyo_cli.h"
 #include "cli/lector.h"
 #include "comun/apoyo.h"
+#include "comun/generadores.h"
 #include "expreg/ptreetoken.h"
 #include "tramora.h"
 #include "visualaf/visualaf.h"
@@ -88,49 +90,6 @@ std::string Expresion(int simbolos) {
     pila.back() = "(" + pila.back() + ")(" + b + ")";
   }
   return pila[0] + "\n";
-}
-
-// A finite-automaton machine file of t transitions over t/4 states.
-std::string Maquina(int t) {
-  std::mt19937 azar(42);
-  const int n = t / 4;
-  std::string s;
-  char linea[128];
-  auto agregar = [&](const char* formato, auto... args) {
-    std::snprintf(linea, sizeof linea, formato, args...);
-    s += linea;
-    s += "\r\n";
-  };
-  agregar("Tipo: Finito");
-  agregar("Estados: %d", n);
-  agregar("Transiciones: %d", t);
-  agregar("Es traductor: No");
-  agregar("Tama\xF1o alfabeto: %d", 3);
-  agregar("Tama\xF1o alfabeto traducci\xF3n: %d", 1);
-  agregar("Descripci\xF3n de estados:");
-  for (int i = 0; i < n; ++i) {
-    agregar("\tId: %d", 3 * i + 7);
-    agregar("\tNombre: e%d", i);
-    agregar("\tInicial: %s", i == 0 ? "Si" : "No");
-    agregar("\tFinal: %s", i % 5 == 0 ? "Si" : "No");
-    agregar("\tDescripci\xF3n visual:");
-    agregar("\t\tPosici\xF3n: (%d, %d)", 50 * i, 50);
-  }
-  agregar("Descripci\xF3n de Transiciones:");
-  for (int k = 0; k < t; ++k) {
-    agregar("Transici\xF3n: %d", k);
-    agregar("\tId.Origen: %d", 3 * static_cast<int>(azar() % n) + 7);
-    agregar("\tId.Destino: %d", 3 * static_cast<int>(azar() % n) + 7);
-    agregar("\tEtiquetas: 1");
-    agregar("\t\tEtiqueta 0: %c", "abc"[azar() % 3]);
-    agregar("\tTraduccion: 1");
-    agregar("x");
-  }
-  agregar("Alfabeto reconocido:");
-  for (const char* c : {"a", "b", "c"}) agregar("%s", c);
-  agregar("Alfabeto traducci\xF3n: ");
-  agregar("x");
-  return s;
 }
 
 // Peaks are those of the unsanitized build: under the address sanitizer the
@@ -204,24 +163,33 @@ TEST_F(Memoria, AutomataStreamsEveryOutput) {
   }
 }
 
-// A machine file of 10^5 transitions: the command (file check, document,
-// definition, output) peaks within 3.5 times the file's size beyond a fixed
-// base, and within what the library alone needs plus that base.
-TEST_F(Memoria, DefinicionInASmallMultipleOfTheFile) {
-  const std::string bytes = Maquina(100000);
-  const std::string ruta = carpeta_.Escribir("maquina.txt", bytes);
-  CPico propio = Biblioteca([&] {
-    CStringList definicion;
-    RecuperaDefinicion(CString(ruta), &definicion);
-    return definicion.GetCount() > 100000;
-  });
-  ASSERT_EQ(propio.codigo, 0);
-  CPico host = Host({"definicion", ruta}, "/dev/null");
-  ASSERT_EQ(host.codigo, 0);
-  constexpr long long kBaseKb = 16 * 1024;
-  EXPECT_LE(host.kb, propio.kb + kBaseKb);
-  const long long archivoKb = static_cast<long long>(bytes.size()) / 1024;
-  EXPECT_LE(host.kb, kBaseKb + archivoKb * 7 / 2) << "file: " << archivoKb;
+// Machine files of 3 * 10^5 transitions, finite and pushdown: what the
+// command (file check, document, definition, output) needs beyond its peak
+// on a file of 100 transitions stays within 3 times the file's size (a
+// CStringList a label and a list node a symbol took it past 4), and the
+// command needs no more than the library alone plus a fixed base.
+TEST_F(Memoria, DefinicionWithinThreeTimesTheFile) {
+  for (bool pila : {false, true}) {
+    SCOPED_TRACE(pila ? "pushdown" : "finite");
+    const std::string bytes = MaquinaDeTransiciones(pila, 300000);
+    const std::string ruta = carpeta_.Escribir("maquina.txt", bytes);
+    const std::string chica =
+        carpeta_.Escribir("chica.txt", MaquinaDeTransiciones(pila, 100));
+    CPico propio = Biblioteca([&] {
+      CStringList definicion;
+      RecuperaDefinicion(CString(ruta), &definicion);
+      return definicion.GetCount() > 300000;
+    });
+    ASSERT_EQ(propio.codigo, 0);
+    CPico base = Host({"definicion", chica}, "/dev/null");
+    ASSERT_EQ(base.codigo, 0);
+    CPico host = Host({"definicion", ruta}, "/dev/null");
+    ASSERT_EQ(host.codigo, 0);
+    EXPECT_LE(host.kb, propio.kb + 16 * 1024);
+    const long long archivoKb = static_cast<long long>(bytes.size()) / 1024;
+    EXPECT_LE(host.kb - base.kb, 3 * archivoKb)
+        << "file: " << archivoKb << " KB, base: " << base.kb << " KB";
+  }
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(Uso, UnaFormaDeDarElAlfabeto) {
   }
   // The list form and one symbol per argument agree; lists given twice add up.
   const CResultado lista = Tramora({"verificar", "--alfabeto", "a,ab,b"});
-  EXPECT_EQ(lista.codigo, 0);
+  EXPECT_EQ(lista.codigo, 3);  // not uniquely decodable
   EXPECT_EQ(lista.salida, Tramora({"verificar", "a", "ab", "b"}).salida);
   EXPECT_EQ(
       lista.salida,

@@ -3,6 +3,7 @@
 #include "comun/generadores.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 
 namespace prueba {
@@ -270,6 +271,62 @@ CVisualAF* AutomataDeTamano(int n, unsigned semilla) {
                                : "b");
     }
   return a;
+}
+
+std::string MaquinaDeTransiciones(bool pila, int t) {
+  std::mt19937 azar(42);
+  const int n = t / 4 < 2 ? 2 : t / 4;
+  auto id = [](int i) { return 3 * i + 7; };
+  std::string s;
+  char linea[256];
+  auto agregar = [&](const char* formato, auto... args) {
+    std::snprintf(linea, sizeof linea, formato, args...);
+    s += linea;
+    s += "\r\n";
+  };
+  agregar("Tipo: %s", pila ? "Pila" : "Finito");
+  agregar("Estados: %d", n);
+  agregar("Transiciones: %d", t);
+  agregar("Es traductor: %s", pila ? "Si" : "No");
+  agregar("Tama\xF1o alfabeto: %d", 3);
+  agregar("Tama\xF1o alfabeto traducci\xF3n: %d", 1);
+  if (pila) {
+    agregar("Tama\xF1o alfabeto pila: %d", 2);
+    agregar("S\xEDmbolo inicial: Z");
+  }
+  agregar("Descripci\xF3n de estados:");
+  for (int i = 0; i < n; ++i) {
+    agregar("\tId: %d", id(i));
+    agregar("\tNombre: e%d", i);
+    agregar("\tInicial: %s", i == 0 ? "Si" : "No");
+    agregar("\tFinal: %s", i % 5 == 0 ? "Si" : "No");
+    agregar("\tDescripci\xF3n visual:");
+    agregar("\t\tPosici\xF3n: (%d, %d)", 50 * i, 50);
+  }
+  agregar("Descripci\xF3n de Transiciones:");
+  for (int k = 0; k < t; ++k) {
+    agregar("Transici\xF3n: %d", k);
+    agregar("\tId.Origen: %d", id(static_cast<int>(azar() % n)));
+    agregar("\tId.Destino: %d", id(static_cast<int>(azar() % n)));
+    agregar("\tEtiquetas: 1");
+    if (pila) {
+      agregar("\t\tRegla 0: a Z APILAR 2 A Z SALIDA 1 x");
+    } else {
+      agregar("\t\tEtiqueta 0: %c", "abc"[azar() % 3]);
+      agregar("\tTraduccion: 1");
+      agregar("x");
+    }
+  }
+  agregar("Alfabeto reconocido:");
+  for (const char* c : {"a", "b", "c"}) agregar("%s", c);
+  agregar("Alfabeto traducci\xF3n: ");
+  agregar("x");
+  if (pila) {
+    agregar("Alfabeto pila:");
+    agregar("Z");
+    agregar("A");
+  }
+  return s;
 }
 
 }  // namespace prueba

@@ -1,5 +1,6 @@
 // Random and shaped inputs that the tests and the benchmarks share: parse
-// trees (chains, random shapes, random expressions) and visual automata.
+// trees (chains, random shapes, random expressions), visual automata and
+// machine files.
 // Everything returned is owned by the caller.
 #ifndef TRAMORA_TESTS_COMUN_GENERADORES_H_
 #define TRAMORA_TESTS_COMUN_GENERADORES_H_
@@ -67,6 +68,12 @@ CVisualAF* AutomataAlAzar(std::mt19937* azar, const std::string& alfabeto,
 // An automaton of exactly n states ("q0" initial), about two labels leaving
 // each, over a and b with some empty moves; a fifth of the states final.
 CVisualAF* AutomataDeTamano(int n, unsigned semilla);
+
+// The text of a finite ("Finito") or pushdown ("Pila") machine file of t
+// transitions over max(t/4, 2) states with ids 7, 10, 13, ... (not 0..n-1),
+// random arcs: each finite label one of a, b, c translated to x, each
+// pushdown rule "a Z APILAR 2 A Z SALIDA 1 x". Lines end in "\r\n".
+std::string MaquinaDeTransiciones(bool pila, int t);
 
 }  // namespace prueba
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "docs/cargar.h"
@@ -105,6 +106,58 @@ TEST(DefinicionFinito, TranslatorMultiSymbolEmptyWordAndMissingState) {
   EXPECT_EQ(Definicion(*doc), esperada);
 }
 
+// Labels and rules keep their symbols packed until a caller takes a list:
+// taking one changes nothing, and edits made through it, or through the
+// setters once other parts are set, show in the definition.
+TEST(DefinicionFinito, ListsTakenFromLabelsAndRulesStayLive) {
+  auto finito = CargarFixture<CDocFinito>("finito_traductor.txt");
+  auto pila = CargarFixture<CDocPila>("pila.txt");
+  const V finitoAntes = Definicion(*finito);
+  const V pilaAntes = Definicion(*pila);
+  std::vector<CEtiquetaFinito*> etiquetas;
+  for (CComponente* e : finito->GetElementos())
+    if (e->EsTransicion())
+      etiquetas.push_back(static_cast<CEtiquetaFinito*>(
+          static_cast<CTransicion*>(e)->GetEtiqueta()));
+  for (CEtiquetaFinito* e : etiquetas) e->GetSimbolos();
+  EXPECT_EQ(Definicion(*finito), finitoAntes);
+
+  // The first label: a, b, c writing xy. The symbols gain z, the output
+  // loses x.
+  etiquetas[0]->GetSimbolos().AddTail("z");
+  etiquetas[0]->GetTraduccion().RemoveHead();
+  V esperada = finitoAntes;
+  const auto primera =
+      std::find(esperada.begin(), esperada.end(), "0\t1\t\xE1\txy \n") -
+      esperada.begin();
+  esperada.insert(esperada.begin() + primera + 3, "0\t1\tz\txy \n");
+  for (int k = 0; k < 4; ++k)
+    esperada[primera + k].replace(esperada[primera + k].find("xy"), 2, "y");
+  esperada[6] = "TRANSICIONES\t7\n";
+  EXPECT_EQ(Definicion(*finito), esperada);
+  EXPECT_EQ(etiquetas[0]->GetTexto(), "\xE1,b,c,z | y");
+
+  // The first rule, a Z APILAR 2 A Z SALIDA 0: its input is set after the
+  // rest, its pushes gain B through the list, its output gains o.
+  CTransicion* t = nullptr;
+  for (CComponente* e : pila->GetElementos())
+    if (e->EsTransicion() && !t) t = static_cast<CTransicion*>(e);
+  CReglaPila* regla =
+      static_cast<CEtiquetaPila*>(t->GetEtiqueta())->GetReglas().GetHead();
+  regla->SetEntrada("q");
+  regla->SetTope("Y");
+  regla->AgregarSalida("o");
+  EXPECT_EQ(regla->GetEntrada(), "q");
+  regla->GetApilar().AddTail("B");
+  regla->SetEntrada("r");
+  V pilaEsperada = pilaAntes;
+  auto p = std::find(pilaEsperada.begin(), pilaEsperada.end(),
+                     "0\ta\tZ\t0\t2\tA\tZ\t0\t\n");
+  ASSERT_NE(p, pilaEsperada.end());
+  *p = "0\tr\tY\t0\t3\tA\tZ\tB\t1\to\n";
+  EXPECT_EQ(Definicion(*pila), pilaEsperada);
+}
+
 TEST(DefinicionPila, RulesBecomeEightFieldEntries) {
   auto doc = CargarFixture<CDocPila>("pila.txt");
   V esperada =
@@ -179,6 +232,7 @@ class CProcesadorAbierto : public CProcesadorFinito {
  public:
   using CProcesador::BuscarElemento;
   using CProcesador::ConcatenarSimbolos;
+  using CProcesador::IndiceDe;
   using CProcesador::IndiceDeEstado;
   using CProcesadorFinito::CProcesadorFinito;
   int Cantidad() const { return cantidadEstados; }
@@ -261,6 +315,19 @@ TEST(Procesador, IndexedLookupsAgreeWithScans) {
         }
       EXPECT_EQ(p.IndiceDeEstado(id), indice);
     }
+    // A state numbers as the first state of its id, also one outside the
+    // document and one whose list has changed since.
+    CEstado fuera;
+    fuera.SetId(static_cast<int>(azar() % 8));
+    estados.push_back(&fuera);
+    if (n > 0 && azar() % 2) {
+      CEstado* nuevo =
+          Estado(doc, static_cast<int>(azar() % 8), "n", false, false);
+      estados.push_back(nuevo);
+    }
+    for (CEstado* e : estados)
+      EXPECT_EQ(p.IndiceDe(e), p.IndiceDeEstado(e->GetId()));
+    EXPECT_EQ(p.IndiceDe(nullptr), -1);
   }
 }
 

@@ -1,0 +1,50 @@
+// The quick test for visual lines in a machine file. This file's external
+// interface is cli/definicion.h.
+#include "cli/definicion.h"
+
+#include <string_view>
+#include <vector>
+
+#include "plataforma/archivo.h"
+#include "plataforma/texto.h"
+
+bool PuedeLlevarLineasVisuales(const std::string& ruta) {
+  CFile archivo(ruta.c_str(), CFile::modeRead);
+  // The file's lines as the archive splits them, read in large pieces; a
+  // line that crosses a piece's end is carried over.
+  std::vector<char> pieza(1 << 16);
+  std::string resto;
+  size_t i = 0;  // where the next line starts in resto
+  bool fin = false;
+  auto Linea = [&](std::string_view* linea) {
+    for (;;) {
+      const size_t lf = resto.find('\n', i);
+      if (lf != std::string::npos || (fin && i < resto.size())) {
+        const size_t hasta = lf == std::string::npos ? resto.size() : lf;
+        *linea = std::string_view(resto).substr(i, hasta - i);
+        i = hasta + 1;
+        return true;
+      }
+      if (fin) return false;
+      resto.erase(0, i);
+      i = 0;
+      const UINT n =
+          archivo.Read(pieza.data(), static_cast<UINT>(pieza.size()));
+      fin = n == 0;
+      resto.append(pieza.data(), n);
+    }
+  };
+  std::string_view linea;
+  // The reading of a saved automaton looks for visual lines only in a
+  // finite automaton, and only after the heading of the transitions: line
+  // 7 + 6 n + 1 on, for n state records of six lines.
+  if (!Linea(&linea) || ValorDeLinea(CString(std::string(linea))) != "Finito")
+    return false;
+  if (!Linea(&linea)) return false;
+  const long long estados =
+      EnteroDeTexto(ValorDeLinea(CString(std::string(linea))));
+  const long long desde = 8 + 6 * (estados > 0 ? estados : 0);
+  for (long long n = 2; Linea(&linea); ++n)
+    if (n >= desde && VistaDeEtiqueta(linea) == "Posici\xF3n") return true;
+  return false;
+}

@@ -1,0 +1,90 @@
+// A map from element ids (or element addresses) to values, for the lookups
+// that link and number a document of millions of elements.
+//
+// Open addressing in one array (linear probing, at most 70% full): a
+// lookup costs one cache line where a hash node per entry costs two, and
+// the whole table takes about twice the entries' size, not a heap node each.
+//
+// Internal to the library.
+#ifndef TRAMORA_DOCS_TABLAPORID_H_
+#define TRAMORA_DOCS_TABLAPORID_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+template <class V, class K = int>
+class CTablaPorId {
+ public:
+  // The value of id, or null.
+  const V* Buscar(K id) const {
+    if (casillas_.empty()) return nullptr;
+    for (size_t i = Inicio(id);; i = (i + 1) & mascara_) {
+      const Casilla& c = casillas_[i];
+      if (!c.ocupada) return nullptr;
+      if (c.id == id) return &c.valor;
+    }
+  }
+
+  // Keeps v for id unless id already has a value (the first one stays).
+  void Insertar(K id, const V& v) {
+    if (Lleno(cantidad_ + 1)) Crecer();
+    for (size_t i = Inicio(id);; i = (i + 1) & mascara_) {
+      Casilla& c = casillas_[i];
+      if (!c.ocupada) {
+        c = {id, true, v};
+        ++cantidad_;
+        return;
+      }
+      if (c.id == id) return;
+    }
+  }
+
+  // Room for n entries without growing.
+  void Reservar(size_t n) {
+    while (Lleno(n)) Crecer();
+  }
+
+  // Empty, with its memory released.
+  void Vaciar() {
+    std::vector<Casilla>().swap(casillas_);
+    cantidad_ = 0;
+    mascara_ = 0;
+  }
+
+ private:
+  struct Casilla {
+    K id;
+    bool ocupada;
+    V valor;
+  };
+
+  bool Lleno(size_t n) const { return 10 * n > 7 * casillas_.size(); }
+
+  size_t Inicio(K id) const {
+    uint64_t clave;
+    if constexpr (std::is_pointer_v<K>)
+      clave = reinterpret_cast<uintptr_t>(id);
+    else
+      clave = static_cast<uint32_t>(id);
+    const uint64_t h = clave * 0x9E3779B97F4A7C15u;
+    return static_cast<size_t>(h >> 32) & mascara_;
+  }
+
+  void Crecer() {
+    std::vector<Casilla> viejas;
+    viejas.swap(casillas_);
+    casillas_.assign(viejas.empty() ? 16 : 2 * viejas.size(), Casilla{});
+    mascara_ = casillas_.size() - 1;
+    cantidad_ = 0;
+    for (const Casilla& c : viejas)
+      if (c.ocupada) Insertar(c.id, c.valor);
+  }
+
+  std::vector<Casilla> casillas_;
+  size_t cantidad_ = 0;
+  size_t mascara_ = 0;
+};
+
+#endif  // TRAMORA_DOCS_TABLAPORID_H_

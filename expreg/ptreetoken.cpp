@@ -1,5 +1,6 @@
-// The expression parse tree: construction, builders, text, copy, dump and
-// destruction, then its conversion to a finite automaton. This file's
+// The expression parse tree: construction, builders, copy, dump and
+// destruction, then its conversion to a finite automaton (the text walk is
+// in expreg/texto.cpp). This file's
 // external interface is PTreeToken, declared in expreg/ptreetoken.h. Every
 // walk goes through the tree walker (expreg/recorrido.h), so a tree may be
 // nested as deeply as memory allows.
@@ -8,11 +9,15 @@
 #include <bitset>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "expreg/recorrido.h"
+#include "expreg/texto.h"
 #include "plataforma/traza.h"
 #include "visualaf/visualaf.h"
 
@@ -44,101 +49,8 @@ PTreeToken* Ultimo(PTreeToken* t) {
   return static_cast<PTreeToken*>(t->hijos.GetTail());
 }
 
-// What a node of the text walk still writes once its first operand is done (a
-// "+" between two operands, a star or a closing parenthesis after them), and
-// the output length when its operands began, in one word: the length shifted
-// left by two bits over the kind of the closing. (One word moves through the
-// walk's stacks in one load and store.)
-enum Cierre { kNada, kMas, kAsterisco, kParentesis };
-typedef uint64_t Marca;
-Marca MarcaDe(size_t largo, Cierre c) { return uint64_t(largo) << 2 | c; }
-Cierre CierreDe(Marca m) { return static_cast<Cierre>(m & 3); }
-size_t LargoDe(Marca m) { return static_cast<size_t>(m >> 2); }
-
-// Writes the text of a tree at the end of a string, the root read as a node
-// of a given kind. Output-linear: the wrappers that print nothing around an
-// empty operand (the star, the parentheses) look at whether their operand
-// wrote anything, and take back their opening text if it did not.
-class CTexto : public CRecorrido<CTexto, Marca> {
- public:
-  CTexto(int tipoRaiz, std::string& salida)
-      : tipo_(tipoRaiz), salida_(salida) {}
-
-  // The root is read as the kind asked for, every other node as its own.
-  Marca PreVisita(PTreeToken* t, Marca, bool* parar) {
-    if (raizVista_) tipo_ = TipoDe(t);
-    raizVista_ = true;
-    const int n = t->hijos.GetCount();
-    Cierre c = kNada;
-    switch (tipo_) {
-      case SIMBOLO:
-        salida_ += t->token->valor.Std();
-        *parar = true;
-        break;
-      case EXPRESION:
-        if (n == 3) c = kMas;
-        break;
-      case FACTOR:
-        if (n == 2) c = kAsterisco;
-        if (n == 3) {
-          salida_ += '(';
-          c = kParentesis;
-        }
-        break;
-      default:
-        break;
-    }
-    return MarcaDe(salida_.size(), c);
-  }
-  // Sums and terms write their first and last child, factors the child in
-  // their middle (the first one without parentheses); the empty word,
-  // operators, START and nodes of the wrong size write nothing.
-  void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
-    // The size read again rather than kept beside the kind: the two are
-    // then not loaded together from what was just stored apart.
-    const int n = t->hijos.GetCount();
-    bool dos = (tipo_ == EXPRESION && n == 3) || (tipo_ == TERMINO && n == 2);
-    bool uno = (n == 1 &&
-                (tipo_ == EXPRESION || tipo_ == TERMINO || tipo_ == FACTOR)) ||
-               (tipo_ == FACTOR && n == 2);
-    if (dos) {
-      operandos->push_back(Primero(t));
-      operandos->push_back(Ultimo(t));
-    } else if (uno) {
-      operandos->push_back(Primero(t));
-    } else if (tipo_ == FACTOR && n == 3) {
-      operandos->push_back(Hijo(t, 1));
-    }
-  }
-  void EntreOperandos(PTreeToken*, Marca pre, int) {
-    if (CierreDe(pre) == kMas) salida_ += '+';
-  }
-  Marca PostVisita(PTreeToken*, Marca, Marca pre, Marca*, int) {
-    if (CierreDe(pre) == kAsterisco && salida_.size() != LargoDe(pre))
-      salida_ += '*';
-    if (CierreDe(pre) == kParentesis) {
-      if (salida_.size() == LargoDe(pre))
-        salida_.pop_back();  // the operand printed nothing: no "("
-      else
-        salida_ += ')';
-    }
-    return pre;
-  }
-
- private:
-  int tipo_;  // of the node being entered
-  bool raizVista_ = false;
-  std::string& salida_;
-};
-
-void EscribirTexto(PTreeToken* raiz, int tipo, std::string& salida) {
-  CTexto(tipo, salida).Recorrer(raiz, 0);
-}
-
 CString Texto(PTreeToken* raiz, int tipo) {
-  std::string salida;
-  EscribirTexto(raiz, tipo, salida);
-  return CString(std::move(salida));
+  return CString(TextoDeArbol(raiz, tipo));
 }
 
 }  // namespace
@@ -186,7 +98,7 @@ void TrazarBorrado(PTreeToken* t) {
 // The subtrees below a node, each node traced and its token destroyed on
 // the way down, in the order of a recursive destruction, and released on
 // the way up, once detached from its children.
-class CDestruccion : public CRecorrido<CDestruccion, int> {
+class CDestruccion : public CRecorrido<CDestruccion, SinResultado, int> {
  public:
   explicit CDestruccion(PTreeToken* raiz) : raiz_(raiz) {}
 
@@ -197,13 +109,13 @@ class CDestruccion : public CRecorrido<CDestruccion, int> {
     t->token = nullptr;
     return 0;
   }
-  int PostVisita(PTreeToken* t, int, int, int*, int) {
+  SinResultado PostVisita(PTreeToken* t, int, int, SinResultado*, int) {
     t->hijos.RemoveAll();
-    if (t == raiz_) return 0;
+    if (t == raiz_) return {};
     liberado = t;
     delete t;
     liberado = nullptr;
-    return 0;
+    return {};
   }
 
  private:
@@ -252,7 +164,7 @@ class CClonado : public CRecorrido<CClonado, PTreeToken*> {
 
 // One trace line per node, indented by its level; null children are
 // skipped.
-class CVolcado : public CRecorrido<CVolcado, int> {
+class CVolcado : public CRecorrido<CVolcado, SinResultado, int> {
  public:
   int PreVisita(PTreeToken* t, int sangria, bool*) {
     linea_ = CString('\t', sangria > 0 ? sangria : 0);
@@ -383,11 +295,19 @@ PTreeToken* PTreeToken::BuildRSUTToken(PTreeToken* r, PTreeToken* s,
 // and one automaton is built at the end.
 namespace {
 
-// "e %d" of n, written directly: a construction names millions of states.
-CString Nombre(int n) {
+// "e %d" of n, written directly and made in place of the empty name given,
+// without a temporary to move from: a construction names millions of states.
+void Nombrar(CString* nombre, int n) {
   char texto[16] = {'e', ' '};
   char* fin = std::to_chars(texto + 2, texto + sizeof texto, n).ptr;
-  return CString(texto, static_cast<int>(fin - texto));
+  nombre->~CString();
+  new (nombre) CString(texto, static_cast<int>(fin - texto));
+}
+
+CString Nombre(int n) {
+  CString r;
+  Nombrar(&r, n);
+  return r;
 }
 
 // The counter wraps instead of overflowing; names stay distinct for far more
@@ -403,16 +323,44 @@ CString SiguienteNombre(int& n) { return Nombre(Tomar(n)); }
 const CString kSinSimbolo;  // the label of an empty move
 const CString kVacia;       // the label of an empty-word leaf's move
 
+// An array of plain entries grown by realloc: a large one is extended in
+// place (its pages remapped) instead of copied to a new block at every
+// doubling, which for a long expression moved megabytes.
+template <typename T>
+class CArregloPlano {
+  static_assert(std::is_trivially_copyable<T>::value, "entries are bytes");
+
+ public:
+  CArregloPlano() = default;
+  CArregloPlano(const CArregloPlano&) = delete;
+  CArregloPlano& operator=(const CArregloPlano&) = delete;
+  ~CArregloPlano() { std::free(datos_); }
+
+  void push_back(const T& v) {
+    if (cantidad_ == capacidad_) Crecer();
+    datos_[cantidad_++] = v;
+  }
+  size_t size() const { return cantidad_; }
+  T& operator[](size_t i) { return datos_[i]; }
+
+ private:
+  void Crecer() {
+    // Room for a small expression from the start.
+    size_t nueva = capacidad_ ? 2 * capacidad_ : 64;
+    void* p = std::realloc(datos_, nueva * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    datos_ = static_cast<T*>(p);
+    capacidad_ = nueva;
+  }
+
+  T* datos_ = nullptr;
+  size_t cantidad_ = 0;
+  size_t capacidad_ = 0;
+};
+
 // The light form of the automata of one construction.
 class CFormaLigera {
  public:
-  // Room for a small expression from the start, instead of growing through
-  // a handful of reallocations.
-  CFormaLigera() {
-    estados_.reserve(64);
-    movimientos_.reserve(64);
-  }
-
   // A list threaded through one of the arrays: first and last index.
   struct Lista {
     int cabeza = -1;
@@ -483,7 +431,7 @@ class CFormaLigera {
     for (int i = f.estados.cabeza; i >= 0; i = estados_[i].siguiente) {
       CVisualEstado* e = new CVisualEstado();
       e->id = id;
-      e->nombre = Nombre(estados_[i].numero);
+      Nombrar(&e->nombre, estados_[i].numero);
       e->esInicial = i == f.inicial ? 1 : 0;
       e->esFinal = i == f.final ? 1 : 0;
       estados_[i].numero = id++;
@@ -533,7 +481,7 @@ class CFormaLigera {
   };
 
   template <typename T>
-  static void Anexar(Lista& l, int i, std::vector<T>& arreglo) {
+  static void Anexar(Lista& l, int i, CArregloPlano<T>& arreglo) {
     if (l.cola >= 0)
       arreglo[l.cola].siguiente = i;
     else
@@ -541,7 +489,7 @@ class CFormaLigera {
     l.cola = i;
   }
   template <typename T>
-  static Lista Unir(Lista a, Lista b, std::vector<T>& arreglo) {
+  static Lista Unir(Lista a, Lista b, CArregloPlano<T>& arreglo) {
     if (a.cabeza < 0) return b;
     if (b.cabeza < 0) return a;
     arreglo[a.cola].siguiente = b.cabeza;
@@ -567,8 +515,8 @@ class CFormaLigera {
     return r;
   }
 
-  std::vector<Estado> estados_;
-  std::vector<Movimiento> movimientos_;
+  CArregloPlano<Estado> estados_;
+  CArregloPlano<Movimiento> movimientos_;
 };
 
 }  // namespace
@@ -607,21 +555,16 @@ Regla ReglaDe(PTreeToken* t) {
 }
 
 // The node rules over the light form: a sum, concatenation or star combines
-// its operands' fragments once they are done.
-class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
+// its operands' fragments once they are done. A node's rule is worked out
+// once, on the way down, and is all that its frame keeps.
+class CConversion
+    : public CRecorrido<CConversion, CFormaLigera::Fragmento, Regla> {
  public:
   using Fragmento = CFormaLigera::Fragmento;
   CConversion(CFormaLigera& forma, int& n) : forma_(forma), n_(n) {}
 
-  // A node's rule is read once, on the way down, and travels in its
-  // pre-visit result (as its final state, the fragment being null) to the
-  // post-visit: the node's token is not read again once its subtree is done.
-  Fragmento PreVisita(PTreeToken* t, const Fragmento&, bool*) {
-    regla_ = ReglaDe(t);
-    Fragmento pre;
-    pre.final = regla_;
-    return pre;
-  }
+  Regla PreVisita(PTreeToken* t, Regla, bool*) { return regla_ = ReglaDe(t); }
+  // Asked right after the pre-visit of the same node.
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
     switch (regla_) {
       case kPaso:
@@ -643,9 +586,8 @@ class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
   }
   // Each rule's operands were pushed by Operandos; the count is checked all
   // the same, so that no path reads a result that is not there.
-  Fragmento PostVisita(PTreeToken* t, Fragmento, Fragmento pre, Fragmento* r,
+  Fragmento PostVisita(PTreeToken* t, Regla, Regla regla, Fragmento* r,
                        int cantidad) {
-    Regla regla = static_cast<Regla>(pre.final);
     if (regla == kHoja)
       return forma_.Simbolo(TipoDe(t) == SIMBOLO ? &t->token->valor : nullptr,
                             n_);
@@ -666,7 +608,7 @@ class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
     }
   }
   // A missing child gives no automaton.
-  Fragmento VisitaCorta(PTreeToken*, Fragmento) { return Fragmento(); }
+  Fragmento VisitaCorta(PTreeToken*, Regla) { return Fragmento(); }
 
  private:
   CFormaLigera& forma_;
@@ -678,8 +620,7 @@ class CConversion : public CRecorrido<CConversion, CFormaLigera::Fragmento> {
 
 CVisualAF* PTreeToken::GetAutomata(int& n) {
   CFormaLigera forma;
-  CFormaLigera::Fragmento f =
-      CConversion(forma, n).Recorrer(this, CFormaLigera::Fragmento());
+  CFormaLigera::Fragmento f = CConversion(forma, n).Recorrer(this, kNula);
   return f.Nulo() ? nullptr : forma.Automata(f);
 }
 

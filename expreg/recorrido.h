@@ -3,7 +3,7 @@
 //
 // CRecorrido visits a tree depth first with a stack of its own, never by
 // recursion, so a tree may be nested as deeply as memory allows. A walk is a
-// class derived from CRecorrido<itself, T> that defines the visits it needs
+// class derived from CRecorrido<itself, T, A> that defines the visits it needs
 // (the others keep the defaults below); they are called directly, not
 // through virtual calls, so that the per-node cost stays that of the visits.
 // Each node
@@ -13,6 +13,10 @@
 //   pre = PreVisita(t, padre, &parar)        padre: the parent's pre result
 //   (operands, with EntreOperandos(t, pre, i) before each one but the first)
 //   r = PostVisita(t, padre, pre, resultados, cantidad)
+//
+// Results are of type T, what goes down (padre, pre) of type A, T unless
+// said otherwise. When T is an empty type (SinResultado) the results are not
+// kept: PostVisita gets a null array with the number of operands walked.
 //
 // The operands of a node are its children unless Operandos says otherwise
 // (the syntax leaves of a node, say, may be left out); it is asked right
@@ -24,13 +28,17 @@
 #define TRAMORA_EXPREG_RECORRIDO_H_
 
 #include <cstdint>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "expreg/ptreetoken.h"
 
-template <typename D, typename T>
+// The result of a walk that keeps none.
+struct SinResultado {};
+
+template <typename D, typename T, typename A = T>
 class CRecorrido {
  public:
   // No budget: every node is visited.
@@ -43,7 +51,7 @@ class CRecorrido {
 
   // Walks the tree rooted at raiz (which may be null) with argumento as the
   // parent's result of the root; the root's post-visit result.
-  T Recorrer(PTreeToken* raiz, T argumento);
+  T Recorrer(PTreeToken* raiz, A argumento);
 
   // Whether the last walk left nodes unvisited (budget spent or Terminar).
   bool Agotado() const { return agotado_; }
@@ -52,45 +60,62 @@ class CRecorrido {
 
   // PreVisita(t, padre, &parar): before the operands. Setting *parar skips
   // them: the post-visit then gets none.
-  T PreVisita(PTreeToken*, T padre, bool*) { return padre; }
+  A PreVisita(PTreeToken*, A padre, bool*) { return padre; }
   // PostVisita(t, padre, pre, resultados, cantidad): after the operands,
   // with their results in order.
-  T PostVisita(PTreeToken*, T, T pre, T*, int) { return pre; }
+  T PostVisita(PTreeToken*, A, A pre, T*, int) { return Como(std::move(pre)); }
   // EntreOperandos(t, pre, indice): between two operands, before the one at
   // indice (1 on).
-  void EntreOperandos(PTreeToken*, T, int) {}
+  void EntreOperandos(PTreeToken*, A, int) {}
   // The operands of t, appended in walking order: by default its children.
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
     for (void* h : t->hijos) operandos->push_back(static_cast<PTreeToken*>(h));
   }
   // VisitaCorta(t, padre): the result of a null operand, and of every node
   // once the walk stops.
-  T VisitaCorta(PTreeToken*, T padre) { return padre; }
+  T VisitaCorta(PTreeToken*, A padre) { return Como(std::move(padre)); }
+  // Whether Operandos gives a node's operands last first (see Adelantar).
+  static constexpr bool kUltimoAPrimero = false;
 
  protected:
   ~CRecorrido() = default;
   // Ends the walk: the nodes not yet entered get VisitaCorta.
-  void Terminar() { terminado_ = true; }
+  void Terminar() { restantes_ = 0; }
 
  private:
+  // A node whose operands are being walked. Its operands lie in operandos_
+  // from operandos on, in walking order, up to the end of operandos_
+  // whenever it is the top frame.
   struct Marco {
     PTreeToken* nodo;
-    T padre;
-    T pre;
-    size_t operandos;   // where its operands start in operandos_
-    size_t resultados;  // where its operands' results start in resultados_
+    A padre;
+    A pre;
+    size_t operandos;  // where its operands start in operandos_
+    size_t siguiente;  // the operand to walk next
   };
 
   D* Yo() { return static_cast<D*>(this); }
-  void Entrar(PTreeToken* t, T padre);
+  // What goes down as a result, where it can be one.
+  static T Como(A a) {
+    if constexpr (std::is_convertible_v<A, T>)
+      return a;
+    else
+      return T();
+  }
+  void Entrar(PTreeToken* t, A padre);
+  void Guardar(T r) {
+    if constexpr (kResultados) resultados_.push_back(std::move(r));
+  }
+  void Adelantar(PTreeToken* t) const;
 
   int64_t maximoVisitas_;
-  int64_t visitas_ = 0;
+  uint64_t restantes_ = 0;      // visits left in this walk
+  std::intptr_t adelanto_ = 0;  // how far ahead Adelantar fetches, in bytes
   bool agotado_ = false;
-  bool terminado_ = false;
   std::vector<Marco> pila_;
   std::vector<PTreeToken*> operandos_;
-  std::vector<T> resultados_;
+  static constexpr bool kResultados = !std::is_empty_v<T>;
+  std::vector<T> resultados_;  // empty when not kResultados
 };
 
 // Every node of the tree, each once (shared nodes and cycles included).
@@ -99,67 +124,126 @@ std::unordered_set<PTreeToken*> Nodos(PTreeToken* raiz);
 // True when the two trees share a node.
 bool Comparten(PTreeToken* a, PTreeToken* b);
 
+// The operands that print for a node read as kind tipo, first to last: sums
+// and terms print their first and last child, factors the child in their
+// middle (the first one without parentheses); the empty word, operators,
+// START and nodes of the wrong size print nothing. Returns how many (0 to
+// 2).
+inline int OperandosQueImprimen(PTreeToken* t, int tipo,
+                                PTreeToken* operandos[2]) {
+  const int n = t->hijos.GetCount();
+  if ((tipo == EXPRESION && n == 3) || (tipo == TERMINO && n == 2)) {
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
+    operandos[1] = static_cast<PTreeToken*>(t->hijos.GetTail());
+    return 2;
+  }
+  if ((n == 1 && (tipo == EXPRESION || tipo == TERMINO || tipo == FACTOR)) ||
+      (tipo == FACTOR && n == 2)) {
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetHead());
+    return 1;
+  }
+  if (tipo == FACTOR && n == 3) {
+    POSITION pos = t->hijos.GetHeadPosition();
+    t->hijos.GetNext(pos);
+    operandos[0] = static_cast<PTreeToken*>(t->hijos.GetAt(pos));
+    return 1;
+  }
+  return 0;
+}
+
+// How a tree lies in memory near its root. Going down from raiz through
+// nodes of one printing operand, at the first node of two: whether its
+// first operand, past nodes of one operand, lies before its last operand
+// past nodes of one operand (kNucleo), or before the last operand's first
+// leaf (kHoja). False when no such node is met within a few dozen nodes.
+enum class Hasta { kNucleo, kHoja };
+bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
+
 // ---------------------------------------------------------------------------
 // Implementation
 
-// Visits t: pushes its frame and its operands, or, when it has none, leaves
-// its result on resultados_ at once.
-template <typename D, typename T>
-void CRecorrido<D, T>::Entrar(PTreeToken* t, T padre) {
-  if (t && !terminado_ && maximoVisitas_ >= 0 && visitas_ >= maximoVisitas_)
-    terminado_ = true;
-  if (!t || terminado_) {
-    if (t) agotado_ = true;
-    resultados_.push_back(Yo()->VisitaCorta(t, std::move(padre)));
-    return;
-  }
-  ++visitas_;
-  bool parar = false;
-  T pre = Yo()->PreVisita(t, padre, &parar);
-  size_t inicio = operandos_.size();
-  if (!parar) Yo()->Operandos(t, &operandos_);
-  size_t fin = operandos_.size();
-  if (fin == inicio) {
-    resultados_.push_back(
-        Yo()->PostVisita(t, std::move(padre), std::move(pre), nullptr, 0));
-    return;
-  }
-  // The operands are walked from the end of operandos_ backwards: reversed
-  // here, they are walked in order.
-  for (size_t i = inicio, j = fin; i + 1 < j; ++i, --j)
-    std::swap(operandos_[i], operandos_[j - 1]);
-  pila_.push_back(
-      Marco{t, std::move(padre), std::move(pre), inicio, resultados_.size()});
+// Nodes, tokens and list cells are carved from their pools in the order
+// they are built, and a walk meets each pool's blocks in rising or falling
+// addresses, from several pools and several runs of one pool at once, more
+// runs than the processor follows by itself. Each node entered fetches what
+// lies a fixed distance further along its own run, its token's and its
+// first cell's: the nodes, tokens and cells the walk will reach a few dozen
+// visits later. Which
+// way is further is read from the tree near the root once per walk: a node
+// is built after its operands, so the walk moves up through memory when a
+// node's first operand was built before its last one and the walk takes
+// the first one first, or when neither holds. A fetch is only a hint: a
+// wrong guess costs a line of memory traffic, and an address outside the
+// pools is ignored.
+template <typename D, typename T, typename A>
+void CRecorrido<D, T, A>::Adelantar(PTreeToken* t) const {
+  const std::intptr_t paso = adelanto_;
+  auto Traer = [paso](const void* p) {
+    __builtin_prefetch(reinterpret_cast<const void*>(
+        reinterpret_cast<std::uintptr_t>(p) + paso));
+  };
+  Traer(t);
+  if (t->token) Traer(t->token);
+  if (POSITION celda = t->hijos.GetHeadPosition()) Traer(celda);
 }
 
-template <typename D, typename T>
-T CRecorrido<D, T>::Recorrer(PTreeToken* raiz, T argumento) {
-  visitas_ = 0;
+// Visits t: pushes its frame and its operands, or, when it has none, leaves
+// its result on resultados_ at once.
+template <typename D, typename T, typename A>
+void CRecorrido<D, T, A>::Entrar(PTreeToken* t, A padre) {
+  if (!t || restantes_ == 0) {
+    if (t) agotado_ = true;
+    Guardar(Yo()->VisitaCorta(t, std::move(padre)));
+    return;
+  }
+  --restantes_;
+  Adelantar(t);
+  bool parar = false;
+  A pre = Yo()->PreVisita(t, padre, &parar);
+  size_t inicio = operandos_.size();
+  if (!parar) Yo()->Operandos(t, &operandos_);
+  if (operandos_.size() == inicio) {
+    Guardar(Yo()->PostVisita(t, std::move(padre), std::move(pre), nullptr, 0));
+    return;
+  }
+  pila_.push_back(Marco{t, std::move(padre), std::move(pre), inicio, inicio});
+}
+
+template <typename D, typename T, typename A>
+T CRecorrido<D, T, A>::Recorrer(PTreeToken* raiz, A argumento) {
+  restantes_ =
+      maximoVisitas_ >= 0 ? static_cast<uint64_t>(maximoVisitas_) : UINT64_MAX;
   agotado_ = false;
-  terminado_ = false;
+  constexpr std::intptr_t kDistancia = 1536;
+  adelanto_ = raiz && PrimeroAntes(raiz, Hasta::kNucleo) != D::kUltimoAPrimero
+                  ? kDistancia
+                  : -kDistancia;
   pila_.clear();
   operandos_.clear();
   resultados_.clear();
   Entrar(raiz, std::move(argumento));
   while (!pila_.empty()) {
     Marco& m = pila_.back();
-    if (operandos_.size() > m.operandos) {
-      PTreeToken* siguiente = operandos_.back();
-      operandos_.pop_back();
-      int hechos = static_cast<int>(resultados_.size() - m.resultados);
+    if (m.siguiente < operandos_.size()) {
+      PTreeToken* siguiente = operandos_[m.siguiente];
+      int hechos = static_cast<int>(m.siguiente++ - m.operandos);
       if (hechos > 0) Yo()->EntreOperandos(m.nodo, m.pre, hechos);
       Entrar(siguiente, m.pre);
       continue;
     }
     Marco hecho = std::move(m);
     pila_.pop_back();
-    int cantidad = static_cast<int>(resultados_.size() - hecho.resultados);
+    operandos_.resize(hecho.operandos);
+    const size_t cantidad = hecho.siguiente - hecho.operandos;
+    const size_t desde = resultados_.size() - (kResultados ? cantidad : 0);
     T r = Yo()->PostVisita(hecho.nodo, std::move(hecho.padre),
                            std::move(hecho.pre),
-                           resultados_.data() + hecho.resultados, cantidad);
-    resultados_.resize(hecho.resultados);
-    resultados_.push_back(std::move(r));
+                           kResultados ? resultados_.data() + desde : nullptr,
+                           static_cast<int>(cantidad));
+    if (kResultados) resultados_.resize(desde);
+    Guardar(std::move(r));
   }
+  if constexpr (!kResultados) return T();
   T r = std::move(resultados_.back());
   resultados_.clear();
   return r;

@@ -11,6 +11,7 @@
 #include "arboles.h"
 #include "comun/apoyo.h"
 #include "expreg/ptreetoken.h"
+#include "expreg/texto.h"
 
 namespace {
 
@@ -315,6 +316,27 @@ TEST_F(Arboles, TextAgreesWithTheLiteralRulesOnRandomTrees) {
           std::pair{FACTOR, AccesoPruebasExpreg::Factor(t.get())}})
       EXPECT_EQ(texto, TextoLiteral(t.get(), tipo)) << semilla;
   }
+}
+
+// Either order of the text walk writes the same text, the root read as any
+// kind; long symbols make the backward writer grow past a piece at a time.
+TEST_F(Arboles, BothWalkOrdersWriteTheLiteralText) {
+  const std::string largo(300, 'x');
+  for (unsigned semilla = 0; semilla < 200; ++semilla) {
+    Arbol t(prueba::ArbolAlAzar(semilla, 7));
+    if (semilla % 4 == 0) t.reset(Suma(t.release(), Sim(largo.c_str())));
+    const int propio = t->token ? t->token->tipo : -1;
+    for (int tipo : {propio, EXPRESION, TERMINO, FACTOR}) {
+      const std::string literal = TextoLiteral(t.get(), tipo);
+      for (SentidoTexto s :
+           {SentidoTexto::kPrimeroAUltimo, SentidoTexto::kUltimoAPrimero,
+            SentidoTexto::kSegunMemoria})
+        EXPECT_EQ(TextoDeArbol(t.get(), tipo, s), literal)
+            << semilla << " " << tipo << " " << static_cast<int>(s);
+    }
+  }
+  EXPECT_EQ(TextoDeArbol(nullptr, EXPRESION, SentidoTexto::kUltimoAPrimero),
+            "");
 }
 
 TEST_F(Arboles, CloneIsDeepAndCounted) {

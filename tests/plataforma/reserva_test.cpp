@@ -10,19 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "comun/apoyo.h"
+
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kGeneral = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kGeneral = true;
-#else
-constexpr bool kGeneral = false;
-#endif
-#else
-constexpr bool kGeneral = false;
-#endif
+// Sanitized builds hand every block to the general allocator.
+constexpr bool kGeneral = prueba::kConSanitizador;
 
 // Blocks of every size keep their bytes apart and can be written whole; the
 // large ones come from the general allocator and go back there. Every block

@@ -30,18 +30,6 @@
 namespace prueba {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizado = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizado = true;
-#else
-constexpr bool kSanitizado = false;
-#endif
-#else
-constexpr bool kSanitizado = false;
-#endif
-
 struct CPico {
   int codigo = -1;
   long long kb = 0;
@@ -103,7 +91,7 @@ class Memoria : public ::testing::Test {
   void SetUp() override {
     if (std::string(TRAMORA_HERRAMIENTA).empty())
       GTEST_SKIP() << "built without the command-line host";
-    if (kSanitizado) GTEST_SKIP() << "sanitized build";
+    if (kConSanitizador) GTEST_SKIP() << "sanitized build";
   }
   CarpetaTemporal carpeta_;
 };

@@ -80,10 +80,12 @@ std::unique_ptr<CVisualAF> SinEtiquetas(CVisualAF* a) {
   return c;
 }
 
-// The machine on a device context: states, routes, then the label lines at
-// each label's corner, black on white as the library draws labels.
-void Pintar(CVisualAF* a, CTipoMaquina clase, CDC* dc) {
-  SinEtiquetas(a)->Draw(dc);
+// The machine on a device context: states and routes from its label-free
+// copy, then the label lines at each label's corner, black on white as the
+// library draws labels.
+void Pintar(CVisualAF* a, CVisualAF* sinEtiquetas, CTipoMaquina clase,
+            CDC* dc) {
+  sinEtiquetas->Draw(dc);
   CFont fuente;
   SeleccionarArial(dc, &fuente);
   dc->SetTextColor(RGB(0, 0, 0));
@@ -260,9 +262,11 @@ std::vector<std::string> LineasEtiqueta(CVisualTransicion* t,
 std::string Dibujo(CVisualAF* a, CTipoMaquina clase, const std::string& ruta) {
   const CFormatoDibujo formato = FormatoDeDibujo(ruta);
   if (formato == kDibujoDot) return Dot(a, clase);
-  // The page holds everything drawn: rings, pen widths and labels too.
+  // The page holds everything drawn: rings, pen widths and labels too. One
+  // label-free copy serves the measure and the drawing.
+  const std::unique_ptr<CVisualAF> copia = SinEtiquetas(a);
   CDCMedida medida;
-  Pintar(a, clase, &medida);
+  Pintar(a, copia.get(), clase, &medida);
   int ancho = a->MaximoHorizontal(), alto = a->MaximoVertical();
   if (medida.AlgoDibujado()) {
     ancho = std::max(ancho, medida.Limites().right);
@@ -273,7 +277,7 @@ std::string Dibujo(CVisualAF* a, CTipoMaquina clase, const std::string& ruta) {
   const std::string nombre = "«" + Utf8Saneado(ruta) + "»";
   if (formato == kDibujoSvg) {
     CDCSvg dc(ancho, alto);
-    Pintar(a, clase, &dc);
+    Pintar(a, copia.get(), clase, &dc);
     return dc.Documento();
   }
   if (!CDCCairo::Disponible())
@@ -284,7 +288,7 @@ std::string Dibujo(CVisualAF* a, CTipoMaquina clase, const std::string& ruta) {
                     ""};
   CDCCairo dc(formato == kDibujoPng ? CDCCairo::png : CDCCairo::pdf, ancho,
               alto);
-  Pintar(a, clase, &dc);
+  Pintar(a, copia.get(), clase, &dc);
   std::string bytes = dc.Documento();
   if (bytes.empty())
     throw CErrorCli{kSalidaArchivo,

@@ -244,8 +244,11 @@ TEST_F(Memoria, OperationTablesStream) {
     ASSERT_EQ(propio.codigo, 0);
     CPico host = Host(c.argumentos, "/dev/null");
     ASSERT_EQ(host.codigo, 0);
+    // The host's peak moves by a few megabytes from run to run (42 to 46 MB
+    // against 35 MB alone for the operation), well below the 1.5 times that
+    // holding the table took.
     constexpr long long kBaseKb = 8 * 1024;
-    EXPECT_LE(host.kb, propio.kb * 11 / 10 + kBaseKb)
+    EXPECT_LE(host.kb, propio.kb * 5 / 4 + kBaseKb)
         << "library alone: " << propio.kb;
   }
 }

@@ -1,15 +1,18 @@
 // The conversion of parse trees to finite automata with empty moves:
 // GetAutomata through a light form of the automaton, and the step-by-step
 // rules. This file's external interface is PTreeToken, declared in
-// expreg/ptreetoken.h.
+// expreg/ptreetoken.h, and AutomataDeArbol, declared in expreg/conversion.h
+// (internal).
+#include "expreg/conversion.h"
+
 #include <bitset>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
 #include <vector>
 
-#include "expreg/ptreetoken.h"
 #include "expreg/recorrido.h"
 #include "visualaf/visualaf.h"
 
@@ -41,9 +44,9 @@ PTreeToken* Ultimo(PTreeToken* t) {
 // FactorEstrella) build a new automaton at every step, copying both operands:
 // quadratic for a long chain. GetAutomata reaches exactly the same automaton
 // (states, ids, names, flags, transitions, labels, alphabet, all in the same
-// order) through a light form: every subtree's states, moves and symbols are
-// threaded lists in shared arrays, so a step joins lists in constant time,
-// and one automaton is built at the end.
+// order) through a light form: one walk of the tree writes a small record
+// per step, and one pass over the records writes the automaton, each state
+// and move once, in the order of its lists.
 namespace {
 
 // "e %d" of n, written directly and made in place of the empty name given,
@@ -109,173 +112,8 @@ class CArregloPlano {
   size_t capacidad_ = 0;
 };
 
-// The light form of the automata of one construction.
-class CFormaLigera {
- public:
-  // A list threaded through one of the arrays: first and last index.
-  struct Lista {
-    int cabeza = -1;
-    int cola = -1;
-  };
-  // The automaton of a subtree, with no initial state when the subtree
-  // gives none.
-  struct Fragmento {
-    int inicial = -1;
-    int final = -1;
-    Lista estados, movimientos;
-    bool Nulo() const { return inicial < 0; }
-  };
-
-  // The leaf's move is labelled by s itself (the empty word's by its own
-  // mark), which tells it from the empty moves the steps add.
-  Fragmento Simbolo(const CString* s, int& n) {
-    Fragmento r;
-    r.inicial = NuevoEstado(r.estados, n);
-    r.final = NuevoEstado(r.estados, n);
-    NuevoMovimiento(r.movimientos, r.inicial, r.final, s ? s : &kVacia);
-    return r;
-  }
-
-  // x + y with x's states first, as SumaAutomatas(x, y).
-  Fragmento Suma(const Fragmento& x, const Fragmento& y, int& n) {
-    Fragmento r = Juntar(x, y);
-    r.inicial = NuevoEstado(r.estados, n);
-    r.final = NuevoEstado(r.estados, n);
-    NuevoMovimiento(r.movimientos, r.inicial, x.inicial, &kSinSimbolo);
-    NuevoMovimiento(r.movimientos, r.inicial, y.inicial, &kSinSimbolo);
-    NuevoMovimiento(r.movimientos, x.final, r.final, &kSinSimbolo);
-    NuevoMovimiento(r.movimientos, y.final, r.final, &kSinSimbolo);
-    return r;
-  }
-
-  Fragmento Concatenacion(const Fragmento& x, const Fragmento& y) {
-    Fragmento r = Juntar(x, y);
-    NuevoMovimiento(r.movimientos, x.final, y.inicial, &kSinSimbolo);
-    r.inicial = x.inicial;
-    r.final = y.final;
-    return r;
-  }
-
-  Fragmento Estrella(const Fragmento& a, int& n) {
-    Fragmento r = a;
-    r.inicial = NuevoEstado(r.estados, n);
-    r.final = NuevoEstado(r.estados, n);
-    NuevoMovimiento(r.movimientos, a.final, a.inicial, &kSinSimbolo);
-    NuevoMovimiento(r.movimientos, r.inicial, a.inicial, &kSinSimbolo);
-    NuevoMovimiento(r.movimientos, a.final, r.final, &kSinSimbolo);
-    NuevoMovimiento(r.movimientos, r.inicial, r.final, &kSinSimbolo);
-    return r;
-  }
-
-  // The automaton of a fragment, owned by the caller. Its states' names are
-  // distinct (the counter only grows) and no two of its moves join the same
-  // pair of states (every step joins a fresh state, or a final state, which
-  // has no move leaving it yet, to another state), so AddEstado and
-  // AddTransicion would find nothing to merge: the states and moves are
-  // appended as those operations would add them, without their lookups.
-  CVisualAF* Automata(const Fragmento& f) {
-    CVisualAF* af = new CVisualAF();
-    // Once named, a state's entry keeps its id in place of its number (a
-    // form gives one automaton).
-    CPtrList* estados = af->GetEstados();
-    int id = 0;
-    for (int i = f.estados.cabeza; i >= 0; i = estados_[i].siguiente) {
-      CVisualEstado* e = new CVisualEstado();
-      e->id = id;
-      Nombrar(&e->nombre, estados_[i].numero);
-      e->esInicial = i == f.inicial ? 1 : 0;
-      e->esFinal = i == f.final ? 1 : 0;
-      estados_[i].numero = id++;
-      estados->AddTail(e);
-    }
-    // The alphabet is the leaves' symbols in the order of their moves, each
-    // once. The empty word and one-byte symbols (nearly every leaf) are
-    // decided here and appended directly; AddCadena, whose index is brought
-    // up to date from the list, decides every other symbol.
-    std::bitset<257> vistos;
-    CStringList* alfabeto = af->GetAlfabeto();
-    CPtrList* transiciones = af->GetTransiciones();
-    id = 0;
-    for (int i = f.movimientos.cabeza; i >= 0; i = movimientos_[i].siguiente) {
-      const Movimiento& m = movimientos_[i];
-      if (m.etiqueta != &kSinSimbolo) {
-        const CString& s = *m.etiqueta;
-        int largo = s.GetLength();
-        size_t clave = largo == 0 ? 256 : static_cast<unsigned char>(s[0]);
-        if (largo > 1) {
-          af->AddCadena(s);
-        } else if (!vistos.test(clave)) {
-          vistos.set(clave);
-          alfabeto->AddTail(s);
-        }
-      }
-      CVisualTransicion* t = new CVisualTransicion();
-      t->id = id++;
-      t->idOrigen = estados_[m.origen].numero;
-      t->idDestino = estados_[m.destino].numero;
-      t->etiquetas.AddTail(*m.etiqueta);
-      transiciones->AddTail(t);
-    }
-    return af;
-  }
-
- private:
-  struct Estado {
-    int numero;
-    int siguiente;
-  };
-  struct Movimiento {
-    int origen;
-    int destino;
-    const CString* etiqueta;
-    int siguiente;
-  };
-
-  template <typename T>
-  static void Anexar(Lista& l, int i, CArregloPlano<T>& arreglo) {
-    if (l.cola >= 0)
-      arreglo[l.cola].siguiente = i;
-    else
-      l.cabeza = i;
-    l.cola = i;
-  }
-  template <typename T>
-  static Lista Unir(Lista a, Lista b, CArregloPlano<T>& arreglo) {
-    if (a.cabeza < 0) return b;
-    if (b.cabeza < 0) return a;
-    arreglo[a.cola].siguiente = b.cabeza;
-    return {a.cabeza, b.cola};
-  }
-
-  int NuevoEstado(Lista& l, int& n) {
-    estados_.push_back({Tomar(n), -1});
-    int i = static_cast<int>(estados_.size()) - 1;
-    Anexar(l, i, estados_);
-    return i;
-  }
-  void NuevoMovimiento(Lista& l, int origen, int destino, const CString* s) {
-    movimientos_.push_back({origen, destino, s, -1});
-    Anexar(l, static_cast<int>(movimientos_.size()) - 1, movimientos_);
-  }
-
-  // x's lists followed by y's; the operands are used up.
-  Fragmento Juntar(const Fragmento& x, const Fragmento& y) {
-    Fragmento r;
-    r.estados = Unir(x.estados, y.estados, estados_);
-    r.movimientos = Unir(x.movimientos, y.movimientos, movimientos_);
-    return r;
-  }
-
-  CArregloPlano<Estado> estados_;
-  CArregloPlano<Movimiento> movimientos_;
-};
-
-}  // namespace
-
-namespace {
-
 // How a node's automaton comes from its operands.
-enum Regla {
+enum Regla : int32_t {
   kNula,           // none: a node of no kind or of the wrong size
   kHoja,           // a symbol or the empty word: its own two states
   kPaso,           // the automaton of its one operand
@@ -305,16 +143,261 @@ Regla ReglaDe(PTreeToken* t) {
   }
 }
 
-// The node rules over the light form: a sum, concatenation or star combines
-// its operands' fragments once they are done. A node's rule is worked out
-// once, on the way down, and is all that its frame keeps.
-class CConversion
-    : public CRecorrido<CConversion, CFormaLigera::Fragmento, Regla> {
- public:
-  using Fragmento = CFormaLigera::Fragmento;
-  CConversion(CFormaLigera& forma, int& n) : forma_(forma), n_(n) {}
+// Whether a node of the rule takes a pair of state numbers of its own.
+bool TomaPar(Regla r) { return r == kHoja || r == kSuma || r == kEstrella; }
 
-  Regla PreVisita(PTreeToken* t, Regla, bool*) { return regla_ = ReglaDe(t); }
+// The light form of one construction: a record for each leaf, sum,
+// concatenation and star of the tree, each after its operands' records, in
+// the order the tree walk finished them. Nodes that pass an operand on have
+// none.
+//
+// The automaton lists every subtree's states and moves together, in the
+// order of a depth-first walk that takes a sum's last operand first and a
+// concatenation's first one first, each node's own after its operands'.
+// Ids are places in those lists, so the automaton is written in one pass
+// over the records in that order, its objects carved in the order of the
+// lists. State names number the pairs in the order of the walk that takes
+// every node's first operand first (the numbering of the step-by-step
+// rules); each record keeps its pair's place in that order, or, for a walk
+// taken last operand first, the place counted from the end.
+class CFormaLigera {
+ public:
+  struct Registro {
+    Regla regla;  // kHoja, kSuma, kConcatenacion or kEstrella
+    int32_t par;  // leaf, sum, star: its pair of state numbers
+    union {
+      const CString* simbolo;  // leaf: its symbol; null: the empty word
+      // Sum, concatenation: the record of the operand whose states and
+      // moves come first in the lists, and of the other. Star: primero.
+      struct {
+        int32_t primero;
+        int32_t segundo;
+      } operandos;
+    };
+  };
+
+  int Hoja(const CString* simbolo, int32_t par) {
+    Registro r;
+    r.regla = kHoja;
+    r.par = par;
+    r.simbolo = simbolo;
+    return Anexar(r);
+  }
+  // ultimo, primero: the records of the node's last and first operand.
+  int Suma(int ultimo, int primero, int32_t par) {
+    return Anexar(Binario(kSuma, par, ultimo, primero));
+  }
+  int Concatenacion(int primero, int ultimo) {
+    return Anexar(Binario(kConcatenacion, 0, primero, ultimo));
+  }
+  int Estrella(int operando, int32_t par) {
+    return Anexar(Binario(kEstrella, par, operando, -1));
+  }
+
+  // The automaton of the record raiz, owned by the caller; the pair p of a
+  // record is named "e i" and "e i+1", with i = base + paso * p.
+  CVisualAF* Automata(int raiz, unsigned base, unsigned paso);
+
+ private:
+  // The ends of a subtree's automaton: ids and states.
+  struct Extremos {
+    int inicial, final;
+    CVisualEstado* estadoInicial;
+    CVisualEstado* estadoFinal;
+  };
+  // A sum, concatenation or star of the pass whose operands are being
+  // written.
+  struct Pendiente {
+    Regla regla;
+    int32_t par;
+    int32_t segundo;   // the operand still to write; -1 once written
+    Extremos primero;  // a sum's or concatenation's first operand's ends
+  };
+  class CEscritura;
+
+  static Registro Binario(Regla regla, int32_t par, int primero, int segundo) {
+    Registro r;
+    r.regla = regla;
+    r.par = par;
+    r.operandos.primero = primero;
+    r.operandos.segundo = segundo;
+    return r;
+  }
+  int Anexar(const Registro& r) {
+    registros_.push_back(r);
+    return static_cast<int>(registros_.size()) - 1;
+  }
+
+  CArregloPlano<Registro> registros_;
+};
+
+// The automaton being written: its states, moves and alphabet appended in
+// list order, ids counted as they go. Its states' names are distinct and
+// no two of its moves join the same pair of states (every step joins a
+// fresh state, or a final state, which has no move leaving it yet, to
+// another state), so AddEstado and AddTransicion would find nothing to
+// merge: states and moves are appended as those operations would add them,
+// without their lookups.
+class CFormaLigera::CEscritura {
+ public:
+  CEscritura(unsigned base, unsigned paso)
+      : af_(new CVisualAF()),
+        estados_(af_->GetEstados()),
+        transiciones_(af_->GetTransiciones()),
+        alfabeto_(af_->GetAlfabeto()),
+        base_(base),
+        paso_(paso) {}
+
+  CVisualAF* Tomar(const Extremos& raiz) {
+    raiz.estadoInicial->esInicial = 1;
+    raiz.estadoFinal->esFinal = 1;
+    return af_;
+  }
+
+  // A new initial and final state, named after the pair.
+  Extremos Par(int32_t par) {
+    unsigned numero = base_ + paso_ * static_cast<unsigned>(par);
+    Extremos r;
+    r.inicial = estado_;
+    r.estadoInicial = Estado(numero);
+    r.final = estado_;
+    r.estadoFinal = Estado(numero + 1u);
+    return r;
+  }
+
+  // The leaf's move is labelled by its symbol (the empty word by the empty
+  // text), which joins the alphabet: the leaves' symbols in the order of
+  // their moves, each once. The empty word and one-byte symbols (nearly
+  // every leaf) are decided here and appended directly; AddCadena, whose
+  // index is brought up to date from the list, decides every other symbol.
+  Extremos Hoja(const Registro& r) {
+    Extremos e = Par(r.par);
+    const CString& s = r.simbolo ? *r.simbolo : kVacia;
+    const int largo = s.GetLength();
+    const size_t clave = largo == 0 ? 256 : static_cast<unsigned char>(s[0]);
+    if (largo > 1) {
+      af_->AddCadena(s);
+    } else if (!vistos_.test(clave)) {
+      vistos_.set(clave);
+      alfabeto_->AddTail(s);
+    }
+    Movimiento(e.inicial, e.final, s);
+    return e;
+  }
+
+  // x + y as SumaAutomatas(x, y), x's states and moves already before y's.
+  Extremos Suma(int32_t par, const Extremos& x, const Extremos& y) {
+    Extremos r = Par(par);
+    Movimiento(r.inicial, x.inicial);
+    Movimiento(r.inicial, y.inicial);
+    Movimiento(x.final, r.final);
+    Movimiento(y.final, r.final);
+    return r;
+  }
+
+  Extremos Concatenacion(const Extremos& x, const Extremos& y) {
+    Movimiento(x.final, y.inicial);
+    return {x.inicial, y.final, x.estadoInicial, y.estadoFinal};
+  }
+
+  Extremos Estrella(int32_t par, const Extremos& a) {
+    Extremos r = Par(par);
+    Movimiento(a.final, a.inicial);
+    Movimiento(r.inicial, a.inicial);
+    Movimiento(a.final, r.final);
+    Movimiento(r.inicial, r.final);
+    return r;
+  }
+
+ private:
+  CVisualEstado* Estado(unsigned numero) {
+    CVisualEstado* e = new CVisualEstado();
+    e->id = estado_++;
+    Nombrar(&e->nombre, static_cast<int>(numero));
+    estados_->AddTail(e);
+    return e;
+  }
+  void Movimiento(int origen, int destino, const CString& s = kSinSimbolo) {
+    CVisualTransicion* t = new CVisualTransicion();
+    t->id = movimiento_++;
+    t->idOrigen = origen;
+    t->idDestino = destino;
+    t->etiquetas.AddTail(s);
+    transiciones_->AddTail(t);
+  }
+
+  CVisualAF* af_;
+  CPtrList* estados_;
+  CPtrList* transiciones_;
+  CStringList* alfabeto_;
+  unsigned base_, paso_;
+  int estado_ = 0, movimiento_ = 0;
+  std::bitset<257> vistos_;
+};
+
+// Down each node's first operand to a leaf, then up, writing each node once
+// its operands are written: an explicit stack, as deep as the tree.
+CVisualAF* CFormaLigera::Automata(int raiz, unsigned base, unsigned paso) {
+  CEscritura escritura(base, paso);
+  std::vector<Pendiente> pila;
+  Extremos x;
+  int k = raiz;
+  for (;;) {
+    const Registro* r = &registros_[k];
+    while (r->regla != kHoja) {
+      pila.push_back({r->regla, r->par, r->operandos.segundo, {}});
+      r = &registros_[r->operandos.primero];
+    }
+    x = escritura.Hoja(*r);
+    for (;;) {
+      if (pila.empty()) return escritura.Tomar(x);
+      Pendiente& p = pila.back();
+      if (p.segundo >= 0) {
+        p.primero = x;
+        k = p.segundo;
+        p.segundo = -1;
+        break;
+      }
+      if (p.regla == kSuma)
+        x = escritura.Suma(p.par, p.primero, x);
+      else if (p.regla == kConcatenacion)
+        x = escritura.Concatenacion(p.primero, x);
+      else
+        x = escritura.Estrella(p.par, x);
+      pila.pop_back();
+    }
+  }
+}
+
+// What a node's pre-visit passes to its post-visit: its rule and, in a walk
+// taken last operand first, its pair.
+struct Entrada {
+  Regla regla;
+  int32_t par;
+};
+
+// The node rules over the light form: a leaf, sum, concatenation or star
+// writes its record once its operands' are written, and gives its place;
+// a node that passes an operand on gives the operand's; a node with no
+// automaton, -1. A node's rule is worked out once, on the way down.
+// Walked last operand first (kAlReves), pairs are numbered on the way down,
+// each node before its operands: the reverse of the order in which a walk
+// taken first operand first numbers them on the way up.
+template <bool kAlReves>
+class CConversion : public CRecorrido<CConversion<kAlReves>, int, Entrada> {
+ public:
+  static constexpr bool kUltimoAPrimero = kAlReves;
+  explicit CConversion(CFormaLigera& forma) : forma_(forma) {}
+
+  // Pairs numbered; pairs taken (a subtree with no automaton takes none
+  // above it).
+  int32_t Numerados() const { return numerados_; }
+  int32_t Tomados() const { return tomados_; }
+
+  Entrada PreVisita(PTreeToken* t, Entrada, bool*) {
+    regla_ = ReglaDe(t);
+    return {regla_, kAlReves && TomaPar(regla_) ? numerados_++ : 0};
+  }
   // Asked right after the pre-visit of the same node.
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
     switch (regla_) {
@@ -325,8 +408,8 @@ class CConversion
         break;
       case kSuma:
       case kConcatenacion:
-        operandos->push_back(Primero(t));
-        operandos->push_back(Ultimo(t));
+        operandos->push_back(kAlReves ? Ultimo(t) : Primero(t));
+        operandos->push_back(kAlReves ? Primero(t) : Ultimo(t));
         break;
       case kEstrella:
         operandos->push_back(Primero(t));
@@ -337,43 +420,81 @@ class CConversion
   }
   // Each rule's operands were pushed by Operandos; the count is checked all
   // the same, so that no path reads a result that is not there.
-  Fragmento PostVisita(PTreeToken* t, Regla, Regla regla, Fragmento* r,
-                       int cantidad) {
-    if (regla == kHoja)
-      return forma_.Simbolo(TipoDe(t) == SIMBOLO ? &t->token->valor : nullptr,
-                            n_);
-    if (cantidad == 0) return Fragmento();
-    switch (regla) {
+  int PostVisita(PTreeToken* t, Entrada, Entrada e, int* r, int cantidad) {
+    if (e.regla == kHoja) {
+      Tomar(e);
+      return forma_.Hoja(TipoDe(t) == SIMBOLO ? &t->token->valor : nullptr,
+                         e.par);
+    }
+    if (cantidad == 0) return -1;
+    switch (e.regla) {
       case kPaso:
         return r[0];
       case kSuma:
-        if (cantidad < 2 || r[0].Nulo() || r[1].Nulo()) return Fragmento();
-        return forma_.Suma(r[1], r[0], n_);
-      case kConcatenacion:
-        if (cantidad < 2 || r[0].Nulo() || r[1].Nulo()) return Fragmento();
-        return forma_.Concatenacion(r[0], r[1]);
+      case kConcatenacion: {
+        if (cantidad < 2 || r[0] < 0 || r[1] < 0) return -1;
+        const int primero = kAlReves ? r[1] : r[0];
+        const int ultimo = kAlReves ? r[0] : r[1];
+        if (e.regla == kConcatenacion)
+          return forma_.Concatenacion(primero, ultimo);
+        Tomar(e);
+        return forma_.Suma(ultimo, primero, e.par);
+      }
       case kEstrella:
-        return r[0].Nulo() ? Fragmento() : forma_.Estrella(r[0], n_);
+        if (r[0] < 0) return -1;
+        Tomar(e);
+        return forma_.Estrella(r[0], e.par);
       default:
-        return Fragmento();
+        return -1;
     }
   }
   // A missing child gives no automaton.
-  Fragmento VisitaCorta(PTreeToken*, Regla) { return Fragmento(); }
+  int VisitaCorta(PTreeToken*, Entrada) { return -1; }
 
  private:
+  void Tomar(Entrada& e) {
+    if (!kAlReves) e.par = numerados_++;
+    ++tomados_;
+  }
+
   CFormaLigera& forma_;
-  int& n_;
   Regla regla_ = kNula;  // of the node just entered
+  int32_t numerados_ = 0;
+  int32_t tomados_ = 0;
 };
+
+// The pairs' names from the counter n, which moves past every pair taken.
+template <bool kAlReves>
+CVisualAF* Convertir(PTreeToken* raiz, int& n) {
+  CFormaLigera forma;
+  CConversion<kAlReves> conversion(forma);
+  const int r = conversion.Recorrer(raiz, Entrada{kNula, 0});
+  const unsigned inicio = static_cast<unsigned>(n);
+  n = static_cast<int>(inicio +
+                       2u * static_cast<unsigned>(conversion.Tomados()));
+  if (r < 0) return nullptr;
+  // Every pair numbered was taken: a subtree with no automaton leaves none.
+  const unsigned ultimo = static_cast<unsigned>(conversion.Numerados()) - 1u;
+  return kAlReves ? forma.Automata(r, inicio + 2u * ultimo, ~1u)
+                  : forma.Automata(r, inicio, 2u);
+}
 
 }  // namespace
 
-CVisualAF* PTreeToken::GetAutomata(int& n) {
-  CFormaLigera forma;
-  CFormaLigera::Fragmento f = CConversion(forma, n).Recorrer(this, kNula);
-  return f.Nulo() ? nullptr : forma.Automata(f);
+// The walk follows the tree's place in memory as the text walk does (see
+// TextoDeArbol).
+CVisualAF* AutomataDeArbol(PTreeToken* raiz, int& n,
+                           SentidoConversion sentido) {
+  if (sentido == SentidoConversion::kSegunMemoria)
+    sentido = PrimeroAntes(raiz, Hasta::kHoja)
+                  ? SentidoConversion::kUltimoAPrimero
+                  : SentidoConversion::kPrimeroAUltimo;
+  return sentido == SentidoConversion::kUltimoAPrimero
+             ? Convertir<true>(raiz, n)
+             : Convertir<false>(raiz, n);
 }
+
+CVisualAF* PTreeToken::GetAutomata(int& n) { return AutomataDeArbol(this, n); }
 
 // --- The step-by-step rules ------------------------------------------------
 // Each converts its node's operands with GetAutomata and combines them with

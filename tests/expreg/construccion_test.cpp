@@ -13,6 +13,7 @@
 #include "arboles.h"
 #include "automatas.h"
 #include "comun/apoyo.h"
+#include "expreg/conversion.h"
 #include "expreg/ptreetoken.h"
 #include "visualaf/visualaf.h"
 
@@ -217,19 +218,25 @@ TEST_F(Construccion, NodeRulesByChildCount) {
   }
 }
 
-// GetAutomata gives exactly what the step-by-step rules give and moves the
-// counter alike.
+// GetAutomata, and its walk taken in either order, give exactly what the
+// step-by-step rules give and move the counter alike.
 void CompararConPasoAPaso(PTreeToken* t, int inicio) {
   std::string texto = t->ToString().Std();
   int vivos = PTreeToken::cantidad;
-  int n = inicio, m = inicio;
-  Automata rapido(t->GetAutomata(n));
+  int m = inicio;
   Automata literal(AccesoPruebasExpreg::PasoAPaso(t, m));
-  EXPECT_EQ(rapido == nullptr, literal == nullptr);
-  if (rapido && literal) {
-    EXPECT_EQ(Volcado(rapido.get()), Volcado(literal.get()));
+  for (SentidoConversion s :
+       {SentidoConversion::kPrimeroAUltimo, SentidoConversion::kUltimoAPrimero,
+        SentidoConversion::kSegunMemoria}) {
+    SCOPED_TRACE(static_cast<int>(s));
+    int n = inicio;
+    Automata rapido(AutomataDeArbol(t, n, s));
+    EXPECT_EQ(rapido == nullptr, literal == nullptr);
+    if (rapido && literal) {
+      EXPECT_EQ(Volcado(rapido.get()), Volcado(literal.get()));
+    }
+    EXPECT_EQ(n, m);
   }
-  EXPECT_EQ(n, m);
   // The tree is only read.
   EXPECT_EQ(t->ToString().Std(), texto);
   EXPECT_EQ(PTreeToken::cantidad, vivos);

@@ -113,7 +113,7 @@ class CArregloPlano {
 };
 
 // How a node's automaton comes from its operands.
-enum Regla : int32_t {
+enum Regla : int16_t {
   kNula,           // none: a node of no kind or of the wrong size
   kHoja,           // a symbol or the empty word: its own two states
   kPaso,           // the automaton of its one operand
@@ -164,6 +164,10 @@ class CFormaLigera {
  public:
   struct Registro {
     Regla regla;  // kHoja, kSuma, kConcatenacion or kEstrella
+    // Leaf: its one-byte symbol, 256 for the empty text, -1 for a longer
+    // symbol. The pass reads the tree's text only for the first of each
+    // short symbol and for the longer ones, not at every leaf.
+    int16_t clave;
     int32_t par;  // leaf, sum, star: its pair of state numbers
     union {
       const CString* simbolo;  // leaf: its symbol; null: the empty word
@@ -179,6 +183,10 @@ class CFormaLigera {
   int Hoja(const CString* simbolo, int32_t par) {
     Registro r;
     r.regla = kHoja;
+    const int largo = simbolo ? simbolo->GetLength() : 0;
+    r.clave = largo > 1    ? -1
+              : largo == 1 ? static_cast<unsigned char>((*simbolo)[0])
+                           : 256;
     r.par = par;
     r.simbolo = simbolo;
     return Anexar(r);
@@ -272,16 +280,17 @@ class CFormaLigera::CEscritura {
   // index is brought up to date from the list, decides every other symbol.
   Extremos Hoja(const Registro& r) {
     Extremos e = Par(r.par);
-    const CString& s = r.simbolo ? *r.simbolo : kVacia;
-    const int largo = s.GetLength();
-    const size_t clave = largo == 0 ? 256 : static_cast<unsigned char>(s[0]);
-    if (largo > 1) {
-      af_->AddCadena(s);
-    } else if (!vistos_.test(clave)) {
-      vistos_.set(clave);
-      alfabeto_->AddTail(s);
+    if (r.clave < 0) {
+      af_->AddCadena(*r.simbolo);
+      Movimiento(e.inicial, e.final, *r.simbolo);
+      return e;
     }
-    Movimiento(e.inicial, e.final, s);
+    if (!vistos_.test(r.clave)) {
+      vistos_.set(r.clave);
+      cortos_[r.clave] = r.simbolo ? r.simbolo : &kVacia;
+      alfabeto_->AddTail(*cortos_[r.clave]);
+    }
+    Movimiento(e.inicial, e.final, *cortos_[r.clave]);
     return e;
   }
 
@@ -333,6 +342,7 @@ class CFormaLigera::CEscritura {
   unsigned base_, paso_;
   int estado_ = 0, movimiento_ = 0;
   std::bitset<257> vistos_;
+  const CString* cortos_[257];  // by clave, where vistos_: the first one's
 };
 
 // Down each node's first operand to a leaf, then up, writing each node once

@@ -77,9 +77,10 @@ CString SiguienteNombre(int& n) { return Nombre(Tomar(n)); }
 const CString kSinSimbolo;  // the label of an empty move
 const CString kVacia;       // the label of an empty-word leaf's move
 
-// An array of plain entries grown by realloc: a large one is extended in
-// place (its pages remapped) instead of copied to a new block at every
-// doubling, which for a long expression moved megabytes.
+// An array of plain entries in blocks that double in size, so that it
+// grows without moving what it holds: a reallocated array is copied
+// whenever the heap cannot extend it in place, megabytes for a long
+// expression. Entry i lies in block b = log2(i / 64 + 1).
 template <typename T>
 class CArregloPlano {
   static_assert(std::is_trivially_copyable<T>::value, "entries are bytes");
@@ -88,28 +89,39 @@ class CArregloPlano {
   CArregloPlano() = default;
   CArregloPlano(const CArregloPlano&) = delete;
   CArregloPlano& operator=(const CArregloPlano&) = delete;
-  ~CArregloPlano() { std::free(datos_); }
-
-  void push_back(const T& v) {
-    if (cantidad_ == capacidad_) Crecer();
-    datos_[cantidad_++] = v;
+  ~CArregloPlano() {
+    for (int b = 0; b < bloques_; ++b) std::free(bloque_[b]);
   }
-  size_t size() const { return cantidad_; }
-  T& operator[](size_t i) { return datos_[i]; }
+
+  // The new entry's index.
+  int push_back(const T& v) {
+    if (libre_ == finBloque_) Crecer();
+    *libre_++ = v;
+    return cantidad_++;
+  }
+  T& operator[](size_t i) {
+    const int b = 63 - __builtin_clzll((i >> kBits) + 1);
+    return bloque_[b][i + kPrimero - (kPrimero << b)];
+  }
 
  private:
+  static constexpr int kBits = 6;  // the first block: room for a small tree
+  static constexpr size_t kPrimero = size_t{1} << kBits;
+
   void Crecer() {
-    // Room for a small expression from the start.
-    size_t nueva = capacidad_ ? 2 * capacidad_ : 64;
-    void* p = std::realloc(datos_, nueva * sizeof(T));
+    const size_t n = kPrimero << bloques_;
+    T* p = static_cast<T*>(std::malloc(n * sizeof(T)));
     if (!p) throw std::bad_alloc();
-    datos_ = static_cast<T*>(p);
-    capacidad_ = nueva;
+    bloque_[bloques_++] = p;
+    libre_ = p;
+    finBloque_ = p + n;
   }
 
-  T* datos_ = nullptr;
-  size_t cantidad_ = 0;
-  size_t capacidad_ = 0;
+  T* bloque_[40];  // 2^46 entries in all
+  int bloques_ = 0;
+  T* libre_ = nullptr;  // the next entry's place in the last block
+  T* finBloque_ = nullptr;
+  int cantidad_ = 0;
 };
 
 // How a node's automaton comes from its operands.
@@ -231,10 +243,7 @@ class CFormaLigera {
     r.operandos.segundo = segundo;
     return r;
   }
-  int Anexar(const Registro& r) {
-    registros_.push_back(r);
-    return static_cast<int>(registros_.size()) - 1;
-  }
+  int Anexar(const Registro& r) { return registros_.push_back(r); }
 
   CArregloPlano<Registro> registros_;
 };

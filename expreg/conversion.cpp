@@ -99,9 +99,16 @@ class CArregloPlano {
     *libre_++ = v;
     return cantidad_++;
   }
-  T& operator[](size_t i) {
-    const int b = 63 - __builtin_clzll((i >> kBits) + 1);
-    return bloque_[b][i + kPrimero - (kPrimero << b)];
+  int size() const { return cantidad_; }
+  // f(entry) for every entry, the last first.
+  template <typename F>
+  void AlReves(F f) const {
+    for (int b = bloques_ - 1; b >= 0; --b) {
+      const T* inicio = bloque_[b];
+      for (const T* e = b == bloques_ - 1 ? libre_ : inicio + (kPrimero << b);
+           e != inicio;)
+        f(*--e);
+    }
   }
 
  private:
@@ -122,6 +129,25 @@ class CArregloPlano {
   T* libre_ = nullptr;  // the next entry's place in the last block
   T* finBloque_ = nullptr;
   int cantidad_ = 0;
+};
+
+// Room for n plain entries, left as they come.
+template <typename T>
+class CBloque {
+  static_assert(std::is_trivially_copyable<T>::value, "entries are bytes");
+
+ public:
+  explicit CBloque(size_t n)
+      : datos_(static_cast<T*>(std::malloc(n * sizeof(T)))) {
+    if (!datos_) throw std::bad_alloc();
+  }
+  CBloque(const CBloque&) = delete;
+  CBloque& operator=(const CBloque&) = delete;
+  ~CBloque() { std::free(datos_); }
+  T* get() const { return datos_; }
+
+ private:
+  T* datos_;
 };
 
 // How a node's automaton comes from its operands.
@@ -168,10 +194,14 @@ bool TomaPar(Regla r) { return r == kHoja || r == kSuma || r == kEstrella; }
 // concatenation's first one first, each node's own after its operands'.
 // Ids are places in those lists, so the automaton is written in one pass
 // over the records in that order, its objects carved in the order of the
-// lists. State names number the pairs in the order of the walk that takes
-// every node's first operand first (the numbering of the step-by-step
-// rules); each record keeps its pair's place in that order, or, for a walk
-// taken last operand first, the place counted from the end.
+// lists. The walk's records are first put in that order: every subtree's
+// records are together both ways, so one pass from the root back places
+// each record after its subtree's, given where the subtree ends and how
+// many records its operand of the other order holds. Both passes read the
+// records in order. State names number the pairs in the order of the walk
+// that takes every node's first operand first (the numbering of the
+// step-by-step rules); each record keeps its pair's place in that order,
+// or, for a walk taken last operand first, the place counted from the end.
 class CFormaLigera {
  public:
   struct Registro {
@@ -183,14 +213,15 @@ class CFormaLigera {
     int32_t par;  // leaf, sum, star: its pair of state numbers
     union {
       const CString* simbolo;  // leaf: its symbol; null: the empty word
-      // Sum, concatenation: the record of the operand whose states and
-      // moves come first in the lists, and of the other. Star: primero.
-      struct {
-        int32_t primero;
-        int32_t segundo;
-      } operandos;
+      // Sum, concatenation: how far before the node's own record the
+      // subtree of the operand walked first ends in the automaton's order,
+      // and that of the operand walked second.
+      int32_t antes[2];
     };
   };
+
+  // Records so far: where the next subtree's records start.
+  int Cantidad() const { return registros_.size(); }
 
   int Hoja(const CString* simbolo, int32_t par) {
     Registro r;
@@ -201,22 +232,31 @@ class CFormaLigera {
                            : 256;
     r.par = par;
     r.simbolo = simbolo;
-    return Anexar(r);
+    return registros_.push_back(r);
   }
-  // ultimo, primero: the records of the node's last and first operand.
-  int Suma(int ultimo, int primero, int32_t par) {
-    return Anexar(Binario(kSuma, par, ultimo, primero));
+  // A sum or concatenation whose records start at inicio, its operand
+  // walked first ending at record primero; primeroDelante: whether that
+  // operand's states and moves come first in the automaton's lists.
+  int Binario(Regla regla, int32_t par, int inicio, int primero,
+              bool primeroDelante) {
+    const int propio = registros_.size();
+    Registro r;
+    r.regla = regla;
+    r.par = par;
+    r.antes[0] = primeroDelante ? propio - 1 - primero : 0;
+    r.antes[1] = primeroDelante ? 0 : primero - inicio + 1;
+    return registros_.push_back(r);
   }
-  int Concatenacion(int primero, int ultimo) {
-    return Anexar(Binario(kConcatenacion, 0, primero, ultimo));
-  }
-  int Estrella(int operando, int32_t par) {
-    return Anexar(Binario(kEstrella, par, operando, -1));
+  int Estrella(int32_t par) {
+    Registro r;
+    r.regla = kEstrella;
+    r.par = par;
+    return registros_.push_back(r);
   }
 
-  // The automaton of the record raiz, owned by the caller; the pair p of a
+  // The automaton of the last record, owned by the caller; the pair p of a
   // record is named "e i" and "e i+1", with i = base + paso * p.
-  CVisualAF* Automata(int raiz, unsigned base, unsigned paso);
+  CVisualAF* Automata(unsigned base, unsigned paso);
 
  private:
   // The ends of a subtree's automaton: ids and states.
@@ -225,25 +265,7 @@ class CFormaLigera {
     CVisualEstado* estadoInicial;
     CVisualEstado* estadoFinal;
   };
-  // A sum, concatenation or star of the pass whose operands are being
-  // written.
-  struct Pendiente {
-    Regla regla;
-    int32_t par;
-    int32_t segundo;   // the operand still to write; -1 once written
-    Extremos primero;  // a sum's or concatenation's first operand's ends
-  };
   class CEscritura;
-
-  static Registro Binario(Regla regla, int32_t par, int primero, int segundo) {
-    Registro r;
-    r.regla = regla;
-    r.par = par;
-    r.operandos.primero = primero;
-    r.operandos.segundo = segundo;
-    return r;
-  }
-  int Anexar(const Registro& r) { return registros_.push_back(r); }
 
   CArregloPlano<Registro> registros_;
 };
@@ -354,45 +376,56 @@ class CFormaLigera::CEscritura {
   const CString* cortos_[257];  // by clave, where vistos_: the first one's
 };
 
-// Down each node's first operand to a leaf, then up, writing each node once
-// its operands are written: an explicit stack, as deep as the tree.
-CVisualAF* CFormaLigera::Automata(int raiz, unsigned base, unsigned paso) {
-  CEscritura escritura(base, paso);
-  std::vector<Pendiente> pila;
-  Extremos x;
-  int k = raiz;
-  for (;;) {
-    const Registro* r = &registros_[k];
-    while (r->regla != kHoja) {
-      pila.push_back({r->regla, r->par, r->operandos.segundo, {}});
-      r = &registros_[r->operandos.primero];
+CVisualAF* CFormaLigera::Automata(unsigned base, unsigned paso) {
+  const int cantidad = registros_.size();
+  // The records in the automaton's order, and where each subtree met next
+  // from the root back ends (past its last record) in that order: a stack
+  // never deeper than the records.
+  CBloque<Registro> orden(cantidad);
+  CBloque<int> fines(cantidad + 1);
+  int* cima = fines.get();
+  *cima = cantidad;
+  registros_.AlReves([&](const Registro& r) {
+    const int propio = *cima - 1;
+    orden.get()[propio] = r;
+    if (r.regla == kSuma || r.regla == kConcatenacion) {
+      *cima = propio - r.antes[0];
+      *++cima = propio - r.antes[1];
+    } else if (r.regla == kEstrella) {
+      *cima = propio;
+    } else {
+      --cima;
     }
-    x = escritura.Hoja(*r);
-    for (;;) {
-      if (pila.empty()) return escritura.Tomar(x);
-      Pendiente& p = pila.back();
-      if (p.segundo >= 0) {
-        p.primero = x;
-        k = p.segundo;
-        p.segundo = -1;
+  });
+  // Each record once its operands are written: their ends on a stack.
+  CEscritura escritura(base, paso);
+  std::vector<Extremos> pila;
+  for (const Registro* r = orden.get(); r != orden.get() + cantidad; ++r) {
+    switch (r->regla) {
+      case kHoja:
+        pila.push_back(escritura.Hoja(*r));
         break;
+      case kEstrella:
+        pila.back() = escritura.Estrella(r->par, pila.back());
+        break;
+      default: {
+        const Extremos y = pila.back();
+        pila.pop_back();
+        pila.back() = r->regla == kSuma
+                          ? escritura.Suma(r->par, pila.back(), y)
+                          : escritura.Concatenacion(pila.back(), y);
       }
-      if (p.regla == kSuma)
-        x = escritura.Suma(p.par, p.primero, x);
-      else if (p.regla == kConcatenacion)
-        x = escritura.Concatenacion(p.primero, x);
-      else
-        x = escritura.Estrella(p.par, x);
-      pila.pop_back();
     }
   }
+  return escritura.Tomar(pila.back());
 }
 
-// What a node's pre-visit passes to its post-visit: its rule and, in a walk
-// taken last operand first, its pair.
+// What a node's pre-visit passes to its post-visit: its rule, where its
+// subtree's records start and, in a walk taken last operand first, its pair.
 struct Entrada {
   Regla regla;
   int32_t par;
+  int32_t inicio;
 };
 
 // The node rules over the light form: a leaf, sum, concatenation or star
@@ -415,7 +448,8 @@ class CConversion : public CRecorrido<CConversion<kAlReves>, int, Entrada> {
 
   Entrada PreVisita(PTreeToken* t, Entrada, bool*) {
     regla_ = ReglaDe(t);
-    return {regla_, kAlReves && TomaPar(regla_) ? numerados_++ : 0};
+    return {regla_, kAlReves && TomaPar(regla_) ? numerados_++ : 0,
+            forma_.Cantidad()};
   }
   // Asked right after the pre-visit of the same node.
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
@@ -450,19 +484,17 @@ class CConversion : public CRecorrido<CConversion<kAlReves>, int, Entrada> {
       case kPaso:
         return r[0];
       case kSuma:
-      case kConcatenacion: {
+      case kConcatenacion:
         if (cantidad < 2 || r[0] < 0 || r[1] < 0) return -1;
-        const int primero = kAlReves ? r[1] : r[0];
-        const int ultimo = kAlReves ? r[0] : r[1];
-        if (e.regla == kConcatenacion)
-          return forma_.Concatenacion(primero, ultimo);
-        Tomar(e);
-        return forma_.Suma(ultimo, primero, e.par);
-      }
+        if (e.regla == kSuma) Tomar(e);
+        // A sum's automaton lists its last operand's first, a
+        // concatenation its first operand's.
+        return forma_.Binario(e.regla, e.par, e.inicio, r[0],
+                              (e.regla == kSuma) == kAlReves);
       case kEstrella:
         if (r[0] < 0) return -1;
         Tomar(e);
-        return forma_.Estrella(r[0], e.par);
+        return forma_.Estrella(e.par);
       default:
         return -1;
     }
@@ -487,15 +519,15 @@ template <bool kAlReves>
 CVisualAF* Convertir(PTreeToken* raiz, int& n) {
   CFormaLigera forma;
   CConversion<kAlReves> conversion(forma);
-  const int r = conversion.Recorrer(raiz, Entrada{kNula, 0});
+  const int r = conversion.Recorrer(raiz, Entrada{kNula, 0, 0});
   const unsigned inicio = static_cast<unsigned>(n);
   n = static_cast<int>(inicio +
                        2u * static_cast<unsigned>(conversion.Tomados()));
   if (r < 0) return nullptr;
   // Every pair numbered was taken: a subtree with no automaton leaves none.
   const unsigned ultimo = static_cast<unsigned>(conversion.Numerados()) - 1u;
-  return kAlReves ? forma.Automata(r, inicio + 2u * ultimo, ~1u)
-                  : forma.Automata(r, inicio, 2u);
+  return kAlReves ? forma.Automata(inicio + 2u * ultimo, ~1u)
+                  : forma.Automata(inicio, 2u);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ PTreeToken* Ultimo(PTreeToken* t) {
 // quadratic for a long chain. GetAutomata reaches exactly the same automaton
 // (states, ids, names, flags, transitions, labels, alphabet, all in the same
 // order) through a light form: one walk of the tree writes a small record
-// per step, and one pass over the records writes the automaton, each state
-// and move once, in the order of its lists.
+// per step, one pass puts the records in the automaton's order and another
+// writes the automaton, each state and move once, in the order of its lists.
 namespace {
 
 // "e %d" of n, written directly and made in place of the empty name given,
@@ -80,7 +80,7 @@ const CString kVacia;       // the label of an empty-word leaf's move
 // An array of plain entries in blocks that double in size, so that it
 // grows without moving what it holds: a reallocated array is copied
 // whenever the heap cannot extend it in place, megabytes for a long
-// expression. Entry i lies in block b = log2(i / 64 + 1).
+// expression.
 template <typename T>
 class CArregloPlano {
   static_assert(std::is_trivially_copyable<T>::value, "entries are bytes");
@@ -185,23 +185,21 @@ Regla ReglaDe(PTreeToken* t) {
 bool TomaPar(Regla r) { return r == kHoja || r == kSuma || r == kEstrella; }
 
 // The light form of one construction: a record for each leaf, sum,
-// concatenation and star of the tree, each after its operands' records, in
-// the order the tree walk finished them. Nodes that pass an operand on have
-// none.
+// concatenation and star of the tree, in the order the tree walk finished
+// them (each after its operands'); nodes that pass an operand on have none.
 //
 // The automaton lists every subtree's states and moves together, in the
 // order of a depth-first walk that takes a sum's last operand first and a
-// concatenation's first one first, each node's own after its operands'.
-// Ids are places in those lists, so the automaton is written in one pass
-// over the records in that order, its objects carved in the order of the
-// lists. The walk's records are first put in that order: every subtree's
-// records are together both ways, so one pass from the root back places
-// each record after its subtree's, given where the subtree ends and how
-// many records its operand of the other order holds. Both passes read the
-// records in order. State names number the pairs in the order of the walk
-// that takes every node's first operand first (the numbering of the
-// step-by-step rules); each record keeps its pair's place in that order,
-// or, for a walk taken last operand first, the place counted from the end.
+// concatenation's first one first, each node's own after its operands';
+// ids are places in those lists. A subtree's records lie together in both
+// orders, so one pass from the root back moves each record to its place in
+// the automaton's order (a sum or concatenation keeps how many records its
+// operands hold), and one pass forwards writes the automaton, its objects
+// carved in the order of its lists. Both passes read the records in order.
+// State names number the pairs in the order of the walk that takes every
+// node's first operand first (the step-by-step rules' numbering); each
+// record keeps its pair's place in that order, or, for a walk taken last
+// operand first, the place counted from the end.
 class CFormaLigera {
  public:
   struct Registro {

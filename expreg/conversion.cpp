@@ -80,7 +80,8 @@ const CString kVacia;       // the label of an empty-word leaf's move
 // An array of plain entries in blocks that double in size, so that it
 // grows without moving what it holds: a reallocated array is copied
 // whenever the heap cannot extend it in place, megabytes for a long
-// expression.
+// expression. The first block is part of the array: a small expression
+// takes nothing from the heap.
 template <typename T>
 class CArregloPlano {
   static_assert(std::is_trivially_copyable<T>::value, "entries are bytes");
@@ -90,7 +91,7 @@ class CArregloPlano {
   CArregloPlano(const CArregloPlano&) = delete;
   CArregloPlano& operator=(const CArregloPlano&) = delete;
   ~CArregloPlano() {
-    for (int b = 0; b < bloques_; ++b) std::free(bloque_[b]);
+    for (int b = 1; b < bloques_; ++b) std::free(bloque_[b]);
   }
 
   // The new entry's index.
@@ -117,13 +118,14 @@ class CArregloPlano {
 
   void Crecer() {
     const size_t n = kPrimero << bloques_;
-    T* p = static_cast<T*>(std::malloc(n * sizeof(T)));
+    T* p = bloques_ ? static_cast<T*>(std::malloc(n * sizeof(T))) : primero_;
     if (!p) throw std::bad_alloc();
     bloque_[bloques_++] = p;
     libre_ = p;
     finBloque_ = p + n;
   }
 
+  T primero_[kPrimero];
   T* bloque_[40];  // 2^46 entries in all
   int bloques_ = 0;
   T* libre_ = nullptr;  // the next entry's place in the last block
@@ -131,22 +133,28 @@ class CArregloPlano {
   int cantidad_ = 0;
 };
 
-// Room for n plain entries, left as they come.
+// Room for n plain entries, left as they come: within the object when
+// there are few.
 template <typename T>
 class CBloque {
   static_assert(std::is_trivially_copyable<T>::value, "entries are bytes");
 
  public:
   explicit CBloque(size_t n)
-      : datos_(static_cast<T*>(std::malloc(n * sizeof(T)))) {
+      : datos_(n <= kEnLinea ? enLinea_
+                             : static_cast<T*>(std::malloc(n * sizeof(T)))) {
     if (!datos_) throw std::bad_alloc();
   }
   CBloque(const CBloque&) = delete;
   CBloque& operator=(const CBloque&) = delete;
-  ~CBloque() { std::free(datos_); }
+  ~CBloque() {
+    if (datos_ != enLinea_) std::free(datos_);
+  }
   T* get() const { return datos_; }
 
  private:
+  static constexpr size_t kEnLinea = 64;
+  T enLinea_[kEnLinea];
   T* datos_;
 };
 
@@ -381,41 +389,39 @@ CVisualAF* CFormaLigera::Automata(unsigned base, unsigned paso) {
   // never deeper than the records.
   CBloque<Registro> orden(cantidad);
   CBloque<int> fines(cantidad + 1);
-  int* cima = fines.get();
-  *cima = cantidad;
+  int* fin = fines.get();  // past the top
+  *fin++ = cantidad;
   registros_.AlReves([&](const Registro& r) {
-    const int propio = *cima - 1;
+    const int propio = *--fin - 1;
     orden.get()[propio] = r;
     if (r.regla == kSuma || r.regla == kConcatenacion) {
-      *cima = propio - r.antes[0];
-      *++cima = propio - r.antes[1];
+      *fin++ = propio - r.antes[0];
+      *fin++ = propio - r.antes[1];
     } else if (r.regla == kEstrella) {
-      *cima = propio;
-    } else {
-      --cima;
+      *fin++ = propio;
     }
   });
-  // Each record once its operands are written: their ends on a stack.
+  // Each record once its operands are written: their ends on a stack,
+  // never deeper than the records.
   CEscritura escritura(base, paso);
-  std::vector<Extremos> pila;
+  CBloque<Extremos> extremos(cantidad);
+  Extremos* libre = extremos.get();  // past the top
   for (const Registro* r = orden.get(); r != orden.get() + cantidad; ++r) {
     switch (r->regla) {
       case kHoja:
-        pila.push_back(escritura.Hoja(*r));
+        *libre++ = escritura.Hoja(*r);
         break;
       case kEstrella:
-        pila.back() = escritura.Estrella(r->par, pila.back());
+        libre[-1] = escritura.Estrella(r->par, libre[-1]);
         break;
-      default: {
-        const Extremos y = pila.back();
-        pila.pop_back();
-        pila.back() = r->regla == kSuma
-                          ? escritura.Suma(r->par, pila.back(), y)
-                          : escritura.Concatenacion(pila.back(), y);
-      }
+      default:
+        --libre;
+        libre[-1] = r->regla == kSuma
+                        ? escritura.Suma(r->par, libre[-1], libre[0])
+                        : escritura.Concatenacion(libre[-1], libre[0]);
     }
   }
-  return escritura.Tomar(pila.back());
+  return escritura.Tomar(libre[-1]);
 }
 
 // What a node's pre-visit passes to its post-visit: its rule, where its

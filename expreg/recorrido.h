@@ -153,11 +153,16 @@ inline int OperandosQueImprimen(PTreeToken* t, int tipo,
   return 0;
 }
 
-// How a tree lies in memory near its root. Going down from raiz through
-// nodes of one printing operand, at the first node of two: whether its
-// first operand, past nodes of one operand, lies before its last operand
-// past nodes of one operand (kNucleo), or before the last operand's first
-// leaf (kHoja). False when no such node is met within a few dozen nodes.
+// How a tree lies in memory. Going down from raiz through nodes of one
+// printing operand, and at each node of two on to its first operand:
+// whether a node's first operand, past nodes of one operand, lies before
+// its last operand past nodes of one operand (kNucleo), or before the last
+// operand's first leaf (kHoja; asked only where the first operand has two
+// operands of its own). Addresses on different pool pages say nothing of
+// the order they were built in, so only nodes whose two lie on one page
+// count; the answer is that of most of the first three (one near the root
+// may join operands of different depths) within eight nodes of two, false
+// when none is met.
 enum class Hasta { kNucleo, kHoja };
 bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
 

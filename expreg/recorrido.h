@@ -175,14 +175,15 @@ bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
 // runs than the processor follows by itself. Each node entered fetches what
 // lies a fixed distance further along its own run, its token's and its
 // first cell's: the nodes, tokens and cells the walk will reach a few dozen
-// visits later. A node's run is fetched three lines wide and its cell's two
-// cells wide: in a run the walk reads with a stride (the nodes of one level
-// of a tree built level by level, with the operator leaves between them) a
-// single line lands between the nodes it meant half of the time. Which way
-// is further is read from the tree near the root once per walk: a node is
-// built after its operands, so the walk moves up through memory when a
-// node's first operand was built before its last one and the walk takes
-// the first one first, or when neither holds. The processor follows a
+// visits later. A node's run is fetched five lines wide and its cell's two
+// cells wide: the operator leaves and wrappers the walk skips leave gaps
+// between the nodes it reads (the nodes of one level of a tree built level
+// by level follow each other with a stride), and a single line lands in a
+// gap about half of the time. Which way is further is read from the tree
+// once per walk (PrimeroAntes): a node is built after its operands, so the
+// walk moves up through memory when a node's first operand was built
+// before its last one and the walk takes the first one first, or when
+// neither holds. The processor follows a
 // rising run by itself but hardly a falling one, so a walk down through
 // memory fetches further ahead. A fetch is only a hint: a wrong guess costs
 // memory traffic, and an address outside the pools is ignored.
@@ -192,9 +193,11 @@ inline void CRecorrido<D, T, A>::Adelantar(PTreeToken* t) const {
   constexpr std::uintptr_t kLinea = 64;
   constexpr std::uintptr_t kCelda = 3 * sizeof(void*);  // a child list's cell
   const std::uintptr_t nodo = reinterpret_cast<std::uintptr_t>(t) + paso;
+  __builtin_prefetch(reinterpret_cast<const void*>(nodo - 2 * kLinea));
   __builtin_prefetch(reinterpret_cast<const void*>(nodo - kLinea));
   __builtin_prefetch(reinterpret_cast<const void*>(nodo));
   __builtin_prefetch(reinterpret_cast<const void*>(nodo + kLinea));
+  __builtin_prefetch(reinterpret_cast<const void*>(nodo + 2 * kLinea));
   if (t->token)
     __builtin_prefetch(reinterpret_cast<const void*>(
         reinterpret_cast<std::uintptr_t>(t->token) + paso));

@@ -85,52 +85,50 @@ PTreeToken::PTreeToken(CStringList* lista) : token(nullptr) {
 
 namespace {
 
-// The node that the destruction walk is releasing: the walk has already
-// traced it and taken its token and children.
-thread_local PTreeToken* liberado = nullptr;
+// Marks a node whose token and children the destruction loop has already
+// taken: its destructor then has nothing left to do.
+char marcaLiberado;
+Token* const kLiberado = reinterpret_cast<Token*>(&marcaLiberado);
 
 void TrazarBorrado(PTreeToken* t) {
-  if (TrazaActiva())
-    TrazaTexto(CString("Borrando:") +
-               (t->token ? t->token->ToString() : CString()) + "\n");
+  TrazaTexto(CString("Borrando:") +
+             (t->token ? t->token->ToString() : CString()) + "\n");
 }
-
-// The subtrees below a node, each node traced and its token destroyed on
-// the way down, in the order of a recursive destruction, and released on
-// the way up, once detached from its children.
-class CDestruccion : public CRecorrido<CDestruccion, SinResultado, int> {
- public:
-  explicit CDestruccion(PTreeToken* raiz) : raiz_(raiz) {}
-
-  int PreVisita(PTreeToken* t, int, bool*) {
-    if (t == raiz_) return 0;
-    TrazarBorrado(t);
-    delete t->token;
-    t->token = nullptr;
-    return 0;
-  }
-  SinResultado PostVisita(PTreeToken* t, int, int, SinResultado*, int) {
-    t->hijos.RemoveAll();
-    if (t == raiz_) return {};
-    liberado = t;
-    delete t;
-    liberado = nullptr;
-    return {};
-  }
-
- private:
-  PTreeToken* raiz_;
-};
 
 }  // namespace
 
+// The subtrees are taken apart without a walk: the nodes waiting to be
+// released form one list made of their parents' own child cells, each
+// node's cells spliced in when it is released, so no cell is copied and
+// no stack grows with the depth. With the trace on, nodes go in the order
+// of a recursive destruction, first child first, each traced before its
+// subtree. Otherwise the order is free, and a tree built bottom up (each
+// node after its operands) is taken last child first: that meets the
+// nodes, their tokens and cells in falling addresses, one steady run each.
 PTreeToken::~PTreeToken() {
   --cantidad;
-  if (this == liberado) return;
-  TrazarBorrado(this);
+  if (token == kLiberado) return;
+  const bool traza = TrazaActiva();
+  if (traza) TrazarBorrado(this);
   delete token;
   token = nullptr;
-  if (!hijos.IsEmpty()) CDestruccion(this).Recorrer(this, 0);
+  if (hijos.IsEmpty()) return;
+  const bool desdeElFinal = !traza && PrimeroAntes(this, Hasta::kNucleo);
+  CPtrList pendientes;
+  pendientes.TomarAlFinal(&hijos);
+  while (!pendientes.IsEmpty()) {
+    PTreeToken* t = static_cast<PTreeToken*>(
+        desdeElFinal ? pendientes.RemoveTail() : pendientes.RemoveHead());
+    if (!t) continue;
+    if (traza) TrazarBorrado(t);
+    delete t->token;
+    if (desdeElFinal)
+      pendientes.TomarAlFinal(&t->hijos);
+    else
+      pendientes.TomarAlPrincipio(&t->hijos);
+    t->token = kLiberado;
+    delete t;
+  }
 }
 
 int PTreeToken::EsSimbolo() { return TipoDe(this) == SIMBOLO ? 1 : 0; }

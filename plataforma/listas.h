@@ -139,6 +139,35 @@ class CListaEnlazada {
     for (int i = 0; i < n; ++i, x = x->anterior) AddHead(x->dato);
   }
 
+  // Moves every element of otra, in order, to this list's front (end)
+  // without copying or allocating: otra is left empty and its POSITIONs
+  // name the same elements here.
+  void TomarAlPrincipio(CListaEnlazada* otra) {
+    Nodo* cabeza = otra->cabeza_;
+    if (!cabeza || otra == this) return;
+    Nodo* cola = cabeza->anterior;
+    if (cabeza_) {
+      cola->siguiente = cabeza_;
+      cabeza->anterior = cabeza_->anterior;
+      cabeza_->anterior = cola;
+    }
+    cabeza_ = cabeza;
+    Tomado(otra);
+  }
+  void TomarAlFinal(CListaEnlazada* otra) {
+    Nodo* cabeza = otra->cabeza_;
+    if (!cabeza || otra == this) return;
+    if (cabeza_) {
+      Nodo* cola = cabeza_->anterior;
+      cabeza_->anterior = cabeza->anterior;
+      cola->siguiente = cabeza;
+      cabeza->anterior = cola;
+    } else {
+      cabeza_ = cabeza;
+    }
+    Tomado(otra);
+  }
+
   POSITION InsertBefore(POSITION pos, const T& v) {
     if (!pos || pos == cabeza_) return AddHead(v);
     Nodo* s = N(pos);
@@ -247,6 +276,14 @@ class CListaEnlazada {
  private:
   friend struct CambiosDeLista;
   Nodo* Cola() const { return cabeza_ ? cabeza_->anterior : nullptr; }
+  // The counts after otra's elements came over.
+  void Tomado(CListaEnlazada* otra) {
+    cantidad_ += otra->cantidad_;
+    ++cambios_;
+    otra->cabeza_ = nullptr;
+    otra->cantidad_ = 0;
+    ++otra->cambios_;
+  }
 
   Nodo* cabeza_ = nullptr;
   int cantidad_ = 0;

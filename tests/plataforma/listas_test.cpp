@@ -135,7 +135,9 @@ TEST(CStringListTest, RandomEditsAgreeWithAPlainSequence) {
       std::string v = std::to_string(ronda) + "." + std::to_string(paso);
       size_t n = modelo.size();
       size_t i = n ? azar() % n : 0;
-      switch (n ? azar() % 7 : azar() % 2) {
+      // Ops 7 and 8 splice another list of 0 to 3 elements in.
+      const int kSiVacia[] = {0, 1, 7, 8};
+      switch (n ? azar() % 9 : kSiVacia[azar() % 4]) {
         case 0:
           modelo.insert(modelo.begin(), {l.AddHead(v.c_str()), v});
           break;
@@ -158,10 +160,28 @@ TEST(CStringListTest, RandomEditsAgreeWithAPlainSequence) {
           ASSERT_EQ(l.RemoveHead(), modelo.front().second.c_str());
           modelo.erase(modelo.begin());
           break;
-        default:
+        case 6:
           ASSERT_EQ(l.RemoveTail(), modelo.back().second.c_str());
           modelo.pop_back();
           break;
+        default: {
+          CStringList otra;
+          std::vector<std::pair<POSITION, std::string>> deOtra;
+          for (unsigned k = azar() % 4; k > 0; --k) {
+            std::string w = v + "/" + std::to_string(k);
+            deOtra.push_back({otra.AddTail(w.c_str()), w});
+          }
+          bool alPrincipio = azar() % 2;
+          if (alPrincipio)
+            l.TomarAlPrincipio(&otra);
+          else
+            l.TomarAlFinal(&otra);
+          ASSERT_TRUE(otra.IsEmpty());
+          ASSERT_EQ(otra.GetHeadPosition(), nullptr);
+          modelo.insert(alPrincipio ? modelo.begin() : modelo.end(),
+                        deOtra.begin(), deOtra.end());
+          break;
+        }
       }
       std::vector<std::string> esperado, ida, vuelta;
       for (auto& [pos, texto] : modelo) {

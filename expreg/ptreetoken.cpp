@@ -85,50 +85,51 @@ PTreeToken::PTreeToken(CStringList* lista) : token(nullptr) {
 
 namespace {
 
-// Marks a node whose token and children the destruction loop has already
-// taken: its destructor then has nothing left to do.
-char marcaLiberado;
-Token* const kLiberado = reinterpret_cast<Token*>(&marcaLiberado);
-
 void TrazarBorrado(PTreeToken* t) {
   TrazaTexto(CString("Borrando:") +
              (t->token ? t->token->ToString() : CString()) + "\n");
 }
 
+// The nodes below a node, taken apart through their own child cells
+// (CListaEnlazada::Desarmar): each is traced when the trace is on and its
+// token destroyed, its children come next, and then its block is given
+// back. Its destructor is not run: all it would do is what this has
+// done, on an empty list.
+template <bool kDesdeElFinal>
+void Desarmar(CPtrList* hijos, bool traza) {
+  hijos->Desarmar<kDesdeElFinal>(
+      [traza](void* p) -> CPtrList* {
+        PTreeToken* t = static_cast<PTreeToken*>(p);
+        if (!t) return nullptr;
+        if (traza) TrazarBorrado(t);
+        delete t->token;
+        return &t->hijos;
+      },
+      [](void* p) {
+        if (!p) return;
+        --PTreeToken::cantidad;
+        PTreeToken::operator delete(p, sizeof(PTreeToken));
+      });
+}
+
 }  // namespace
 
-// The subtrees are taken apart without a walk: the nodes waiting to be
-// released form one list made of their parents' own child cells, each
-// node's cells spliced in when it is released, so no cell is copied and
-// no stack grows with the depth. With the trace on, nodes go in the order
-// of a recursive destruction, first child first, each traced before its
-// subtree. Otherwise the order is free, and a tree built bottom up (each
-// node after its operands) is taken last child first: that meets the
-// nodes, their tokens and cells in falling addresses, one steady run each.
+// No walk and no stack: the subtrees go through Desarmar. With the trace
+// on, nodes go in the order of a recursive destruction, first child first,
+// each traced before its subtree. Otherwise the order is free, and a tree
+// built bottom up (each node after its operands) is taken last child
+// first: that meets its nodes, tokens and cells in falling addresses.
 PTreeToken::~PTreeToken() {
   --cantidad;
-  if (token == kLiberado) return;
   const bool traza = TrazaActiva();
   if (traza) TrazarBorrado(this);
   delete token;
   token = nullptr;
   if (hijos.IsEmpty()) return;
-  const bool desdeElFinal = !traza && PrimeroAntes(this, Hasta::kNucleo);
-  CPtrList pendientes;
-  pendientes.TomarAlFinal(&hijos);
-  while (!pendientes.IsEmpty()) {
-    PTreeToken* t = static_cast<PTreeToken*>(
-        desdeElFinal ? pendientes.RemoveTail() : pendientes.RemoveHead());
-    if (!t) continue;
-    if (traza) TrazarBorrado(t);
-    delete t->token;
-    if (desdeElFinal)
-      pendientes.TomarAlFinal(&t->hijos);
-    else
-      pendientes.TomarAlPrincipio(&t->hijos);
-    t->token = kLiberado;
-    delete t;
-  }
+  if (!traza && PrimeroAntes(this, Hasta::kNucleo))
+    Desarmar<true>(&hijos, traza);
+  else
+    Desarmar<false>(&hijos, traza);
 }
 
 int PTreeToken::EsSimbolo() { return TipoDe(this) == SIMBOLO ? 1 : 0; }

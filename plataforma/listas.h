@@ -139,35 +139,6 @@ class CListaEnlazada {
     for (int i = 0; i < n; ++i, x = x->anterior) AddHead(x->dato);
   }
 
-  // Moves every element of otra, in order, to this list's front (end)
-  // without copying or allocating: otra is left empty and its POSITIONs
-  // name the same elements here.
-  void TomarAlPrincipio(CListaEnlazada* otra) {
-    Nodo* cabeza = otra->cabeza_;
-    if (!cabeza || otra == this) return;
-    Nodo* cola = cabeza->anterior;
-    if (cabeza_) {
-      cola->siguiente = cabeza_;
-      cabeza->anterior = cabeza_->anterior;
-      cabeza_->anterior = cola;
-    }
-    cabeza_ = cabeza;
-    Tomado(otra);
-  }
-  void TomarAlFinal(CListaEnlazada* otra) {
-    Nodo* cabeza = otra->cabeza_;
-    if (!cabeza || otra == this) return;
-    if (cabeza_) {
-      Nodo* cola = cabeza_->anterior;
-      cabeza_->anterior = cabeza->anterior;
-      cola->siguiente = cabeza;
-      cabeza->anterior = cola;
-    } else {
-      cabeza_ = cabeza;
-    }
-    Tomado(otra);
-  }
-
   POSITION InsertBefore(POSITION pos, const T& v) {
     if (!pos || pos == cabeza_) return AddHead(v);
     Nodo* s = N(pos);
@@ -229,6 +200,45 @@ class CListaEnlazada {
     ++cambios_;
   }
 
+  // Empties the list in one pass, head to tail, handing each element to
+  // cadaUno as its cell is released: how an owner destroys the objects a
+  // pointer list names without reading the cells twice.
+  template <typename F>
+  void VaciarCon(F cadaUno) {
+    Nodo* n = cabeza_;
+    cabeza_ = nullptr;
+    cantidad_ = 0;
+    ++cambios_;
+    while (n) {
+      Nodo* s = n->siguiente;
+      cadaUno(n->dato);
+      delete n;
+      n = s;
+    }
+  }
+
+  // Takes apart a tree whose elements hold lists of their children, depth
+  // first from this list: each element is handed to hijosDe, which may
+  // return a list whose elements come next, before the rest, and then to
+  // soltar. With kDesdeElFinal a list's elements go last first, else first
+  // first. The cells themselves are the stack, linked through the end
+  // each pops from, so nothing is allocated, nothing below the top is
+  // written, and depth has no bound; every list reached is left empty, its
+  // cells released.
+  template <bool kDesdeElFinal, typename H, typename S>
+  void Desarmar(H hijosDe, S soltar) {
+    Nodo* tope = Apilar<kDesdeElFinal>(this, nullptr);
+    while (tope) {
+      Nodo* debajo = kDesdeElFinal ? tope->anterior : tope->siguiente;
+      T dato = tope->dato;
+      delete tope;
+      if (CListaEnlazada* hijos = hijosDe(dato))
+        debajo = Apilar<kDesdeElFinal>(hijos, debajo);
+      soltar(dato);
+      tope = debajo;
+    }
+  }
+
   // First element equal to v after startAfter (from the head when NULL).
   POSITION Find(const T& v, POSITION startAfter = nullptr) const {
     Nodo* n = startAfter ? N(startAfter)->siguiente : cabeza_;
@@ -276,13 +286,21 @@ class CListaEnlazada {
  private:
   friend struct CambiosDeLista;
   Nodo* Cola() const { return cabeza_ ? cabeza_->anterior : nullptr; }
-  // The counts after otra's elements came over.
-  void Tomado(CListaEnlazada* otra) {
-    cantidad_ += otra->cantidad_;
-    ++cambios_;
-    otra->cabeza_ = nullptr;
-    otra->cantidad_ = 0;
-    ++otra->cambios_;
+  // Empties l onto Desarmar's stack above debajo; the new top.
+  template <bool kDesdeElFinal>
+  static Nodo* Apilar(CListaEnlazada* l, Nodo* debajo) {
+    Nodo* cabeza = l->cabeza_;
+    if (!cabeza) return debajo;
+    l->cabeza_ = nullptr;
+    l->cantidad_ = 0;
+    ++l->cambios_;
+    Nodo* cola = cabeza->anterior;
+    if (kDesdeElFinal) {
+      cabeza->anterior = debajo;
+      return cola;
+    }
+    cola->siguiente = debajo;
+    return cabeza;
   }
 
   Nodo* cabeza_ = nullptr;

@@ -116,9 +116,12 @@ void Desarmar(CPtrList* hijos, bool traza) {
 
 // No walk and no stack: the subtrees go through Desarmar. With the trace
 // on, nodes go in the order of a recursive destruction, first child first,
-// each traced before its subtree. Otherwise the order is free, and a tree
-// built bottom up (each node after its operands) is taken last child
-// first: that meets its nodes, tokens and cells in falling addresses.
+// each traced before its subtree. Otherwise the order is free, and nodes
+// go last child first: a tree built bottom up (each node after its
+// operands, as the reader and the builders make them) is then met in
+// falling addresses within each page of nodes, tokens and cells. (Which
+// way a tree was built cannot be read from addresses across pages: pages
+// come back for reuse in any order.)
 PTreeToken::~PTreeToken() {
   --cantidad;
   const bool traza = TrazaActiva();
@@ -126,10 +129,10 @@ PTreeToken::~PTreeToken() {
   delete token;
   token = nullptr;
   if (hijos.IsEmpty()) return;
-  if (!traza && PrimeroAntes(this, Hasta::kNucleo))
-    Desarmar<true>(&hijos, traza);
+  if (traza)
+    Desarmar<false>(&hijos, true);
   else
-    Desarmar<false>(&hijos, traza);
+    Desarmar<true>(&hijos, false);
 }
 
 int PTreeToken::EsSimbolo() { return TipoDe(this) == SIMBOLO ? 1 : 0; }

@@ -2,8 +2,8 @@
 // destruction (the text walk is in expreg/texto.cpp, the conversion to a
 // finite automaton in expreg/conversion.cpp). This file's external interface
 // is PTreeToken, declared in expreg/ptreetoken.h. Every walk goes through the
-// tree walker (expreg/recorrido.h), so a tree may be nested as deeply as
-// memory allows.
+// tree walker (expreg/recorrido.h), and destruction through the nodes' own
+// child cells, so a tree may be nested as deeply as memory allows.
 #include "expreg/ptreetoken.h"
 
 #include <utility>

@@ -6,6 +6,7 @@
 // child cells, so a tree may be nested as deeply as memory allows.
 #include "expreg/ptreetoken.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "expreg/recorrido.h"
@@ -75,12 +76,23 @@ void TrazarBorrado(PTreeToken* t) {
 // token destroyed, its children come next, and then its block is given
 // back. Its destructor is not run: all it would do is what this has
 // done, on an empty list.
+//
+// Last child first, the nodes (with their tokens, carved right before
+// them) and the cells are met in falling addresses, but as two runs among
+// jumps back to nodes left waiting: each node fetches what lies a little
+// further down both runs, the nodes a few dozen steps on.
 template <bool kDesdeElFinal>
 void Desarmar(CPtrList* hijos, bool traza) {
+  constexpr std::ptrdiff_t kAdelanto = 1536;
   hijos->Desarmar<kDesdeElFinal>(
       [traza](void* p) -> CPtrList* {
         PTreeToken* t = static_cast<PTreeToken*>(p);
         if (!t) return nullptr;
+        if (kDesdeElFinal) {
+          __builtin_prefetch(reinterpret_cast<char*>(t) - kAdelanto);
+          if (POSITION c = t->hijos.GetHeadPosition())
+            __builtin_prefetch(reinterpret_cast<char*>(c) - kAdelanto);
+        }
         if (traza) TrazarBorrado(t);
         delete t->token;
         return &t->hijos;

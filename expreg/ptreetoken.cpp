@@ -2,10 +2,11 @@
 // destruction (the text walk is in expreg/texto.cpp, the conversion to a
 // finite automaton in expreg/conversion.cpp). This file's external interface
 // is PTreeToken, declared in expreg/ptreetoken.h. Every walk goes through the
-// tree walker (expreg/recorrido.h), so a tree may be nested as deeply as
-// memory allows.
+// tree walker (expreg/recorrido.h), and destruction through the nodes' own
+// child cells, so a tree may be nested as deeply as memory allows.
 #include "expreg/ptreetoken.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "expreg/recorrido.h"
@@ -65,52 +66,65 @@ PTreeToken::PTreeToken(CStringList* lista) : token(nullptr) {
 
 namespace {
 
-// The node that the destruction walk is releasing: the walk has already
-// traced it and taken its token and children.
-thread_local PTreeToken* liberado = nullptr;
-
 void TrazarBorrado(PTreeToken* t) {
-  if (TrazaActiva())
-    TrazaTexto(CString("Borrando:") +
-               (t->token ? t->token->ToString() : CString()) + "\n");
+  TrazaTexto(CString("Borrando:") +
+             (t->token ? t->token->ToString() : CString()) + "\n");
 }
 
-// The subtrees below a node, each node traced and its token destroyed on
-// the way down, in the order of a recursive destruction, and released on
-// the way up, once detached from its children.
-class CDestruccion : public CRecorrido<CDestruccion, SinResultado, int> {
- public:
-  explicit CDestruccion(PTreeToken* raiz) : raiz_(raiz) {}
-
-  int PreVisita(PTreeToken* t, int, bool*) {
-    if (t == raiz_) return 0;
-    TrazarBorrado(t);
-    delete t->token;
-    t->token = nullptr;
-    return 0;
-  }
-  SinResultado PostVisita(PTreeToken* t, int, int, SinResultado*, int) {
-    t->hijos.RemoveAll();
-    if (t == raiz_) return {};
-    liberado = t;
-    delete t;
-    liberado = nullptr;
-    return {};
-  }
-
- private:
-  PTreeToken* raiz_;
-};
+// The nodes below a node, taken apart through their own child cells
+// (CListaEnlazada::Desarmar): each is traced when the trace is on and its
+// token destroyed, its children come next, and then its block is given
+// back. Its destructor is not run: all it would do is what this has
+// done, on an empty list.
+//
+// Last child first, the nodes (with their tokens, carved right before
+// them) and the cells are met in falling addresses, but as two runs among
+// jumps back to nodes left waiting: each node fetches what lies a little
+// further down both runs, the nodes a few dozen steps on.
+template <bool kDesdeElFinal>
+void Desarmar(CPtrList* hijos, bool traza) {
+  constexpr std::ptrdiff_t kAdelanto = 1536;
+  hijos->Desarmar<kDesdeElFinal>(
+      [traza](void* p) -> CPtrList* {
+        PTreeToken* t = static_cast<PTreeToken*>(p);
+        if (!t) return nullptr;
+        if (kDesdeElFinal) {
+          __builtin_prefetch(reinterpret_cast<char*>(t) - kAdelanto);
+          if (POSITION c = t->hijos.GetHeadPosition())
+            __builtin_prefetch(reinterpret_cast<char*>(c) - kAdelanto);
+        }
+        if (traza) TrazarBorrado(t);
+        delete t->token;
+        return &t->hijos;
+      },
+      [](void* p) {
+        if (!p) return;
+        --PTreeToken::cantidad;
+        PTreeToken::operator delete(p, sizeof(PTreeToken));
+      });
+}
 
 }  // namespace
 
+// No walk and no stack: the subtrees go through Desarmar. With the trace
+// on, nodes go in the order of a recursive destruction, first child first,
+// each traced before its subtree. Otherwise the order is free, and nodes
+// go last child first: a tree built bottom up (each node after its
+// operands, as the reader and the builders make them) is then met in
+// falling addresses within each page of nodes, tokens and cells. (Which
+// way a tree was built cannot be read from addresses across pages: pages
+// come back for reuse in any order.)
 PTreeToken::~PTreeToken() {
   --cantidad;
-  if (this == liberado) return;
-  TrazarBorrado(this);
+  const bool traza = TrazaActiva();
+  if (traza) TrazarBorrado(this);
   delete token;
   token = nullptr;
-  if (!hijos.IsEmpty()) CDestruccion(this).Recorrer(this, 0);
+  if (hijos.IsEmpty()) return;
+  if (traza)
+    Desarmar<false>(&hijos, true);
+  else
+    Desarmar<true>(&hijos, false);
 }
 
 int PTreeToken::EsSimbolo() { return TipoDe(this) == SIMBOLO ? 1 : 0; }

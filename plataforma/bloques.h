@@ -4,9 +4,11 @@
 // pool through ReservaTomar and ReservaDevolver.
 //
 // A page holds blocks of one size for one thread. It is carved in address
-// order and, whenever all its blocks are back, carved again from the start:
-// a structure built, freed and built again lands in the same order each
-// time instead of scattering through a free list's history. Blocks freed by
+// order and, whenever all its blocks are back, carved again from the start;
+// the pages with room are taken lowest address first. So a structure built,
+// freed (in any order) and built again lands in address order each time,
+// across pages too, instead of scattering through a free list's history:
+// walks can tell from addresses which way it was built. Blocks freed by
 // other threads wait on a list of their own until the owner takes them.
 #ifndef TRAMORA_PLATAFORMA_BLOQUES_H_
 #define TRAMORA_PLATAFORMA_BLOQUES_H_
@@ -55,14 +57,17 @@ struct Pagina {
   // it among the pages with room.
   bool retirada = false;
   const Hilo* dueno = nullptr;
-  Pagina* siguiente = nullptr;  // in its thread's list of pages with room
+  // Children in its thread's heap of pages with room, ordered by address.
+  Pagina* izquierda = nullptr;
+  Pagina* derecha = nullptr;
   char* inicio = nullptr;
   std::atomic<Libre*> ajenos{nullptr};
 };
 
 // One thread's pages: the one each size takes from (a full page of no one's
-// until the first request), and the others that have room. Plain data with
-// a constant initializer, so that the fast paths reach it directly.
+// until the first request), and the root of a heap of the others that have
+// room, lowest address on top. Plain data with a constant initializer, so
+// that the fast paths reach it directly.
 struct Hilo {
   Pagina* actual[kClases];
   Pagina* conLugar[kClases];

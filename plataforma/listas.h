@@ -200,6 +200,45 @@ class CListaEnlazada {
     ++cambios_;
   }
 
+  // Empties the list in one pass, head to tail, handing each element to
+  // cadaUno as its cell is released: how an owner destroys the objects a
+  // pointer list names without reading the cells twice.
+  template <typename F>
+  void VaciarCon(F cadaUno) {
+    Nodo* n = cabeza_;
+    cabeza_ = nullptr;
+    cantidad_ = 0;
+    ++cambios_;
+    while (n) {
+      Nodo* s = n->siguiente;
+      cadaUno(n->dato);
+      delete n;
+      n = s;
+    }
+  }
+
+  // Takes apart a tree whose elements hold lists of their children, depth
+  // first from this list: each element is handed to hijosDe, which may
+  // return a list whose elements come next, before the rest, and then to
+  // soltar. With kDesdeElFinal a list's elements go last first, else first
+  // first. The cells themselves are the stack, linked through the end
+  // each pops from, so nothing is allocated, nothing below the top is
+  // written, and depth has no bound; every list reached is left empty, its
+  // cells released.
+  template <bool kDesdeElFinal, typename H, typename S>
+  void Desarmar(H hijosDe, S soltar) {
+    Nodo* tope = Apilar<kDesdeElFinal>(this, nullptr);
+    while (tope) {
+      Nodo* debajo = kDesdeElFinal ? tope->anterior : tope->siguiente;
+      T dato = tope->dato;
+      delete tope;
+      if (CListaEnlazada* hijos = hijosDe(dato))
+        debajo = Apilar<kDesdeElFinal>(hijos, debajo);
+      soltar(dato);
+      tope = debajo;
+    }
+  }
+
   // First element equal to v after startAfter (from the head when NULL).
   POSITION Find(const T& v, POSITION startAfter = nullptr) const {
     Nodo* n = startAfter ? N(startAfter)->siguiente : cabeza_;
@@ -247,6 +286,22 @@ class CListaEnlazada {
  private:
   friend struct CambiosDeLista;
   Nodo* Cola() const { return cabeza_ ? cabeza_->anterior : nullptr; }
+  // Empties l onto Desarmar's stack above debajo; the new top.
+  template <bool kDesdeElFinal>
+  static Nodo* Apilar(CListaEnlazada* l, Nodo* debajo) {
+    Nodo* cabeza = l->cabeza_;
+    if (!cabeza) return debajo;
+    l->cabeza_ = nullptr;
+    l->cantidad_ = 0;
+    ++l->cambios_;
+    Nodo* cola = cabeza->anterior;
+    if (kDesdeElFinal) {
+      cabeza->anterior = debajo;
+      return cola;
+    }
+    cola->siguiente = debajo;
+    return cabeza;
+  }
 
   Nodo* cabeza_ = nullptr;
   int cantidad_ = 0;

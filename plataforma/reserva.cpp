@@ -5,6 +5,8 @@
 #include "plataforma/reserva.h"
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "plataforma/bloques.h"
 
@@ -60,6 +62,51 @@ Pagina* NuevaPagina(std::size_t bloque, Hilo& h) {
   return g;
 }
 
+// The pages with room form a skew heap by address, through the pages' own
+// headers: a page joins or the lowest leaves in amortized logarithmic
+// steps, with no storage of its own. Two heaps merged top down.
+Pagina* Unir(Pagina* a, Pagina* b) {
+  Pagina* raiz = nullptr;
+  Pagina** enlace = &raiz;
+  while (a && b) {
+    if (std::less<Pagina*>()(b, a)) std::swap(a, b);
+    *enlace = a;
+    Pagina* resto = a->derecha;
+    a->derecha = a->izquierda;
+    enlace = &a->izquierda;
+    a = resto;
+  }
+  *enlace = a ? a : b;
+  return raiz;
+}
+
+void Agregar(Hilo& h, std::size_t clase, Pagina* g) {
+  g->izquierda = g->derecha = nullptr;
+  h.conLugar[clase] = Unir(h.conLugar[clase], g);
+}
+
+Pagina* SacarMenor(Hilo& h, std::size_t clase) {
+  Pagina* g = h.conLugar[clase];
+  if (g) {
+    h.conLugar[clase] = Unir(g->izquierda, g->derecha);
+    g->izquierda = g->derecha = nullptr;
+  }
+  return g;
+}
+
+// An empty current page gives way to a lower page with room: the next
+// request then starts the structure at the lowest address. Called when a
+// page joins the heap or the current page empties, never per block.
+void Ceder(Hilo& h, std::size_t clase) {
+  Pagina* g = h.actual[clase];
+  Pagina* menor = h.conLugar[clase];
+  if (g == &llena || g->usados != 0 || !menor ||
+      !std::less<Pagina*>()(menor, g))
+    return;
+  h.actual[clase] = &llena;
+  Agregar(h, clase, g);
+}
+
 // Takes back on the owner's side the blocks other threads freed.
 void Recoger(Pagina* g) {
   Libre* l = g->ajenos.exchange(nullptr, std::memory_order_acquire);
@@ -84,13 +131,8 @@ void* TomarDeOtraPagina(std::size_t clase) {
     if (void* p = TomarDe(g)) return p;
     g->retirada = true;
   }
-  g = h.conLugar[clase];
-  if (g) {
-    h.conLugar[clase] = g->siguiente;
-    g->siguiente = nullptr;
-  } else {
-    g = NuevaPagina((clase + 1) * kPaso, h);
-  }
+  g = SacarMenor(h, clase);
+  if (!g) g = NuevaPagina((clase + 1) * kPaso, h);
   h.actual[clase] = g;
   return TomarDe(g);
 }
@@ -106,13 +148,13 @@ void DevolverDespacio(Pagina* g, void* p) noexcept {
     l->siguiente = g->libres;
     g->libres = l;
   }
+  Hilo& h = hilo;
+  std::size_t clase = ClaseDe(g->bloque);
   if (g->retirada) {
-    Hilo& h = hilo;
     g->retirada = false;
-    std::size_t clase = ClaseDe(g->bloque);
-    g->siguiente = h.conLugar[clase];
-    h.conLugar[clase] = g;
+    Agregar(h, clase, g);
   }
+  Ceder(h, clase);
 }
 
 // A block back from a thread that does not own its page.

@@ -114,11 +114,12 @@ CVisualAF::CVisualAF()
       pasoVertical(100),
       indices_(new Indices) {}
 
-// States go before transitions; nothing in a transition's destruction looks
-// at its states.
+// States go before transitions; nothing in a state's or a transition's
+// destruction looks at the automaton, so each list is emptied as its
+// objects go, in one pass.
 CVisualAF::~CVisualAF() {
-  while (!estados.IsEmpty()) delete Estado(estados.RemoveHead());
-  while (!transiciones.IsEmpty()) delete Transicion(transiciones.RemoveHead());
+  estados.VaciarCon([](void* e) { delete Estado(e); });
+  transiciones.VaciarCon([](void* t) { delete Transicion(t); });
   alfabeto.RemoveAll();
 }
 

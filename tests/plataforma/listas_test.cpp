@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -188,6 +189,101 @@ TEST(CStringListTest, RandomEditsAgreeWithAPlainSequence) {
       ASSERT_EQ(l.GetTail(), modelo.back().second.c_str());
     }
   }
+}
+
+// A tree of pointer lists taken apart by Desarmar visits its elements in
+// the order of a recursive walk (first child first, or last child first),
+// hands each to soltar after its children's list was taken, leaves every
+// list empty, and goes as deep as a chain of 200,000 levels.
+struct NodoDePrueba {
+  int id;
+  CPtrList hijos;
+};
+
+template <bool kDesdeElFinal>
+void CompararConRecursion(std::vector<NodoDePrueba>& nodos, CPtrList& raices) {
+  std::vector<int> esperado;
+  std::function<void(CPtrList&)> recorrer = [&](CPtrList& l) {
+    std::vector<NodoDePrueba*> h;
+    for (void* p : l) h.push_back(static_cast<NodoDePrueba*>(p));
+    if (kDesdeElFinal) std::reverse(h.begin(), h.end());
+    for (NodoDePrueba* n : h) {
+      esperado.push_back(n ? n->id : -1);
+      if (n) recorrer(n->hijos);
+    }
+  };
+  recorrer(raices);
+  std::vector<int> vistos, soltados;
+  raices.Desarmar<kDesdeElFinal>(
+      [&](void* p) -> CPtrList* {
+        auto* n = static_cast<NodoDePrueba*>(p);
+        vistos.push_back(n ? n->id : -1);
+        return n ? &n->hijos : nullptr;
+      },
+      [&](void* p) {
+        auto* n = static_cast<NodoDePrueba*>(p);
+        // Its children's list was taken before it is let go.
+        if (n) {
+          EXPECT_TRUE(n->hijos.IsEmpty());
+        }
+        soltados.push_back(n ? n->id : -1);
+      });
+  EXPECT_EQ(vistos, esperado);
+  EXPECT_EQ(soltados, esperado);
+  EXPECT_TRUE(raices.IsEmpty());
+  EXPECT_EQ(raices.GetHeadPosition(), nullptr);
+  for (NodoDePrueba& n : nodos) {
+    EXPECT_EQ(n.hijos.GetCount(), 0);
+    EXPECT_EQ(n.hijos.GetTailPosition(), nullptr);
+  }
+}
+
+template <bool kDesdeElFinal>
+void DesarmarArbolAleatorio(unsigned semilla) {
+  std::mt19937 azar(semilla);
+  std::vector<NodoDePrueba> nodos(300);
+  CPtrList raices;
+  for (int i = 0; i < 300; ++i) {
+    nodos[i].id = i;
+    // Under an earlier node, or a root; now and then a null element too.
+    CPtrList& padre =
+        i == 0 || azar() % 5 == 0 ? raices : nodos[azar() % i].hijos;
+    padre.AddTail(&nodos[i]);
+    if (azar() % 17 == 0) padre.AddTail(static_cast<void*>(nullptr));
+  }
+  CompararConRecursion<kDesdeElFinal>(nodos, raices);
+}
+
+TEST(CPtrListTest, DesarmarVisitsATreeInRecursiveOrder) {
+  for (unsigned semilla = 1; semilla <= 20; ++semilla) {
+    DesarmarArbolAleatorio<false>(semilla);
+    DesarmarArbolAleatorio<true>(semilla);
+  }
+  // One root, one element and an empty list.
+  std::vector<NodoDePrueba> uno(1);
+  uno[0].id = 7;
+  CPtrList raiz;
+  raiz.AddTail(&uno[0]);
+  CompararConRecursion<true>(uno, raiz);
+  CPtrList vacia;
+  vacia.Desarmar<false>([](void*) -> CPtrList* { return nullptr; },
+                        [](void*) { ADD_FAILURE(); });
+}
+
+TEST(CPtrListTest, DesarmarHasNoDepthBound) {
+  constexpr int kNiveles = 200000;
+  std::vector<NodoDePrueba> nodos(kNiveles);
+  for (int i = 0; i + 1 < kNiveles; ++i) nodos[i].hijos.AddTail(&nodos[i + 1]);
+  CPtrList raiz;
+  raiz.AddTail(&nodos[0]);
+  int vistos = 0;
+  raiz.Desarmar<true>(
+      [&](void* p) -> CPtrList* {
+        ++vistos;
+        return &static_cast<NodoDePrueba*>(p)->hijos;
+      },
+      [](void*) {});
+  EXPECT_EQ(vistos, kNiveles);
 }
 
 // Documents hold several lists per element: an empty list is its vtable

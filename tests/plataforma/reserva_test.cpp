@@ -56,6 +56,36 @@ TEST(Reserva, ABuildAfterAFullReleaseIsCarvedInOrder) {
   }
 }
 
+// Across pages too: whatever order a structure of a dozen pages is freed
+// in, the next one starts on the lowest page and climbs through the pages
+// by address, every block above the one before. (A size no other object
+// has, so that no page holds blocks of other tests.)
+TEST(Reserva, PagesAreReusedLowestFirst) {
+  if (kGeneral) GTEST_SKIP() << "sanitized build: the general allocator";
+  constexpr size_t kTam = 232;
+  constexpr int kCantidad = 3000;  // about a dozen pages
+  std::vector<void*> bloques(kCantidad);
+  for (void*& p : bloques) p = ReservaTomar(kTam);
+  std::mt19937 azar(5);
+  for (int orden = 0; orden < 4; ++orden) {
+    switch (orden) {
+      case 0:  // as built
+        break;
+      case 1:
+        std::reverse(bloques.begin(), bloques.end());
+        break;
+      default:
+        std::shuffle(bloques.begin(), bloques.end(), azar);
+        break;
+    }
+    for (void* p : bloques) ReservaDevolver(p, kTam);
+    for (void*& p : bloques) p = ReservaTomar(kTam);
+    for (int i = 1; i < kCantidad; ++i)
+      ASSERT_LT(bloques[i - 1], bloques[i]) << "order " << orden << " at " << i;
+  }
+  for (void* p : bloques) ReservaDevolver(p, kTam);
+}
+
 // Blocks freed by another thread than the one that took them are reused,
 // not lost, and never handed out twice.
 TEST(Reserva, BlocksFreedOnAnotherThreadComeBack) {

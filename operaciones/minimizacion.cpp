@@ -22,6 +22,11 @@ constexpr int kRondasMoore = 8;
 constexpr size_t kAdelanto = 16;
 // States whose signatures a round of Moore's refinement computes at once.
 constexpr int kLote = 32;
+// A round with at least this many states left to read once its sample has
+// shown mostly new signatures groups them by partitions of their keys, of
+// about kPorParte states each.
+constexpr int64_t kParticionar = int64_t(1) << 16;
+constexpr int64_t kPorParte = 4096;
 
 // A complete deterministic automaton as a flat table, k targets per state.
 // A complete input is read in place, unreachable states and all: they cost
@@ -123,6 +128,13 @@ class CFirmas {
     int estado;  // kNinguno: empty
   };
   explicit CFirmas(size_t esperadas) { Vaciar(Tamano(esperadas)); }
+  // Empty, with room for that many keys.
+  void Reiniciar(size_t esperadas) { Vaciar(Tamano(esperadas)); }
+  template <typename F>
+  void ParaCada(F f) const {
+    for (const Casilla& c : casillas_)
+      if (c.estado != kNinguno) f(c);
+  }
   // Room for that many keys without growing.
   void Reservar(size_t claves) {
     if (Tamano(claves) > casillas_.size()) Crecer(Tamano(claves));
@@ -234,7 +246,8 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   // fetched before they are walked.
   int lote[kLote];
   uint32_t claves[kLote];
-  for (int q = 0; q < n;) {
+  int q = 0;
+  while (q < n) {
     int m = 0;
     for (; q < n && m < kLote; ++q) {
       if (cuantos[c[q]] == 1) {
@@ -261,8 +274,74 @@ int Ronda(const CTabla& t, const T* c, int ancho,
       }
     }
     if (leidos < kMuestra && (leidos += m) >= kMuestra &&
-        2 * int64_t(nuevos) > q)
+        2 * int64_t(nuevos) > q) {
+      if (acompanados - leidos >= kParticionar) break;
       firmas.Reservar(static_cast<size_t>(acompanados));
+    }
+  }
+  if (q == n) return nuevos;
+  // The rest of a large round of mostly new signatures: one table of them
+  // all would be probed at random far beyond the caches. The keys are
+  // sorted by a partition of their bits instead, and each partition's
+  // signatures are told apart in a table of its own that the caches hold.
+  // A partition lists the sample's signatures first, each by its first
+  // state, then its own states in order; the blocks are numbered as above,
+  // by first state, in one pass at the end.
+  const int desde = q;
+  int bits = 1;
+  while ((kPorParte << bits) < acompanados - leidos) ++bits;
+  auto parte = [&](uint32_t x) {
+    return size_t((x * 0xD6E8FEB86659FD93ull) >> (64 - bits));
+  };
+  // The keys wait in *nuevo, which holds nothing of these states yet.
+  std::vector<int>& v = *nuevo;
+  std::vector<int64_t> inicio((size_t(1) << bits) + 1, 0);
+  firmas.ParaCada(
+      [&](const CFirmas::Casilla& x) { ++inicio[parte(x.clave) + 1]; });
+  for (int p = desde; p < n; ++p) {
+    if (cuantos[c[p]] == 1) continue;
+    const uint32_t x = clave(p);
+    v[p] = static_cast<int>(x);
+    ++inicio[parte(x) + 1];
+  }
+  for (size_t j = 1; j < inicio.size(); ++j) inicio[j] += inicio[j - 1];
+  std::vector<CFirmas::Casilla> orden(inicio.back());
+  {
+    std::vector<int64_t> cursor(inicio.begin(), inicio.end() - 1);
+    firmas.ParaCada([&](const CFirmas::Casilla& x) {
+      orden[cursor[parte(x.clave)]++] = x;
+    });
+    for (int p = desde; p < n; ++p) {
+      if (cuantos[c[p]] == 1) continue;
+      const uint32_t x = static_cast<uint32_t>(v[p]);
+      orden[cursor[parte(x)]++] = {x, p};
+    }
+  }
+  // Each state read here gets kNinguno as the first of a new signature, or
+  // -2 - r as a later state of r's.
+  CFirmas propias(kPorParte);
+  for (size_t j = 0; j + 1 < inicio.size(); ++j) {
+    propias.Reiniciar(static_cast<size_t>(inicio[j + 1] - inicio[j]));
+    for (int64_t i = inicio[j]; i < inicio[j + 1]; ++i) {
+      const CFirmas::Casilla x = orden[i];
+      CFirmas::Casilla* y =
+          propias.Buscar(x.clave, [&](int r) { return iguales(r, x.estado); });
+      if (y->estado == kNinguno) {
+        propias.Llenar(y, x.clave, x.estado);
+        if (x.estado >= desde) v[x.estado] = kNinguno;
+      } else {
+        v[x.estado] = -2 - y->estado;
+      }
+    }
+  }
+  for (int p = desde; p < n; ++p) {
+    if (cuantos[c[p]] == 1 || v[p] == kNinguno) {
+      v[p] = nuevos++;
+      cuantosNuevo->push_back(1);
+      continue;
+    }
+    if (v[p] < 0) v[p] = v[-2 - v[p]];
+    ++(*cuantosNuevo)[v[p]];
   }
   return nuevos;
 }

@@ -15,6 +15,7 @@
 
 #include "comun/generadores.h"
 #include "expreg/ptreetoken.h"
+#include "operaciones/denso.h"
 #include "oraculo.h"
 #include "visualaf/visualaf.h"
 
@@ -528,6 +529,58 @@ TEST_F(Operaciones, CompleteAutomataMinimiseTheirReachablePart) {
         << "case " << caso;
     EXPECT_EQ(Guardado(minimo.get()), Guardado(deParcial.get()))
         << "case " << caso;
+  }
+}
+
+// Rounds of many states with mostly new signatures group them by parts of
+// their keys. Two copies of a random automaton, each move to either copy of
+// its target, minimise to the original numbered breadth first: the first
+// round keys states exactly over 26 symbols and hashes them over 40, the
+// second hashes pairs whose first copy falls in the round's sample and whose
+// second does not.
+TEST(MinimizacionGrande, CopiesMergeIntoTheOriginal) {
+  for (int k : {26, 40}) {
+    const int m = 40000, copias = 2;
+    std::mt19937 azar(k);
+    auto al = [&](int x) {
+      return std::uniform_int_distribution<int>(0, x - 1)(azar);
+    };
+    std::vector<std::vector<int>> mueve(m, std::vector<int>(k));
+    std::vector<uint8_t> acepta(m);
+    for (int x = 0; x < m; ++x) {
+      acepta[x] = al(2);
+      for (int& y : mueve[x]) y = al(m);
+    }
+    operaciones::CDenso d;
+    for (int a = 0; a < k; ++a)
+      d.simbolos.push_back(CString(std::to_string(a + 100)));
+    d.inicial = m;  // the second copy of state 0
+    for (int x = 0; x < m * copias; ++x) {
+      d.AgregarEstado(acepta[x % m]);
+      for (int a = 0; a < k; ++a) {
+        d.AgregarDestino(mueve[x % m][a] + m * al(copias));
+        d.CerrarCelda();
+      }
+      d.CerrarCelda();
+    }
+    std::vector<int> numero(m, -1), orden{0};
+    numero[0] = 0;
+    std::vector<int> destinos;
+    std::vector<uint8_t> finales;
+    for (size_t i = 0; i < orden.size(); ++i) {
+      finales.push_back(acepta[orden[i]]);
+      for (int y : mueve[orden[i]]) {
+        if (numero[y] < 0) {
+          numero[y] = static_cast<int>(orden.size());
+          orden.push_back(y);
+        }
+        destinos.push_back(numero[y]);
+      }
+    }
+    const operaciones::CDenso r = operaciones::Minimizar(d);
+    EXPECT_EQ(r.Estados(), m) << k << " symbols";
+    EXPECT_TRUE(r.finales == finales) << k << " symbols";
+    EXPECT_TRUE(r.destinos == destinos) << k << " symbols";
   }
 }
 

@@ -27,6 +27,9 @@ constexpr int kLote = 32;
 // about kPorParte states each.
 constexpr int64_t kParticionar = int64_t(1) << 16;
 constexpr int64_t kPorParte = 4096;
+// Rounds read only the states not alone in their block once fewer than one
+// in kDisperso are.
+constexpr int64_t kDisperso = 8;
 
 // A complete deterministic automaton as a flat table, k targets per state.
 // A complete input is read in place, unreachable states and all: they cost
@@ -111,6 +114,14 @@ void TerminarGuardado() {
 #endif
 }
 
+// Fetches a row of k targets. Inlined by force: the compiler takes a
+// function that only fetches for one without effect and drops its calls.
+inline __attribute__((always_inline)) void AnticiparFila(const int* x, int k) {
+  if (k == 0) return;
+  for (int a = 0; a < k; a += 16) __builtin_prefetch(x + a);
+  __builtin_prefetch(x + k - 1);
+}
+
 uint64_t Mezcla(uint64_t x) {
   x *= 0xBF58476D1CE4E5B9ull;
   x ^= x >> 31;
@@ -193,6 +204,28 @@ class CFirmas {
   size_t llenas_ = 0;
 };
 
+// The hashed signature of state q under blocks c: the sum of its block's
+// and its successors' blocks mixed each on its own rather than a chain of
+// products, so that the row's lookups and multiplications overlap.
+template <typename T>
+uint32_t Resumen(const CTabla& t, const T* c, int q) {
+  const int* fila = t.destino + int64_t(q) * t.k;
+  uint64_t h = Mezcla(uint64_t(c[q]) + 1);
+  for (int a = 0; a < t.k; ++a)
+    h += Mezcla(uint64_t(c[fila[a]]) | (uint64_t(a + 2) << 32));
+  return uint32_t((h ^ (h >> 29)) >> 32);
+}
+
+template <typename T>
+bool MismaFirma(const CTabla& t, const T* c, int p, int q) {
+  if (c[p] != c[q]) return false;
+  const int* x = t.destino + int64_t(p) * t.k;
+  const int* y = t.destino + int64_t(q) * t.k;
+  for (int a = 0; a < t.k; ++a)
+    if (c[x[a]] != c[y[a]]) return false;
+  return true;
+}
+
 // One round of Moore's refinement: every state not alone in its block is
 // split by the blocks of its successors. c holds the blocks, in the
 // narrowest type that fits them, so that their random reads stay in the
@@ -205,8 +238,6 @@ int Ronda(const CTabla& t, const T* c, int ancho,
           std::vector<int>* cuantosNuevo) {
   const int n = t.n, k = t.k;
   const int* destino = t.destino;
-  // The hashes are sums of terms mixed each on its own rather than a chain
-  // of products: the row's lookups and multiplications overlap.
   auto clave = [&](int q) {
     const int* fila = destino + int64_t(q) * k;
     uint64_t h = c[q];
@@ -214,19 +245,10 @@ int Ronda(const CTabla& t, const T* c, int ancho,
       for (int a = 0; a < k; ++a) h = h << ancho | c[fila[a]];
       return uint32_t(h);
     }
-    h = Mezcla(h + 1);
-    for (int a = 0; a < k; ++a)
-      h += Mezcla(uint64_t(c[fila[a]]) | (uint64_t(a + 2) << 32));
-    return uint32_t((h ^ (h >> 29)) >> 32);
+    return Resumen(t, c, q);
   };
   auto iguales = [&](int p, int q) {
-    if (ancho > 0) return true;
-    if (c[p] != c[q]) return false;
-    const int* x = destino + int64_t(p) * k;
-    const int* y = destino + int64_t(q) * k;
-    for (int a = 0; a < k; ++a)
-      if (c[x[a]] != c[y[a]]) return false;
-    return true;
+    return ancho > 0 || MismaFirma(t, c, p, q);
   };
   // At least one signature per block being split; when the first states
   // read have mostly new ones, room for all of them at once rather than
@@ -353,6 +375,59 @@ const T* Estrechar(const std::vector<int>& b, std::vector<T>* c) {
   return c->data();
 }
 
+// A round over the states not alone in their block, once they are few:
+// it reads only them (`lista`, in state order), with hashed signatures. A
+// block keeps its number for the group of its first listed state; its
+// other groups take new numbers after the last. Blocks and sizes change in
+// place once every signature is read, and the list keeps the states still
+// not alone. The new number of blocks.
+int RondaDispersa(const CTabla& t, std::vector<int>* bloque,
+                  std::vector<int>* cuantos, int bloques,
+                  std::vector<int>* lista) {
+  const int* c = bloque->data();
+  std::vector<int>& l = *lista;
+  const int m = static_cast<int>(l.size());
+  // The index in l of the first state of each state's signature, then its
+  // new block.
+  std::vector<int> grupo(m);
+  CFirmas firmas(static_cast<size_t>(m));
+  // The rows are read at random, then their targets' blocks: each is
+  // fetched a few states ahead.
+  auto fila = [&](int i) { return t.destino + int64_t(l[i]) * t.k; };
+  for (int i = 0; i < m; ++i) {
+    if (i + 8 < m) AnticiparFila(fila(i + 8), t.k);
+    if (i + 4 < m)
+      for (const int* x = fila(i + 4); x < fila(i + 4) + t.k; ++x)
+        __builtin_prefetch(&c[*x]);
+    const int q = l[i];
+    const uint32_t x = Resumen(t, c, q);
+    CFirmas::Casilla* y =
+        firmas.Buscar(x, [&](int j) { return MismaFirma(t, c, l[j], q); });
+    if (y->estado == kNinguno) firmas.Llenar(y, x, i);
+    grupo[i] = y->estado == kNinguno ? i : y->estado;
+  }
+  std::vector<int>& cu = *cuantos;
+  for (int i = 0; i < m; ++i) {
+    if (grupo[i] < i) {
+      grupo[i] = grupo[grupo[i]];
+    } else if (int& x = cu[c[l[i]]]; x > 0) {
+      grupo[i] = c[l[i]];
+      x = 0;
+    } else {
+      grupo[i] = bloques++;
+      cu.push_back(0);
+    }
+  }
+  for (int i = 0; i < m; ++i) ++cu[grupo[i]];
+  int quedan = 0;
+  for (int i = 0; i < m; ++i) {
+    (*bloque)[l[i]] = grupo[i];
+    if (cu[grupo[i]] > 1) l[quedan++] = l[i];
+  }
+  l.resize(quedan);
+  return bloques;
+}
+
 // Rounds of Moore's refinement, from {finals, non-finals}: each round splits
 // every block by the blocks its states' successors are in. Cheap rounds that
 // read the table in order; the block of every state into *bloque, and
@@ -379,11 +454,31 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
   std::vector<uint8_t> b8;
   std::vector<uint16_t> b16;
   int64_t leidos = int64_t(n) + 1;  // by the round before
+  // Once few states share blocks, rounds read only them.
+  bool disperso = false;
+  std::vector<int> lista;
   for (int ronda = 0;; ++ronda) {
     int64_t acompanados = 0;  // states not alone in their block
-    for (int q = 0; q < n; ++q) acompanados += cuantos[b[q]] > 1;
+    if (disperso) {
+      acompanados = static_cast<int64_t>(lista.size());
+    } else {
+      for (int q = 0; q < n; ++q) acompanados += cuantos[b[q]] > 1;
+    }
     if (ronda >= rondas && 4 * acompanados > 3 * leidos) return false;
     leidos = acompanados;
+    if (!disperso && kDisperso * acompanados < n) {
+      disperso = true;
+      lista.reserve(static_cast<size_t>(acompanados));
+      for (int q = 0; q < n; ++q)
+        if (cuantos[b[q]] > 1) lista.push_back(q);
+    }
+    if (disperso) {
+      const int nuevos = RondaDispersa(t, &b, &cuantos, *bloques, &lista);
+      const bool estable = nuevos == *bloques;
+      *bloques = nuevos;
+      if (estable) return true;
+      continue;
+    }
     // Bits per block number, and whether a row's fit one key.
     int ancho = 1;
     while (ancho < 31 && (int64_t(1) << ancho) < *bloques) ++ancho;
@@ -550,11 +645,8 @@ CDenso Minimizar(const CDenso& dfa) {
     return t.destino + int64_t(representante[i]) * k;
   };
   for (size_t i = 0; i < representante.size(); ++i) {
-    if (k > 0 && i + adelanto < representante.size()) {
-      const int* x = fila(i + adelanto);
-      for (int a = 0; a < k; a += 16) __builtin_prefetch(x + a);
-      __builtin_prefetch(x + k - 1);
-    }
+    if (i + adelanto < representante.size())
+      AnticiparFila(fila(i + adelanto), k);
     if (!sueltos && i + adelanto / 2 < representante.size()) {
       const int* x = fila(i + adelanto / 2);
       for (int a = 0; a < k; ++a) __builtin_prefetch(&de[x[a]]);

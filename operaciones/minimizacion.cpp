@@ -637,9 +637,10 @@ CDenso Minimizar(const CDenso& dfa) {
   r.destinos.resize(size_t(bloques) * k);
   int* salida = r.destinos.data();
   // The walk reads rows at random, then the blocks of their targets, then
-  // those blocks' new numbers: each is fetched a few rows ahead, once what
-  // it depends on has been, and short rows further ahead, so that the
-  // fetches keep ahead of the walk by about as many moves.
+  // those blocks' new numbers, and each row's state's finality: each is
+  // fetched a few rows ahead, once what it depends on has been, and short
+  // rows further ahead, so that the fetches keep ahead of the walk by about
+  // as many moves.
   const size_t adelanto = k >= 16 ? kAdelanto : kAdelanto * 16 / (k + 1);
   const auto fila = [&](size_t i) {
     return t.destino + int64_t(representante[i]) * k;
@@ -654,6 +655,7 @@ CDenso Minimizar(const CDenso& dfa) {
     if (i + adelanto / 4 < representante.size()) {
       const int* x = fila(i + adelanto / 4);
       for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloqueDe(x[a])]);
+      __builtin_prefetch(&t.final[representante[i + adelanto / 4]]);
     }
     r.finales.push_back(t.final[representante[i]]);
     const int* x = fila(i);

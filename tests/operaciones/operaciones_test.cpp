@@ -590,7 +590,9 @@ void ExigirMinimo(const Tabla& minimo, const Tabla& t, int inicial,
   const operaciones::CDenso r = operaciones::Minimizar(Denso(t, inicial));
   EXPECT_EQ(r.Estados(), static_cast<int>(orden.size())) << caso;
   EXPECT_TRUE(r.finales == finales) << caso;
-  EXPECT_TRUE(r.destinos == destinos) << caso;
+  EXPECT_TRUE(std::equal(r.destinos.begin(), r.destinos.end(), destinos.begin(),
+                         destinos.end()))
+      << caso;
 }
 
 // Rounds of many states with mostly new signatures group them by parts of

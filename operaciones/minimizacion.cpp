@@ -3,7 +3,6 @@
 // numbering of the result.
 // This file's external interface is Minimizar, declared in operaciones/denso.h
 // (internal).
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -18,8 +17,10 @@ namespace operaciones {
 namespace {
 
 constexpr int kRondasMoore = 8;
-// How many rows ahead a walk over the table fetches the rows it will read.
+// How many rows ahead a walk over the table fetches the rows it will read,
+// at random and in order.
 constexpr size_t kAdelanto = 16;
+constexpr int kAdelantoOrden = 64;
 // States whose signatures a round of Moore's refinement computes at once.
 constexpr int kLote = 32;
 // A round with at least this many states left to read once its sample has
@@ -320,7 +321,11 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   std::vector<int64_t> inicio((size_t(1) << bits) + 1, 0);
   firmas.ParaCada(
       [&](const CFirmas::Casilla& x) { ++inicio[parte(x.clave) + 1]; });
+  // The rows are read in order, each fetched well ahead so that the reads
+  // run on past the ends of pages (where the hardware's own fetching stops).
   for (int p = desde; p < n; ++p) {
+    if (p + kAdelantoOrden < n)
+      __builtin_prefetch(destino + int64_t(p + kAdelantoOrden) * k);
     if (cuantos[c[p]] == 1) continue;
     const uint32_t x = clave(p);
     v[p] = static_cast<int>(x);
@@ -501,7 +506,8 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
 }
 
 // Hopcroft's refinement of a partition into the coarsest one compatible
-// with the moves; the block of every state.
+// with the moves; the block of every state, and the number of blocks into
+// *bloques.
 //
 // Blocks are runs of `elementos`; a block split by a splitter keeps its
 // unmarked states and the marked ones form a new block. The work list holds
@@ -509,7 +515,8 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
 // predecessors of a splitter's states are read in one pass over the reversed
 // table. It starts with every block but a largest one.
 std::vector<int> Hopcroft(const CTabla& t, std::vector<int> bloque,
-                          int bloques) {
+                          int* cuantosBloques) {
+  const int bloques = *cuantosBloques;
   const int n = t.n, k = t.k;
   // Predecessors of each state, ordered by source and symbol.
   std::vector<int64_t> inicio(n + 1, 0);
@@ -604,6 +611,7 @@ std::vector<int> Hopcroft(const CTabla& t, std::vector<int> bloque,
     }
     simbolosUsados.clear();
   }
+  *cuantosBloques = static_cast<int>(primero.size());
   return bloque;
 }
 
@@ -615,18 +623,19 @@ CDenso Minimizar(const CDenso& dfa) {
   const int k = t.k;
   // Moore's rounds settle random automata in a few passes over the table;
   // where they split too little, Hopcroft's refinement goes on from them.
+  // Either numbers the blocks 0 .. bloques - 1.
   std::vector<int> bloque;
   int bloques = 0;
   if (!Moore(t, kRondasMoore, &bloque, &bloques))
-    bloque = Hopcroft(t, std::move(bloque), bloques);
+    bloque = Hopcroft(t, std::move(bloque), &bloques);
   // The quotient, numbered breadth first from the initial state's block.
   // A partition into single states needs no block lookups: the walk then
   // numbers states.
-  bloques = *std::max_element(bloque.begin(), bloque.end()) + 1;
   const bool sueltos = bloques == t.n;
   const int* de = bloque.data();
   auto bloqueDe = [&](int q) { return sueltos ? q : de[q]; };
   std::vector<int> nuevo(bloques, kNinguno), representante;
+  representante.reserve(bloques);
   nuevo[bloqueDe(t.inicial)] = 0;
   representante.push_back(t.inicial);
   CDenso r;

@@ -649,7 +649,8 @@ CDenso Minimizar(const CDenso& dfa) {
   // those blocks' new numbers, and each row's state's finality: each is
   // fetched a few rows ahead, once what it depends on has been, and short
   // rows further ahead, so that the fetches keep ahead of the walk by about
-  // as many moves.
+  // as many moves. The new numbers are fetched for writing: the walk writes
+  // those of the blocks it meets first.
   const size_t adelanto = k >= 16 ? kAdelanto : kAdelanto * 16 / (k + 1);
   const auto fila = [&](size_t i) {
     return t.destino + int64_t(representante[i]) * k;
@@ -663,7 +664,7 @@ CDenso Minimizar(const CDenso& dfa) {
     }
     if (i + adelanto / 4 < representante.size()) {
       const int* x = fila(i + adelanto / 4);
-      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloqueDe(x[a])]);
+      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloqueDe(x[a])], 1);
       __builtin_prefetch(&t.final[representante[i + adelanto / 4]]);
     }
     r.finales.push_back(t.final[representante[i]]);

@@ -23,10 +23,12 @@ constexpr size_t kAdelanto = 16;
 constexpr int kAdelantoOrden = 64;
 // States whose signatures a round of Moore's refinement computes at once.
 constexpr int kLote = 32;
-// A round with at least this many states left to read once its sample has
-// shown mostly new signatures groups them by partitions of their keys, of
-// about kPorParte states each.
-constexpr int64_t kParticionar = int64_t(1) << 16;
+// A round whose sample has shown mostly new signatures groups the states
+// left to read by partitions of their keys, of about kPorParte states each,
+// when one table of their signatures would outgrow the caches that their
+// rows' reads also fill: when the states left, times their rows' length
+// plus two, come to kParticionar or more.
+constexpr int64_t kParticionar = int64_t(1) << 21;
 constexpr int64_t kPorParte = 4096;
 // Rounds read only the states not alone in their block once fewer than one
 // in kDisperso are.
@@ -298,7 +300,7 @@ int Ronda(const CTabla& t, const T* c, int ancho,
     }
     if (leidos < kMuestra && (leidos += m) >= kMuestra &&
         2 * int64_t(nuevos) > q) {
-      if (acompanados - leidos >= kParticionar) break;
+      if ((acompanados - leidos) * (k + 2) >= kParticionar) break;
       firmas.Reservar(static_cast<size_t>(acompanados));
     }
   }

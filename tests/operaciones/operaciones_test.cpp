@@ -602,7 +602,7 @@ void ExigirMinimo(const Tabla& minimo, const Tabla& t, int inicial,
 // the round's sample and whose second does not.
 TEST(MinimizacionGrande, CopiesMergeIntoTheOriginal) {
   for (int k : {26, 40}) {
-    const int m = 40000;
+    const int m = 45000;
     std::mt19937 azar(k);
     const Tabla minimo = Aleatoria(m, k, &azar);
     Tabla t = minimo;

@@ -404,6 +404,13 @@ class CRevisor {
     std::unordered_map<std::string, long> nombres;
     const CRegistro registro(kRegistroEstado,
                              {kDescripcionTransiciones.etiqueta});
+    // Sized once (no rehashing, which moves every entry at random), for as
+    // many records as are said and the rest of the file can hold.
+    const size_t caben = (cantidad_ - i_) / registro.campos.size() + 1;
+    const size_t previstos =
+        std::min(static_cast<size_t>(std::max(n, 0)), caben);
+    estados_.Reservar(previstos);
+    nombres.reserve(previstos);
     int cantidad = 0;
     while (EsUna(registro.etiquetas)) {
       std::vector<long> v = Registro(registro);
@@ -439,10 +446,23 @@ class CRevisor {
     Contar(lEstados, n, cantidad, {"estado", "estados"});
   }
 
+  // A transition's state id, checked a few transitions later: the lookup
+  // is random in a table that outgrows the cache, so its line is fetched
+  // now. The warning still sorts by its line.
+  struct CIdPendiente {
+    long indice;
+    int id;
+  };
   void IdDeEstado(long indice, int id) {
-    if (indice >= 0 && !estados_.Buscar(id))
-      Avisar(indice, "ningún estado tiene el Id " + std::to_string(id) +
-                         ": la transición queda sin ese estado");
+    if (indice < 0) return;
+    estados_.Anticipar(id);
+    idsPendientes_.Poner({indice, id},
+                         [this](const CIdPendiente& p) { ComprobarId(p); });
+  }
+  void ComprobarId(const CIdPendiente& p) {
+    if (!estados_.Buscar(p.id))
+      Avisar(p.indice, "ningún estado tiene el Id " + std::to_string(p.id) +
+                           ": la transición queda sin ese estado");
   }
 
   // The label lines of a transition: "Etiqueta k: …" or, for a pushdown
@@ -518,6 +538,7 @@ class CRevisor {
       }
       if (registros_) r_.transiciones.push_back(std::move(reg));
     }
+    idsPendientes_.Vaciar([this](const CIdPendiente& p) { ComprobarId(p); });
     Contar(lTransiciones, t, cantidad, {"transición", "transiciones"});
   }
 
@@ -618,6 +639,7 @@ class CRevisor {
   CRevision r_;
   const bool registros_;       // whether ids and transitions are kept in r_
   CTablaPorId<long> estados_;  // state id -> its first line
+  CColaAnticipada<CIdPendiente> idsPendientes_;
   std::vector<std::string_view> tokens_;  // of the rule Regla reads
 };
 

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,56 @@ struct CLineasCompactas {
     return dos == std::string_view::npos ? std::string()
                                          : Normal(l.substr(0, dos));
   }
+};
+
+// The states' names seen so far, by hash: the line of each name's first
+// state. One array, linear probing; names whose hashes are equal are told
+// apart by the caller.
+class CNombres {
+ public:
+  explicit CNombres(size_t previstos) { Dimensionar(previstos); }
+  void Anticipar(uint64_t clave) const {
+    __builtin_prefetch(&casillas_[clave & mascara_]);
+  }
+  // The line of the first name equal to the one of this line (igual(otra)
+  // compares), or -1 after keeping this line as that name's first.
+  template <class Igual>
+  long Poner(uint64_t clave, long linea, Igual igual) {
+    if (10 * (cantidad_ + 1) > 7 * casillas_.size())
+      Dimensionar(2 * cantidad_ + 2);
+    for (size_t i = clave & mascara_;; i = (i + 1) & mascara_) {
+      Casilla& c = casillas_[i];
+      if (c.linea < 0) {
+        c = {clave, linea};
+        ++cantidad_;
+        return -1;
+      }
+      if (c.clave == clave && igual(c.linea)) return c.linea;
+    }
+  }
+
+ private:
+  struct Casilla {
+    uint64_t clave;
+    long linea;  // -1: free
+  };
+  // Room for n names without growing; the names kept move along.
+  void Dimensionar(size_t n) {
+    size_t tamano = 16;
+    while (10 * n > 7 * tamano) tamano *= 2;
+    std::vector<Casilla> viejas(tamano, Casilla{0, -1});
+    viejas.swap(casillas_);
+    mascara_ = tamano - 1;
+    for (const Casilla& c : viejas) {
+      if (c.linea < 0) continue;
+      size_t i = c.clave & mascara_;
+      while (casillas_[i].linea >= 0) i = (i + 1) & mascara_;
+      casillas_[i] = c;
+    }
+  }
+  std::vector<Casilla> casillas_;
+  size_t mascara_ = 0;
+  size_t cantidad_ = 0;
 };
 
 class CRevisor {
@@ -401,7 +452,6 @@ class CRevisor {
   }
 
   void Estados(int n, long lEstados) {
-    std::unordered_map<std::string, long> nombres;
     const CRegistro registro(kRegistroEstado,
                              {kDescripcionTransiciones.etiqueta});
     // Sized once (no rehashing, which moves every entry at random), for as
@@ -410,40 +460,67 @@ class CRevisor {
     const size_t previstos =
         std::min(static_cast<size_t>(std::max(n, 0)), caben);
     estados_.Reservar(previstos);
-    nombres.reserve(previstos);
-    int cantidad = 0;
-    while (EsUna(registro.etiquetas)) {
-      std::vector<long> v = Registro(registro);
-      ++cantidad;
-      const int id = NumeroEn(v[0]);
-      if (v[0] >= 0) {
-        if (registros_) r_.idsEstados.push_back(id);
-        if (const long* otro = estados_.Buscar(id))
-          Avisar(v[0], "el Id " + std::to_string(id) +
+    CNombres nombres(previstos);
+    // Both lookups of a record are random in tables that outgrow the
+    // cache: their lines are fetched now and the records checked a few
+    // records later, in order, so the first of each id and name still wins.
+    struct CPendiente {
+      long id, nombre;  // the lines, -1 when missing or not to check
+      int valor;        // the id
+      uint64_t clave;   // the name's hash
+    };
+    auto comprobar = [&](const CPendiente& p) {
+      if (p.id >= 0) {
+        if (const long* otro = estados_.Buscar(p.valor))
+          Avisar(p.id, "el Id " + std::to_string(p.valor) +
                            " ya es del estado de la línea " +
                            std::to_string(*otro + 1) +
                            ": las transiciones van a aquel");
         else
-          estados_.Insertar(id, v[0]);
+          estados_.Insertar(p.valor, p.id);
+      }
+      if (p.nombre < 0) return;
+      const std::string_view nombre = Valor(p.nombre);
+      const long otro = nombres.Poner(p.clave, p.nombre, [&](long linea) {
+        return Valor(linea) == nombre;
+      });
+      if (otro >= 0)
+        Avisar(p.nombre, "el nombre «" + AUtf8(CString(std::string(nombre))) +
+                             "» ya es del estado de la línea " +
+                             std::to_string(otro + 1) + ": se le da otro");
+    };
+    CColaAnticipada<CPendiente> pendientes;
+    int cantidad = 0;
+    while (EsUna(registro.etiquetas)) {
+      std::vector<long> v = Registro(registro);
+      ++cantidad;
+      CPendiente p{v[0], -1, NumeroEn(v[0]), 0};
+      if (v[0] >= 0) {
+        if (registros_) r_.idsEstados.push_back(p.valor);
+        estados_.Anticipar(p.valor);
       }
       if (v[1] >= 0) {
-        const std::string nombre = ValorDe(L(static_cast<size_t>(v[1])));
+        const std::string_view nombre = Valor(v[1]);
         if (nombre.empty()) {
           Avisar(v[1], "el estado no tiene nombre: se le da «q" +
-                           std::to_string(id) + "»");
+                           std::to_string(p.valor) + "»");
         } else {
-          auto [otro, nuevo] = nombres.emplace(nombre, v[1]);
-          if (!nuevo)
-            Avisar(v[1], "el nombre «" + AUtf8(CString(nombre)) +
-                             "» ya es del estado de la línea " +
-                             std::to_string(otro->second + 1) +
-                             ": se le da otro");
+          p.nombre = v[1];
+          p.clave = std::hash<std::string_view>()(nombre);
+          nombres.Anticipar(p.clave);
         }
       }
+      pendientes.Poner(p, comprobar);
       BanderaEn(v[2]);
       BanderaEn(v[3]);
     }
+    pendientes.Vaciar(comprobar);
     Contar(lEstados, n, cantidad, {"estado", "estados"});
+  }
+
+  // The value of line k, as the loaders take it.
+  std::string_view Valor(long k) const {
+    return VistaDelValor(L(static_cast<size_t>(k)));
   }
 
   // A transition's state id, checked a few transitions later: the lookup

@@ -16,6 +16,7 @@
 #include "cli/comun.h"
 #include "docs/tablaporid.h"
 #include "plataforma/archivo.h"
+#include "plataforma/paginasgrandes.h"
 #include "plataforma/texto.h"
 
 namespace {
@@ -174,10 +175,13 @@ bool EsConocida(const std::string& etiqueta) {
 }
 
 // The lines of a text held in one string: a file of short lines costs its
-// bytes and an offset a line, not a list node a line.
+// bytes and an offset a line, not a list node a line. Both grow with the
+// file, so large ones sit on huge pages.
 struct CLineasCompactas {
-  std::string texto;               // the lines, without their line ends
-  std::vector<size_t> inicios{0};  // line k is [inicios[k], inicios[k+1])
+  // the lines, without their line ends
+  std::basic_string<char, std::char_traits<char>, CReservaGrande<char>> texto;
+  // line k is [inicios[k], inicios[k+1])
+  std::vector<size_t, CReservaGrande<size_t>> inicios{0};
   void Agregar(const std::string& linea) {
     texto += linea;
     inicios.push_back(texto.size());
@@ -749,7 +753,7 @@ CRevision RevisarArchivo(const std::string& ruta, bool registros,
   // is grown by doubling, which would hold up to three times the file.
   CLineasCompactas lineas;
   CFile archivo(ruta.c_str(), CFile::modeRead);
-  std::string& t = lineas.texto;
+  auto& t = lineas.texto;
   t.resize(static_cast<size_t>(archivo.GetLength()));
   size_t leidos = 0;
   while (leidos < t.size()) {

@@ -105,14 +105,26 @@ int CProcesador::ContarEstados(int& finales) {
     ++n;
     if (static_cast<CEstado*>(e)->EsFinal()) ++finales;
   }
+  estadosContados_ = n;
+  cambiosContados_ = CambiosDeLista::De(*elementos);
   return n;
+}
+
+int CProcesador::EstadosEnLista() {
+  if (cambiosContados_ != CambiosDeLista::De(*elementos)) {
+    int finales;
+    CProcesador::ContarEstados(finales);
+  }
+  return estadosContados_;
 }
 
 void CProcesador::ArmarIndiceEstados() {
   PrepararIndiceEstados();
   int k = 0;
-  for (CComponente* e : *elementos)
-    if (e->EsEstado() && k < cantidadEstados) indiceEstados[k++] = e->GetId();
+  for (POSITION p = elementos->GetHeadPosition(); p && k < cantidadEstados;) {
+    CComponente* e = elementos->GetNext(p);
+    if (e->EsEstado()) indiceEstados[k++] = e->GetId();
+  }
 }
 
 int CProcesador::GetIndiceInicial() {
@@ -252,9 +264,7 @@ void CProcesador::IndexarElementos() {
   // transitions all follow its states). The states' lookups are random in
   // tables that outgrow the cache: each is fetched when the element is
   // met and made a few elements later.
-  int estados = 0;
-  for (CComponente* e : *elementos)
-    if (e->EsEstado()) ++estados;
+  int estados = EstadosEnLista();
   CColaAnticipada<CComponente*> cola;
   auto indexar = [&](CComponente* e) {
     if (buscados.Buscar(e->GetId())) elementoPorId_.Insertar(e->GetId(), e);
@@ -311,8 +321,11 @@ void CProcesador::IndexarEstados() {
     auto indexar = [this](const CEstado* e) {
       indicePorEstado_.Insertar(e, IndiceDeEstado(e->GetId()));
     };
-    for (CComponente* e : *elementos) {
+    int quedan = EstadosEnLista();
+    for (POSITION p = elementos->GetHeadPosition(); p && quedan > 0;) {
+      CComponente* e = elementos->GetNext(p);
       if (!e->EsEstado()) continue;
+      --quedan;
       const CEstado* estado = static_cast<CEstado*>(e);
       indicePorId_.Anticipar(estado->GetId());
       indicePorEstado_.Anticipar(estado);

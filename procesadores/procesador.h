@@ -142,6 +142,12 @@ class CProcesador {
   void IndexarElementos();
   // Builds IndiceDeEstado's table unless it is up to date.
   void IndexarIds();
+  // How many states the element list holds: counted by the last
+  // ContarEstados here when the list has not changed since, so that walks
+  // over the states can stop at the last one.
+  int EstadosEnLista();
+  int estadosContados_ = 0;
+  unsigned long long cambiosContados_ = kSinIndexar;
   // For each id of indiceEstados, the first element (state or transition)
   // that has it: the only ids looked up while writing. Others are searched
   // for in the list.

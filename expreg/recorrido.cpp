@@ -56,6 +56,8 @@ bool Comparten(PTreeToken* a, PTreeToken* b) {
 
 namespace {
 
+int TipoDe(const PTreeToken* t) { return t->token ? t->token->tipo : -1; }
+
 // The node that a run of one-operand nodes from t leads to (t itself when
 // it has none or two), or null past a few dozen nodes or at a null operand.
 // With hastaHoja, the first of two operands is followed too, down to a node
@@ -63,21 +65,40 @@ namespace {
 PTreeToken* Bajar(PTreeToken* t, bool hastaHoja) {
   for (int i = 0; t && i < 64; ++i) {
     PTreeToken* o[2];
-    int n = OperandosQueImprimen(t, t->token ? t->token->tipo : -1, o);
+    int n = OperandosQueImprimen(t, TipoDe(t), o);
     if (n == 0 || (n == 2 && !hastaHoja)) return t;
     t = o[0];
   }
   return nullptr;
 }
 
+// Blocks of one size this close were carved from one pool page, in the order
+// they were built; blocks further apart may sit on pages in any order.
+bool MismaPagina(const PTreeToken* a, const PTreeToken* b) {
+  constexpr std::uintptr_t kPagina = 64 * 1024;
+  return reinterpret_cast<std::uintptr_t>(a) / kPagina ==
+         reinterpret_cast<std::uintptr_t>(b) / kPagina;
+}
+
 }  // namespace
 
 bool PrimeroAntes(PTreeToken* raiz, Hasta hasta) {
-  PTreeToken* t = Bajar(raiz, false);
-  PTreeToken* o[2];
-  if (!t || OperandosQueImprimen(t, t->token ? t->token->tipo : -1, o) != 2)
-    return false;
-  PTreeToken* primero = Bajar(o[0], false);
-  PTreeToken* ultimo = Bajar(o[1], hasta == Hasta::kHoja);
-  return primero && ultimo && std::less<PTreeToken*>()(primero, ultimo);
+  int antes = 0, despues = 0;
+  PTreeToken* t = raiz;
+  for (int i = 0; i < 8 && antes + despues < 3; ++i) {
+    t = Bajar(t, false);
+    PTreeToken* o[2];
+    if (!t || OperandosQueImprimen(t, TipoDe(t), o) != 2) break;
+    PTreeToken* primero = Bajar(o[0], false);
+    PTreeToken* ultimo = Bajar(o[1], hasta == Hasta::kHoja);
+    if (!primero || !ultimo) break;
+    // Against a leaf, only an operand with operands of its own tells a tree
+    // built bottom up from one built leaves first.
+    const bool compara = hasta == Hasta::kNucleo ||
+                         OperandosQueImprimen(primero, TipoDe(primero), o) == 2;
+    if (compara && MismaPagina(primero, ultimo))
+      ++(std::less<PTreeToken*>()(primero, ultimo) ? antes : despues);
+    t = primero;
+  }
+  return antes > despues;
 }

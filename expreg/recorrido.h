@@ -106,7 +106,9 @@ class CRecorrido {
   void Guardar(T r) {
     if constexpr (kResultados) resultados_.push_back(std::move(r));
   }
-  void Adelantar(PTreeToken* t) const;
+  // Always inlined: a function of prefetches alone has no effect the
+  // compiler can see, and GCC drops calls to it once it stays out of line.
+  __attribute__((always_inline)) void Adelantar(PTreeToken* t) const;
 
   int64_t maximoVisitas_;
   uint64_t restantes_ = 0;      // visits left in this walk
@@ -151,11 +153,16 @@ inline int OperandosQueImprimen(PTreeToken* t, int tipo,
   return 0;
 }
 
-// How a tree lies in memory near its root. Going down from raiz through
-// nodes of one printing operand, at the first node of two: whether its
-// first operand, past nodes of one operand, lies before its last operand
-// past nodes of one operand (kNucleo), or before the last operand's first
-// leaf (kHoja). False when no such node is met within a few dozen nodes.
+// How a tree lies in memory. Going down from raiz through nodes of one
+// printing operand, and at each node of two on to its first operand:
+// whether a node's first operand, past nodes of one operand, lies before
+// its last operand past nodes of one operand (kNucleo), or before the last
+// operand's first leaf (kHoja; asked only where the first operand has two
+// operands of its own). Addresses on different pool pages say nothing of
+// the order they were built in, so only nodes whose two lie on one page
+// count; the answer is that of most of the first three (one near the root
+// may join operands of different depths) within eight nodes of two, false
+// when none is met.
 enum class Hasta { kNucleo, kHoja };
 bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
 
@@ -168,23 +175,37 @@ bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
 // runs than the processor follows by itself. Each node entered fetches what
 // lies a fixed distance further along its own run, its token's and its
 // first cell's: the nodes, tokens and cells the walk will reach a few dozen
-// visits later. Which
-// way is further is read from the tree near the root once per walk: a node
-// is built after its operands, so the walk moves up through memory when a
-// node's first operand was built before its last one and the walk takes
-// the first one first, or when neither holds. A fetch is only a hint: a
-// wrong guess costs a line of memory traffic, and an address outside the
-// pools is ignored.
+// visits later. A node's run is fetched five lines wide and its cell's two
+// cells wide: the operator leaves and wrappers the walk skips leave gaps
+// between the nodes it reads (the nodes of one level of a tree built level
+// by level follow each other with a stride), and a single line lands in a
+// gap about half of the time. Which way is further is read from the tree
+// once per walk (PrimeroAntes): a node is built after its operands, so the
+// walk moves up through memory when a node's first operand was built
+// before its last one and the walk takes the first one first, or when
+// neither holds. The processor follows a
+// rising run by itself but hardly a falling one, so a walk down through
+// memory fetches further ahead. A fetch is only a hint: a wrong guess costs
+// memory traffic, and an address outside the pools is ignored.
 template <typename D, typename T, typename A>
-void CRecorrido<D, T, A>::Adelantar(PTreeToken* t) const {
-  const std::intptr_t paso = adelanto_;
-  auto Traer = [paso](const void* p) {
+inline void CRecorrido<D, T, A>::Adelantar(PTreeToken* t) const {
+  const std::uintptr_t paso = static_cast<std::uintptr_t>(adelanto_);
+  constexpr std::uintptr_t kLinea = 64;
+  constexpr std::uintptr_t kCelda = 3 * sizeof(void*);  // a child list's cell
+  const std::uintptr_t nodo = reinterpret_cast<std::uintptr_t>(t) + paso;
+  __builtin_prefetch(reinterpret_cast<const void*>(nodo - 2 * kLinea));
+  __builtin_prefetch(reinterpret_cast<const void*>(nodo - kLinea));
+  __builtin_prefetch(reinterpret_cast<const void*>(nodo));
+  __builtin_prefetch(reinterpret_cast<const void*>(nodo + kLinea));
+  __builtin_prefetch(reinterpret_cast<const void*>(nodo + 2 * kLinea));
+  if (t->token)
     __builtin_prefetch(reinterpret_cast<const void*>(
-        reinterpret_cast<std::uintptr_t>(p) + paso));
-  };
-  Traer(t);
-  if (t->token) Traer(t->token);
-  if (POSITION celda = t->hijos.GetHeadPosition()) Traer(celda);
+        reinterpret_cast<std::uintptr_t>(t->token) + paso));
+  if (POSITION celda = t->hijos.GetHeadPosition()) {
+    const std::uintptr_t c = reinterpret_cast<std::uintptr_t>(celda) + paso;
+    __builtin_prefetch(reinterpret_cast<const void*>(c));
+    __builtin_prefetch(reinterpret_cast<const void*>(c + 2 * kCelda));
+  }
 }
 
 // Visits t: pushes its frame and its operands, or, when it has none, leaves
@@ -214,10 +235,10 @@ T CRecorrido<D, T, A>::Recorrer(PTreeToken* raiz, A argumento) {
   restantes_ =
       maximoVisitas_ >= 0 ? static_cast<uint64_t>(maximoVisitas_) : UINT64_MAX;
   agotado_ = false;
-  constexpr std::intptr_t kDistancia = 1536;
+  constexpr std::intptr_t kSubiendo = 1280, kBajando = 3072;  // bytes
   adelanto_ = raiz && PrimeroAntes(raiz, Hasta::kNucleo) != D::kUltimoAPrimero
-                  ? kDistancia
-                  : -kDistancia;
+                  ? kSubiendo
+                  : -kBajando;
   pila_.clear();
   operandos_.clear();
   resultados_.clear();

@@ -1,15 +1,19 @@
 // The tree walker: visit order, operand choice, the in-between hook, null
-// operands, the budget, an early end, and depth without recursion.
+// operands, the budget, an early end, depth without recursion, and how it
+// reads a tree's place in memory.
 #include "expreg/recorrido.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "comun/apoyo.h"
 #include "expreg/arboles.h"
+#include "plataforma/reserva.h"
 
 namespace {
 
@@ -148,6 +152,71 @@ TEST(Recorrido, NodesAndSharingFollowSharedNodesAndCycles) {
   a->hijos.AddTail(a.get());
   EXPECT_EQ(Nodos(a.get()).size(), 3u);
   a->hijos.RemoveTail();
+}
+
+// Trees of n leaves built the two ways the layout reading tells apart:
+// bottom up, each node after its operands and the operands in order (as a
+// reader builds), and leaves first, then each level's nodes.
+PTreeToken* DeAbajoArriba(int n) {
+  std::mt19937 azar(7);
+  std::vector<PTreeToken*> pila;
+  for (int i = 0; i < n; ++i) {
+    const char letra[] = {static_cast<char>('a' + i % 26), 0};
+    pila.push_back(Sim(letra));
+    while (pila.size() > 1 && azar() % 2) {
+      PTreeToken* b = pila.back();
+      pila.pop_back();
+      pila.back() = azar() % 2 ? PTreeToken::BuildExpresion(pila.back(), b)
+                               : PTreeToken::BuildToken(pila.back(), b);
+    }
+  }
+  while (pila.size() > 1) {
+    PTreeToken* b = pila.back();
+    pila.pop_back();
+    pila.back() = PTreeToken::BuildToken(pila.back(), b);
+  }
+  return pila[0];
+}
+
+PTreeToken* PorNiveles(int n) {
+  std::vector<PTreeToken*> nivel;
+  for (int i = 0; i < n; ++i) nivel.push_back(Sim("a"));
+  for (bool suma = true; nivel.size() > 1; suma = !suma) {
+    std::vector<PTreeToken*> arriba;
+    for (size_t i = 0; i + 1 < nivel.size(); i += 2)
+      arriba.push_back(suma ? PTreeToken::BuildExpresion(nivel[i], nivel[i + 1])
+                            : PTreeToken::BuildToken(nivel[i], nivel[i + 1]));
+    if (nivel.size() % 2) arriba.push_back(nivel.back());
+    nivel = std::move(arriba);
+  }
+  return nivel[0];
+}
+
+// Pages given back lowest first are taken again highest first, so trees
+// built next lie on pages in falling order while each page is carved
+// rising: the reading must not take the pages' order for the build order.
+TEST(Recorrido, TheLayoutReadingIgnoresTheOrderOfPoolPages) {
+  if (prueba::kConSanitizador)
+    GTEST_SKIP() << "the general allocator places the nodes";
+  for (bool recicladas : {false, true}) {
+    if (recicladas) {
+      for (size_t tam : {sizeof(PTreeToken), 3 * sizeof(void*)}) {
+        std::vector<void*> bloques(60000);
+        for (void*& b : bloques) b = ReservaTomar(tam);
+        std::sort(bloques.begin(), bloques.end());
+        for (void* b : bloques) ReservaDevolver(b, tam);
+      }
+    }
+    for (int n : {20, 3000}) {
+      std::unique_ptr<PTreeToken> abajo(DeAbajoArriba(n));
+      std::unique_ptr<PTreeToken> niveles(PorNiveles(n));
+      SCOPED_TRACE(std::to_string(n) + (recicladas ? " recycled" : " fresh"));
+      EXPECT_TRUE(PrimeroAntes(abajo.get(), Hasta::kHoja));
+      EXPECT_TRUE(PrimeroAntes(abajo.get(), Hasta::kNucleo));
+      EXPECT_FALSE(PrimeroAntes(niveles.get(), Hasta::kHoja));
+      EXPECT_TRUE(PrimeroAntes(niveles.get(), Hasta::kNucleo));
+    }
+  }
 }
 
 }  // namespace

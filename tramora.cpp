@@ -120,7 +120,11 @@ void Recuperar(int tipo, CFile* archivo, CStringList* destino) {
   documento->GenerarDefinicion();
   CStringList& definicion = documento->GetProcesador()->GetDefinicion();
   destino->RemoveAll();
-  while (!definicion.IsEmpty()) destino->AddHead(definicion.RemoveTail());
+  // Each entry's text is moved, not copied.
+  while (!definicion.IsEmpty()) {
+    destino->AddHead(CString());
+    destino->GetHead() = definicion.RemoveTail();
+  }
   ar.Close();
 }
 

@@ -2,7 +2,8 @@
 // size: one state per four transitions, ids that are not 0..n-1, random
 // arcs. The "por_transicion" counter is the time per transition. The
 // Comando rows run the host's whole `definicion` (file check, reading,
-// definition, output written to /dev/null). Also a tiny file whose header
+// definition, output written to /dev/null), also on files whose
+// transitions name the states in order. Also a tiny file whose header
 // counts are huge.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -59,9 +60,10 @@ void Medir(benchmark::State& estado, const std::string& ruta) {
   }
 }
 
-std::string Generado(bool pila, int t) {
-  return Archivo((pila ? "pila-" : "finito-") + std::to_string(t),
-                 [&] { return prueba::MaquinaDeTransiciones(pila, t); });
+std::string Generado(bool pila, int t, bool enOrden = false) {
+  return Archivo(
+      (pila ? "pila-" : "finito-") + std::to_string(t) + (enOrden ? "-o" : ""),
+      [&] { return prueba::MaquinaDeTransiciones(pila, t, enOrden); });
 }
 
 void PorTransicion(benchmark::State& estado, int t) {
@@ -95,10 +97,10 @@ BENCHMARK(BM_DefinicionPila)
 #ifdef TRAMORA_CON_ANFITRION
 // The command as the host runs it, standard output sent to /dev/null for
 // the loop.
-void Comando(benchmark::State& estado, bool pila) {
+void Comando(benchmark::State& estado, bool pila, bool enOrden = false) {
   int t = static_cast<int>(estado.range(0));
   COpcionesDefinicion opciones;
-  opciones.archivo = Generado(pila, t);
+  opciones.archivo = Generado(pila, t, enOrden);
   std::fflush(stdout);
   const int guardada = dup(1);
   const int nula = open("/dev/null", O_WRONLY);
@@ -125,6 +127,23 @@ BENCHMARK(BM_ComandoFinito)
 BENCHMARK(BM_ComandoPila)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same files with the states named in file order: what is left of the
+// growth with size once no lookup is random.
+void BM_ComandoFinitoEnOrden(benchmark::State& estado) {
+  Comando(estado, false, true);
+}
+void BM_ComandoPilaEnOrden(benchmark::State& estado) {
+  Comando(estado, true, true);
+}
+BENCHMARK(BM_ComandoFinitoEnOrden)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComandoPilaEnOrden)
+    ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 #endif

@@ -4,17 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "cli/comun.h"
 #include "docs/tablaporid.h"
 #include "plataforma/archivo.h"
+#include "plataforma/paginasgrandes.h"
 #include "plataforma/texto.h"
 
 namespace {
@@ -173,10 +175,13 @@ bool EsConocida(const std::string& etiqueta) {
 }
 
 // The lines of a text held in one string: a file of short lines costs its
-// bytes and an offset a line, not a list node a line.
+// bytes and an offset a line, not a list node a line. Both grow with the
+// file, so large ones sit on huge pages.
 struct CLineasCompactas {
-  std::string texto;               // the lines, without their line ends
-  std::vector<size_t> inicios{0};  // line k is [inicios[k], inicios[k+1])
+  // the lines, without their line ends
+  std::basic_string<char, std::char_traits<char>, CReservaGrande<char>> texto;
+  // line k is [inicios[k], inicios[k+1])
+  std::vector<size_t, CReservaGrande<size_t>> inicios{0};
   void Agregar(const std::string& linea) {
     texto += linea;
     inicios.push_back(texto.size());
@@ -193,6 +198,56 @@ struct CLineasCompactas {
     return dos == std::string_view::npos ? std::string()
                                          : Normal(l.substr(0, dos));
   }
+};
+
+// The states' names seen so far, by hash: the line of each name's first
+// state. One array, linear probing; names whose hashes are equal are told
+// apart by the caller.
+class CNombres {
+ public:
+  explicit CNombres(size_t previstos) { Dimensionar(previstos); }
+  void Anticipar(uint64_t clave) const {
+    __builtin_prefetch(&casillas_[clave & mascara_]);
+  }
+  // The line of the first name equal to the one of this line (igual(otra)
+  // compares), or -1 after keeping this line as that name's first.
+  template <class Igual>
+  long Poner(uint64_t clave, long linea, Igual igual) {
+    if (10 * (cantidad_ + 1) > 7 * casillas_.size())
+      Dimensionar(2 * cantidad_ + 2);
+    for (size_t i = clave & mascara_;; i = (i + 1) & mascara_) {
+      Casilla& c = casillas_[i];
+      if (c.linea < 0) {
+        c = {clave, linea};
+        ++cantidad_;
+        return -1;
+      }
+      if (c.clave == clave && igual(c.linea)) return c.linea;
+    }
+  }
+
+ private:
+  struct Casilla {
+    uint64_t clave;
+    long linea;  // -1: free
+  };
+  // Room for n names without growing; the names kept move along.
+  void Dimensionar(size_t n) {
+    size_t tamano = 16;
+    while (10 * n > 7 * tamano) tamano *= 2;
+    std::vector<Casilla> viejas(tamano, Casilla{0, -1});
+    viejas.swap(casillas_);
+    mascara_ = tamano - 1;
+    for (const Casilla& c : viejas) {
+      if (c.linea < 0) continue;
+      size_t i = c.clave & mascara_;
+      while (casillas_[i].linea >= 0) i = (i + 1) & mascara_;
+      casillas_[i] = c;
+    }
+  }
+  std::vector<Casilla> casillas_;
+  size_t mascara_ = 0;
+  size_t cantidad_ = 0;
 };
 
 class CRevisor {
@@ -401,48 +456,94 @@ class CRevisor {
   }
 
   void Estados(int n, long lEstados) {
-    std::unordered_map<std::string, long> nombres;
     const CRegistro registro(kRegistroEstado,
                              {kDescripcionTransiciones.etiqueta});
-    int cantidad = 0;
-    while (EsUna(registro.etiquetas)) {
-      std::vector<long> v = Registro(registro);
-      ++cantidad;
-      const int id = NumeroEn(v[0]);
-      if (v[0] >= 0) {
-        if (registros_) r_.idsEstados.push_back(id);
-        if (const long* otro = estados_.Buscar(id))
-          Avisar(v[0], "el Id " + std::to_string(id) +
+    // Sized once (no rehashing, which moves every entry at random), for as
+    // many records as are said and the rest of the file can hold.
+    const size_t caben = (cantidad_ - i_) / registro.campos.size() + 1;
+    const size_t previstos =
+        std::min(static_cast<size_t>(std::max(n, 0)), caben);
+    estados_.Reservar(previstos);
+    CNombres nombres(previstos);
+    // Both lookups of a record are random in tables that outgrow the
+    // cache: their lines are fetched now and the records checked a few
+    // records later, in order, so the first of each id and name still wins.
+    struct CPendiente {
+      long id, nombre;  // the lines, -1 when missing or not to check
+      int valor;        // the id
+      uint64_t clave;   // the name's hash
+    };
+    auto comprobar = [&](const CPendiente& p) {
+      if (p.id >= 0) {
+        if (const long* otro = estados_.Buscar(p.valor))
+          Avisar(p.id, "el Id " + std::to_string(p.valor) +
                            " ya es del estado de la línea " +
                            std::to_string(*otro + 1) +
                            ": las transiciones van a aquel");
         else
-          estados_.Insertar(id, v[0]);
+          estados_.Insertar(p.valor, p.id);
+      }
+      if (p.nombre < 0) return;
+      const std::string_view nombre = Valor(p.nombre);
+      const long otro = nombres.Poner(p.clave, p.nombre, [&](long linea) {
+        return Valor(linea) == nombre;
+      });
+      if (otro >= 0)
+        Avisar(p.nombre, "el nombre «" + AUtf8(CString(std::string(nombre))) +
+                             "» ya es del estado de la línea " +
+                             std::to_string(otro + 1) + ": se le da otro");
+    };
+    CColaAnticipada<CPendiente> pendientes;
+    int cantidad = 0;
+    while (EsUna(registro.etiquetas)) {
+      std::vector<long> v = Registro(registro);
+      ++cantidad;
+      CPendiente p{v[0], -1, NumeroEn(v[0]), 0};
+      if (v[0] >= 0) {
+        if (registros_) r_.idsEstados.push_back(p.valor);
+        estados_.Anticipar(p.valor);
       }
       if (v[1] >= 0) {
-        const std::string nombre = ValorDe(L(static_cast<size_t>(v[1])));
+        const std::string_view nombre = Valor(v[1]);
         if (nombre.empty()) {
           Avisar(v[1], "el estado no tiene nombre: se le da «q" +
-                           std::to_string(id) + "»");
+                           std::to_string(p.valor) + "»");
         } else {
-          auto [otro, nuevo] = nombres.emplace(nombre, v[1]);
-          if (!nuevo)
-            Avisar(v[1], "el nombre «" + AUtf8(CString(nombre)) +
-                             "» ya es del estado de la línea " +
-                             std::to_string(otro->second + 1) +
-                             ": se le da otro");
+          p.nombre = v[1];
+          p.clave = std::hash<std::string_view>()(nombre);
+          nombres.Anticipar(p.clave);
         }
       }
+      pendientes.Poner(p, comprobar);
       BanderaEn(v[2]);
       BanderaEn(v[3]);
     }
+    pendientes.Vaciar(comprobar);
     Contar(lEstados, n, cantidad, {"estado", "estados"});
   }
 
+  // The value of line k, as the loaders take it.
+  std::string_view Valor(long k) const {
+    return VistaDelValor(L(static_cast<size_t>(k)));
+  }
+
+  // A transition's state id, checked a few transitions later: the lookup
+  // is random in a table that outgrows the cache, so its line is fetched
+  // now. The warning still sorts by its line.
+  struct CIdPendiente {
+    long indice;
+    int id;
+  };
   void IdDeEstado(long indice, int id) {
-    if (indice >= 0 && !estados_.Buscar(id))
-      Avisar(indice, "ningún estado tiene el Id " + std::to_string(id) +
-                         ": la transición queda sin ese estado");
+    if (indice < 0) return;
+    estados_.Anticipar(id);
+    idsPendientes_.Poner({indice, id},
+                         [this](const CIdPendiente& p) { ComprobarId(p); });
+  }
+  void ComprobarId(const CIdPendiente& p) {
+    if (!estados_.Buscar(p.id))
+      Avisar(p.indice, "ningún estado tiene el Id " + std::to_string(p.id) +
+                           ": la transición queda sin ese estado");
   }
 
   // The label lines of a transition: "Etiqueta k: …" or, for a pushdown
@@ -518,6 +619,7 @@ class CRevisor {
       }
       if (registros_) r_.transiciones.push_back(std::move(reg));
     }
+    idsPendientes_.Vaciar([this](const CIdPendiente& p) { ComprobarId(p); });
     Contar(lTransiciones, t, cantidad, {"transición", "transiciones"});
   }
 
@@ -618,6 +720,7 @@ class CRevisor {
   CRevision r_;
   const bool registros_;       // whether ids and transitions are kept in r_
   CTablaPorId<long> estados_;  // state id -> its first line
+  CColaAnticipada<CIdPendiente> idsPendientes_;
   std::vector<std::string_view> tokens_;  // of the rule Regla reads
 };
 
@@ -650,7 +753,7 @@ CRevision RevisarArchivo(const std::string& ruta, bool registros,
   // is grown by doubling, which would hold up to three times the file.
   CLineasCompactas lineas;
   CFile archivo(ruta.c_str(), CFile::modeRead);
-  std::string& t = lineas.texto;
+  auto& t = lineas.texto;
   t.resize(static_cast<size_t>(archivo.GetLength()));
   size_t leidos = 0;
   while (leidos < t.size()) {

@@ -178,6 +178,7 @@ void CDocAutomata::CargarTransicion(CLectorLineas& lector) {
 void CDocAutomata::Cargar(CLectorLineas& lector) {
   CargarEncabezado(lector);
   CargarCuerpo(lector);
+  EnlazarPendientes();
   // The transitions are linked: a later GetEstado builds the index again.
   estadoPorId_.Vaciar();
   indexados_ = 0;
@@ -222,6 +223,7 @@ void CDocAutomata::CargarEstado(CLectorLineas& lector) {
 void CDocAutomata::CargarTransiciones(CLectorLineas& lector, int n) {
   lector.Ignorar();
   for (int i = 0; i < n && lector.QuedanLineas(); ++i) CargarTransicion(lector);
+  EnlazarPendientes();
 }
 
 CEtiqueta* CDocAutomata::CargarEtiqueta(int, int, int, CTransicion*,
@@ -281,10 +283,24 @@ void CDocAutomata::LeerLista(CLectorLineas& lector, int cantidad,
 
 void CDocAutomata::AgregarTransicion(CTransicion* t, int idOrigen,
                                      int idDestino, CEtiqueta* etiqueta) {
-  t->SetOrigen(GetEstado(idOrigen));
-  t->SetDestino(GetEstado(idDestino));
   t->SetEtiqueta(etiqueta);
   AgregarElemento(t);
+  // Transitions name states at random: the table outgrows the cache on
+  // large files, so its lines are fetched now and read a few records later.
+  ActualizarIndice();
+  estadoPorId_.Anticipar(idOrigen);
+  estadoPorId_.Anticipar(idDestino);
+  enlacesPendientes_.Poner({t, idOrigen, idDestino},
+                           [this](const CEnlacePendiente& e) { Enlazar(e); });
+}
+
+void CDocAutomata::Enlazar(const CEnlacePendiente& e) {
+  e.transicion->SetOrigen(GetEstado(e.idOrigen));
+  e.transicion->SetDestino(GetEstado(e.idDestino));
+}
+
+void CDocAutomata::EnlazarPendientes() {
+  enlacesPendientes_.Vaciar([this](const CEnlacePendiente& e) { Enlazar(e); });
 }
 
 // ---------------------------------------------------------------------------

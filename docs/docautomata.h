@@ -240,9 +240,13 @@ class CDocAutomata {
   // Reads cantidad raw lines into lista, as far as the file holds them.
   void LeerLista(CLectorLineas& lector, int cantidad, CStringList* lista,
                  bool sinRepetir);
-  // Links a transition to its states and label and keeps it.
+  // Links a transition to its label and keeps it; its states are linked a
+  // few transitions later (at the latest when CargarTransiciones or Cargar
+  // returns), their lookups fetched ahead meanwhile.
   void AgregarTransicion(CTransicion* t, int idOrigen, int idDestino,
                          CEtiqueta* etiqueta);
+  // Links every transition still waiting for its states.
+  void EnlazarPendientes();
 
   int cantidadEstados = -1;
   int cantidadTransiciones = -1;
@@ -263,6 +267,12 @@ class CDocAutomata {
   void ActualizarIndice();
   CTablaPorId<CEstado*> estadoPorId_;
   int indexados_ = 0;
+  struct CEnlacePendiente {
+    CTransicion* transicion;
+    int idOrigen, idDestino;
+  };
+  void Enlazar(const CEnlacePendiente& e);
+  CColaAnticipada<CEnlacePendiente> enlacesPendientes_;
 };
 
 class CDocFinito : public CDocAutomata {

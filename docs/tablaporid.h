@@ -27,6 +27,12 @@ class CTablaPorId {
     }
   }
 
+  // Starts fetching the line where a lookup or insertion of id begins, so
+  // that a later one does not wait for memory.
+  void Anticipar(K id) const {
+    if (!casillas_.empty()) __builtin_prefetch(&casillas_[Inicio(id)]);
+  }
+
   // Keeps v for id unless id already has a value (the first one stays).
   void Insertar(K id, const V& v) {
     if (Lleno(cantidad_ + 1)) Crecer();
@@ -85,6 +91,37 @@ class CTablaPorId {
   std::vector<Casilla> casillas_;
   size_t cantidad_ = 0;
   size_t mascara_ = 0;
+};
+
+// Lookups held back a little: each item is kept until N more have been put
+// (or the queue is emptied), so the caller can start fetching what the item
+// will look up when putting it, and use it N items later, when it has
+// arrived. Items reach the resolver in the order they were put.
+template <class T, size_t N = 16>
+class CColaAnticipada {
+ public:
+  template <class F>
+  void Poner(const T& x, F&& resolver) {
+    if (cantidad_ == N) {
+      resolver(items_[primero_]);
+      items_[primero_] = x;
+      primero_ = (primero_ + 1) % N;
+      return;
+    }
+    items_[(primero_ + cantidad_++) % N] = x;
+  }
+  template <class F>
+  void Vaciar(F&& resolver) {
+    for (; cantidad_ > 0; --cantidad_, primero_ = (primero_ + 1) % N)
+      resolver(items_[primero_]);
+    primero_ = 0;
+  }
+  bool Vacia() const { return cantidad_ == 0; }
+
+ private:
+  T items_[N];
+  size_t primero_ = 0;
+  size_t cantidad_ = 0;
 };
 
 #endif  // TRAMORA_DOCS_TABLAPORID_H_

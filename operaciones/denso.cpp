@@ -23,7 +23,7 @@ bool EsPalabraVacia(const CString& etiqueta) {
 // (a CSR of targets per state).
 std::vector<uint8_t> Marcar(const std::vector<int>& desde,
                             const std::vector<int64_t>& inicio,
-                            const std::vector<int>& sucesores, int n) {
+                            const int* sucesores, int n) {
   std::vector<uint8_t> visto(n, 0);
   std::vector<int> cola;
   for (int q : desde)
@@ -212,7 +212,7 @@ std::vector<uint8_t> Alcanzables(const CDenso& d) {
   std::vector<int64_t> inicio(n + 1);
   for (int q = 0; q <= n; ++q) inicio[q] = d.Borde(q, 0);
   if (d.inicial == kNinguno) return std::vector<uint8_t>(n, 0);
-  return Marcar({d.inicial}, inicio, d.destinos, n);
+  return Marcar({d.inicial}, inicio, d.destinos.data(), n);
 }
 
 std::vector<uint8_t> Coalcanzables(const CDenso& d) {
@@ -229,7 +229,7 @@ std::vector<uint8_t> Coalcanzables(const CDenso& d) {
   std::vector<int> finales;
   for (int q = 0; q < n; ++q)
     if (d.finales[q]) finales.push_back(q);
-  return Marcar(finales, inicio, origenes, n);
+  return Marcar(finales, inicio, origenes.data(), n);
 }
 
 CDenso SinVacias(const CDenso& d) {

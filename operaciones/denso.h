@@ -11,7 +11,11 @@
 #define TRAMORA_OPERACIONES_DENSO_H_
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "operaciones/operaciones.h"
@@ -22,6 +26,28 @@ class CVisualAF;
 namespace operaciones {
 
 constexpr int kNinguno = -1;
+
+// An allocator whose construction without a value leaves the element as it
+// is: a table sized first and written after is not filled with zeros in
+// between (for a minimal automaton of 10^6 x 26 moves, a pass of 104 MB).
+template <typename T>
+struct CSinLlenar : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = CSinLlenar<U>;
+  };
+  CSinLlenar() = default;
+  template <typename U>
+  CSinLlenar(const CSinLlenar<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
 
 struct CDenso {
   std::vector<CString> simbolos;  // byte-wise order, distinct, non-empty
@@ -34,7 +60,7 @@ struct CDenso {
   // Simbolos() + c] alone and there are no empty moves (a large table then
   // needs no cell starts, which would take twice its room).
   std::vector<int64_t> inicio{0};
-  std::vector<int> destinos;
+  std::vector<int, CSinLlenar<int>> destinos;  // resize leaves new ones unset
 
   int Estados() const { return static_cast<int>(finales.size()); }
   int Simbolos() const { return static_cast<int>(simbolos.size()); }

@@ -3,7 +3,6 @@
 // numbering of the result.
 // This file's external interface is Minimizar, declared in operaciones/denso.h
 // (internal).
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -18,10 +17,22 @@ namespace operaciones {
 namespace {
 
 constexpr int kRondasMoore = 8;
-// How many rows ahead a walk over the table fetches the rows it will read.
+// How many rows ahead a walk over the table fetches the rows it will read,
+// at random and in order.
 constexpr size_t kAdelanto = 16;
+constexpr int kAdelantoOrden = 64;
 // States whose signatures a round of Moore's refinement computes at once.
 constexpr int kLote = 32;
+// A round whose sample has shown mostly new signatures groups the states
+// left to read by partitions of their keys, of about kPorParte states each,
+// when one table of their signatures would outgrow the caches that their
+// rows' reads also fill: when the states left, times their rows' length
+// plus two, come to kParticionar or more.
+constexpr int64_t kParticionar = int64_t(1) << 21;
+constexpr int64_t kPorParte = 4096;
+// Rounds read only the states not alone in their block once fewer than one
+// in kDisperso are.
+constexpr int64_t kDisperso = 8;
 
 // A complete deterministic automaton as a flat table, k targets per state.
 // A complete input is read in place, unreachable states and all: they cost
@@ -106,6 +117,14 @@ void TerminarGuardado() {
 #endif
 }
 
+// Fetches a row of k targets. Inlined by force: the compiler takes a
+// function that only fetches for one without effect and drops its calls.
+inline __attribute__((always_inline)) void AnticiparFila(const int* x, int k) {
+  if (k == 0) return;
+  for (int a = 0; a < k; a += 16) __builtin_prefetch(x + a);
+  __builtin_prefetch(x + k - 1);
+}
+
 uint64_t Mezcla(uint64_t x) {
   x *= 0xBF58476D1CE4E5B9ull;
   x ^= x >> 31;
@@ -123,6 +142,13 @@ class CFirmas {
     int estado;  // kNinguno: empty
   };
   explicit CFirmas(size_t esperadas) { Vaciar(Tamano(esperadas)); }
+  // Empty, with room for that many keys.
+  void Reiniciar(size_t esperadas) { Vaciar(Tamano(esperadas)); }
+  template <typename F>
+  void ParaCada(F f) const {
+    for (const Casilla& c : casillas_)
+      if (c.estado != kNinguno) f(c);
+  }
   // Room for that many keys without growing.
   void Reservar(size_t claves) {
     if (Tamano(claves) > casillas_.size()) Crecer(Tamano(claves));
@@ -181,6 +207,28 @@ class CFirmas {
   size_t llenas_ = 0;
 };
 
+// The hashed signature of state q under blocks c: the sum of its block's
+// and its successors' blocks mixed each on its own rather than a chain of
+// products, so that the row's lookups and multiplications overlap.
+template <typename T>
+uint32_t Resumen(const CTabla& t, const T* c, int q) {
+  const int* fila = t.destino + int64_t(q) * t.k;
+  uint64_t h = Mezcla(uint64_t(c[q]) + 1);
+  for (int a = 0; a < t.k; ++a)
+    h += Mezcla(uint64_t(c[fila[a]]) | (uint64_t(a + 2) << 32));
+  return uint32_t((h ^ (h >> 29)) >> 32);
+}
+
+template <typename T>
+bool MismaFirma(const CTabla& t, const T* c, int p, int q) {
+  if (c[p] != c[q]) return false;
+  const int* x = t.destino + int64_t(p) * t.k;
+  const int* y = t.destino + int64_t(q) * t.k;
+  for (int a = 0; a < t.k; ++a)
+    if (c[x[a]] != c[y[a]]) return false;
+  return true;
+}
+
 // One round of Moore's refinement: every state not alone in its block is
 // split by the blocks of its successors. c holds the blocks, in the
 // narrowest type that fits them, so that their random reads stay in the
@@ -193,8 +241,6 @@ int Ronda(const CTabla& t, const T* c, int ancho,
           std::vector<int>* cuantosNuevo) {
   const int n = t.n, k = t.k;
   const int* destino = t.destino;
-  // The hashes are sums of terms mixed each on its own rather than a chain
-  // of products: the row's lookups and multiplications overlap.
   auto clave = [&](int q) {
     const int* fila = destino + int64_t(q) * k;
     uint64_t h = c[q];
@@ -202,19 +248,10 @@ int Ronda(const CTabla& t, const T* c, int ancho,
       for (int a = 0; a < k; ++a) h = h << ancho | c[fila[a]];
       return uint32_t(h);
     }
-    h = Mezcla(h + 1);
-    for (int a = 0; a < k; ++a)
-      h += Mezcla(uint64_t(c[fila[a]]) | (uint64_t(a + 2) << 32));
-    return uint32_t((h ^ (h >> 29)) >> 32);
+    return Resumen(t, c, q);
   };
   auto iguales = [&](int p, int q) {
-    if (ancho > 0) return true;
-    if (c[p] != c[q]) return false;
-    const int* x = destino + int64_t(p) * k;
-    const int* y = destino + int64_t(q) * k;
-    for (int a = 0; a < k; ++a)
-      if (c[x[a]] != c[y[a]]) return false;
-    return true;
+    return ancho > 0 || MismaFirma(t, c, p, q);
   };
   // At least one signature per block being split; when the first states
   // read have mostly new ones, room for all of them at once rather than
@@ -234,7 +271,8 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   // fetched before they are walked.
   int lote[kLote];
   uint32_t claves[kLote];
-  for (int q = 0; q < n;) {
+  int q = 0;
+  while (q < n) {
     int m = 0;
     for (; q < n && m < kLote; ++q) {
       if (cuantos[c[q]] == 1) {
@@ -261,8 +299,78 @@ int Ronda(const CTabla& t, const T* c, int ancho,
       }
     }
     if (leidos < kMuestra && (leidos += m) >= kMuestra &&
-        2 * int64_t(nuevos) > q)
+        2 * int64_t(nuevos) > q) {
+      if ((acompanados - leidos) * (k + 2) >= kParticionar) break;
       firmas.Reservar(static_cast<size_t>(acompanados));
+    }
+  }
+  if (q == n) return nuevos;
+  // The rest of a large round of mostly new signatures: one table of them
+  // all would be probed at random far beyond the caches. The keys are
+  // sorted by a partition of their bits instead, and each partition's
+  // signatures are told apart in a table of its own that the caches hold.
+  // A partition lists the sample's signatures first, each by its first
+  // state, then its own states in order; the blocks are numbered as above,
+  // by first state, in one pass at the end.
+  const int desde = q;
+  int bits = 1;
+  while ((kPorParte << bits) < acompanados - leidos) ++bits;
+  auto parte = [&](uint32_t x) {
+    return size_t((x * 0xD6E8FEB86659FD93ull) >> (64 - bits));
+  };
+  // The keys wait in *nuevo, which holds nothing of these states yet.
+  std::vector<int>& v = *nuevo;
+  std::vector<int64_t> inicio((size_t(1) << bits) + 1, 0);
+  firmas.ParaCada(
+      [&](const CFirmas::Casilla& x) { ++inicio[parte(x.clave) + 1]; });
+  // The rows are read in order, each fetched well ahead so that the reads
+  // run on past the ends of pages (where the hardware's own fetching stops).
+  for (int p = desde; p < n; ++p) {
+    if (p + kAdelantoOrden < n)
+      __builtin_prefetch(destino + int64_t(p + kAdelantoOrden) * k);
+    if (cuantos[c[p]] == 1) continue;
+    const uint32_t x = clave(p);
+    v[p] = static_cast<int>(x);
+    ++inicio[parte(x) + 1];
+  }
+  for (size_t j = 1; j < inicio.size(); ++j) inicio[j] += inicio[j - 1];
+  std::vector<CFirmas::Casilla> orden(inicio.back());
+  {
+    std::vector<int64_t> cursor(inicio.begin(), inicio.end() - 1);
+    firmas.ParaCada([&](const CFirmas::Casilla& x) {
+      orden[cursor[parte(x.clave)]++] = x;
+    });
+    for (int p = desde; p < n; ++p) {
+      if (cuantos[c[p]] == 1) continue;
+      const uint32_t x = static_cast<uint32_t>(v[p]);
+      orden[cursor[parte(x)]++] = {x, p};
+    }
+  }
+  // Each state read here gets kNinguno as the first of a new signature, or
+  // -2 - r as a later state of r's.
+  CFirmas propias(kPorParte);
+  for (size_t j = 0; j + 1 < inicio.size(); ++j) {
+    propias.Reiniciar(static_cast<size_t>(inicio[j + 1] - inicio[j]));
+    for (int64_t i = inicio[j]; i < inicio[j + 1]; ++i) {
+      const CFirmas::Casilla x = orden[i];
+      CFirmas::Casilla* y =
+          propias.Buscar(x.clave, [&](int r) { return iguales(r, x.estado); });
+      if (y->estado == kNinguno) {
+        propias.Llenar(y, x.clave, x.estado);
+        if (x.estado >= desde) v[x.estado] = kNinguno;
+      } else {
+        v[x.estado] = -2 - y->estado;
+      }
+    }
+  }
+  for (int p = desde; p < n; ++p) {
+    if (cuantos[c[p]] == 1 || v[p] == kNinguno) {
+      v[p] = nuevos++;
+      cuantosNuevo->push_back(1);
+      continue;
+    }
+    if (v[p] < 0) v[p] = v[-2 - v[p]];
+    ++(*cuantosNuevo)[v[p]];
   }
   return nuevos;
 }
@@ -272,6 +380,59 @@ template <typename T>
 const T* Estrechar(const std::vector<int>& b, std::vector<T>* c) {
   c->assign(b.begin(), b.end());
   return c->data();
+}
+
+// A round over the states not alone in their block, once they are few:
+// it reads only them (`lista`, in state order), with hashed signatures. A
+// block keeps its number for the group of its first listed state; its
+// other groups take new numbers after the last. Blocks and sizes change in
+// place once every signature is read, and the list keeps the states still
+// not alone. The new number of blocks.
+int RondaDispersa(const CTabla& t, std::vector<int>* bloque,
+                  std::vector<int>* cuantos, int bloques,
+                  std::vector<int>* lista) {
+  const int* c = bloque->data();
+  std::vector<int>& l = *lista;
+  const int m = static_cast<int>(l.size());
+  // The index in l of the first state of each state's signature, then its
+  // new block.
+  std::vector<int> grupo(m);
+  CFirmas firmas(static_cast<size_t>(m));
+  // The rows are read at random, then their targets' blocks: each is
+  // fetched a few states ahead.
+  auto fila = [&](int i) { return t.destino + int64_t(l[i]) * t.k; };
+  for (int i = 0; i < m; ++i) {
+    if (i + 8 < m) AnticiparFila(fila(i + 8), t.k);
+    if (i + 4 < m)
+      for (const int* x = fila(i + 4); x < fila(i + 4) + t.k; ++x)
+        __builtin_prefetch(&c[*x]);
+    const int q = l[i];
+    const uint32_t x = Resumen(t, c, q);
+    CFirmas::Casilla* y =
+        firmas.Buscar(x, [&](int j) { return MismaFirma(t, c, l[j], q); });
+    if (y->estado == kNinguno) firmas.Llenar(y, x, i);
+    grupo[i] = y->estado == kNinguno ? i : y->estado;
+  }
+  std::vector<int>& cu = *cuantos;
+  for (int i = 0; i < m; ++i) {
+    if (grupo[i] < i) {
+      grupo[i] = grupo[grupo[i]];
+    } else if (int& x = cu[c[l[i]]]; x > 0) {
+      grupo[i] = c[l[i]];
+      x = 0;
+    } else {
+      grupo[i] = bloques++;
+      cu.push_back(0);
+    }
+  }
+  for (int i = 0; i < m; ++i) ++cu[grupo[i]];
+  int quedan = 0;
+  for (int i = 0; i < m; ++i) {
+    (*bloque)[l[i]] = grupo[i];
+    if (cu[grupo[i]] > 1) l[quedan++] = l[i];
+  }
+  l.resize(quedan);
+  return bloques;
 }
 
 // Rounds of Moore's refinement, from {finals, non-finals}: each round splits
@@ -300,11 +461,31 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
   std::vector<uint8_t> b8;
   std::vector<uint16_t> b16;
   int64_t leidos = int64_t(n) + 1;  // by the round before
+  // Once few states share blocks, rounds read only them.
+  bool disperso = false;
+  std::vector<int> lista;
   for (int ronda = 0;; ++ronda) {
     int64_t acompanados = 0;  // states not alone in their block
-    for (int q = 0; q < n; ++q) acompanados += cuantos[b[q]] > 1;
+    if (disperso) {
+      acompanados = static_cast<int64_t>(lista.size());
+    } else {
+      for (int q = 0; q < n; ++q) acompanados += cuantos[b[q]] > 1;
+    }
     if (ronda >= rondas && 4 * acompanados > 3 * leidos) return false;
     leidos = acompanados;
+    if (!disperso && kDisperso * acompanados < n) {
+      disperso = true;
+      lista.reserve(static_cast<size_t>(acompanados));
+      for (int q = 0; q < n; ++q)
+        if (cuantos[b[q]] > 1) lista.push_back(q);
+    }
+    if (disperso) {
+      const int nuevos = RondaDispersa(t, &b, &cuantos, *bloques, &lista);
+      const bool estable = nuevos == *bloques;
+      *bloques = nuevos;
+      if (estable) return true;
+      continue;
+    }
     // Bits per block number, and whether a row's fit one key.
     int ancho = 1;
     while (ancho < 31 && (int64_t(1) << ancho) < *bloques) ++ancho;
@@ -327,7 +508,8 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
 }
 
 // Hopcroft's refinement of a partition into the coarsest one compatible
-// with the moves; the block of every state.
+// with the moves; the block of every state, and the number of blocks into
+// *bloques.
 //
 // Blocks are runs of `elementos`; a block split by a splitter keeps its
 // unmarked states and the marked ones form a new block. The work list holds
@@ -335,7 +517,8 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
 // predecessors of a splitter's states are read in one pass over the reversed
 // table. It starts with every block but a largest one.
 std::vector<int> Hopcroft(const CTabla& t, std::vector<int> bloque,
-                          int bloques) {
+                          int* cuantosBloques) {
+  const int bloques = *cuantosBloques;
   const int n = t.n, k = t.k;
   // Predecessors of each state, ordered by source and symbol.
   std::vector<int64_t> inicio(n + 1, 0);
@@ -430,6 +613,7 @@ std::vector<int> Hopcroft(const CTabla& t, std::vector<int> bloque,
     }
     simbolosUsados.clear();
   }
+  *cuantosBloques = static_cast<int>(primero.size());
   return bloque;
 }
 
@@ -441,18 +625,19 @@ CDenso Minimizar(const CDenso& dfa) {
   const int k = t.k;
   // Moore's rounds settle random automata in a few passes over the table;
   // where they split too little, Hopcroft's refinement goes on from them.
+  // Either numbers the blocks 0 .. bloques - 1.
   std::vector<int> bloque;
   int bloques = 0;
   if (!Moore(t, kRondasMoore, &bloque, &bloques))
-    bloque = Hopcroft(t, std::move(bloque), bloques);
+    bloque = Hopcroft(t, std::move(bloque), &bloques);
   // The quotient, numbered breadth first from the initial state's block.
   // A partition into single states needs no block lookups: the walk then
   // numbers states.
-  bloques = *std::max_element(bloque.begin(), bloque.end()) + 1;
   const bool sueltos = bloques == t.n;
   const int* de = bloque.data();
   auto bloqueDe = [&](int q) { return sueltos ? q : de[q]; };
   std::vector<int> nuevo(bloques, kNinguno), representante;
+  representante.reserve(bloques);
   nuevo[bloqueDe(t.inicial)] = 0;
   representante.push_back(t.inicial);
   CDenso r;
@@ -463,26 +648,26 @@ CDenso Minimizar(const CDenso& dfa) {
   r.destinos.resize(size_t(bloques) * k);
   int* salida = r.destinos.data();
   // The walk reads rows at random, then the blocks of their targets, then
-  // those blocks' new numbers: each is fetched a few rows ahead, once what
-  // it depends on has been, and short rows further ahead, so that the
-  // fetches keep ahead of the walk by about as many moves.
+  // those blocks' new numbers, and each row's state's finality: each is
+  // fetched a few rows ahead, once what it depends on has been, and short
+  // rows further ahead, so that the fetches keep ahead of the walk by about
+  // as many moves. The new numbers are fetched for writing: the walk writes
+  // those of the blocks it meets first.
   const size_t adelanto = k >= 16 ? kAdelanto : kAdelanto * 16 / (k + 1);
   const auto fila = [&](size_t i) {
     return t.destino + int64_t(representante[i]) * k;
   };
   for (size_t i = 0; i < representante.size(); ++i) {
-    if (k > 0 && i + adelanto < representante.size()) {
-      const int* x = fila(i + adelanto);
-      for (int a = 0; a < k; a += 16) __builtin_prefetch(x + a);
-      __builtin_prefetch(x + k - 1);
-    }
+    if (i + adelanto < representante.size())
+      AnticiparFila(fila(i + adelanto), k);
     if (!sueltos && i + adelanto / 2 < representante.size()) {
       const int* x = fila(i + adelanto / 2);
       for (int a = 0; a < k; ++a) __builtin_prefetch(&de[x[a]]);
     }
     if (i + adelanto / 4 < representante.size()) {
       const int* x = fila(i + adelanto / 4);
-      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloqueDe(x[a])]);
+      for (int a = 0; a < k; ++a) __builtin_prefetch(&nuevo[bloqueDe(x[a])], 1);
+      __builtin_prefetch(&t.final[representante[i + adelanto / 4]]);
     }
     r.finales.push_back(t.final[representante[i]]);
     const int* x = fila(i);

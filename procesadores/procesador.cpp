@@ -66,6 +66,7 @@ void CProcesador::EscribirCuerpo() {
 void CProcesador::EscribirFinales() {
   Agregar("#FINALES:\n");
   for (int i = 0; i < cantidadEstados; ++i) {
+    AnticiparEstadoEn(i + 16);
     CEstado* e = EstadoEn(i);
     if (e && e->EsFinal()) Agregar(EnteroATexto(i) + "\n");
   }
@@ -73,8 +74,27 @@ void CProcesador::EscribirFinales() {
 
 void CProcesador::EscribirTransiciones() {
   Agregar("#TRANSICIONES \n");
-  for (CComponente* e : *elementos)
-    if (e->EsTransicion()) EscribirTransicion(static_cast<CTransicion*>(e));
+  // The states of the transition kAdelanto places ahead are numbered
+  // (IndiceDe) at random: their lookups are fetched that far ahead.
+  constexpr int kAdelanto = 16;
+  IndexarEstados();
+  POSITION adelante = elementos->GetHeadPosition();
+  auto anticipar = [&] {
+    while (adelante) {
+      CComponente* e = elementos->GetNext(adelante);
+      if (!e->EsTransicion()) continue;
+      const CTransicion* t = static_cast<CTransicion*>(e);
+      if (t->GetOrigen()) indicePorEstado_.Anticipar(t->GetOrigen());
+      if (t->GetDestino()) indicePorEstado_.Anticipar(t->GetDestino());
+      return;
+    }
+  };
+  for (int k = 0; k < kAdelanto; ++k) anticipar();
+  for (CComponente* e : *elementos) {
+    if (!e->EsTransicion()) continue;
+    anticipar();
+    EscribirTransicion(static_cast<CTransicion*>(e));
+  }
 }
 
 int CProcesador::ContarEstados(int& finales) {
@@ -85,14 +105,26 @@ int CProcesador::ContarEstados(int& finales) {
     ++n;
     if (static_cast<CEstado*>(e)->EsFinal()) ++finales;
   }
+  estadosContados_ = n;
+  cambiosContados_ = CambiosDeLista::De(*elementos);
   return n;
+}
+
+int CProcesador::EstadosEnLista() {
+  if (cambiosContados_ != CambiosDeLista::De(*elementos)) {
+    int finales;
+    CProcesador::ContarEstados(finales);
+  }
+  return estadosContados_;
 }
 
 void CProcesador::ArmarIndiceEstados() {
   PrepararIndiceEstados();
   int k = 0;
-  for (CComponente* e : *elementos)
-    if (e->EsEstado() && k < cantidadEstados) indiceEstados[k++] = e->GetId();
+  for (POSITION p = elementos->GetHeadPosition(); p && k < cantidadEstados;) {
+    CComponente* e = elementos->GetNext(p);
+    if (e->EsEstado()) indiceEstados[k++] = e->GetId();
+  }
 }
 
 int CProcesador::GetIndiceInicial() {
@@ -204,14 +236,47 @@ void CProcesador::EscribirTraduccion() {
   for (const CString& s : *alfabetoTraduccion) Agregar(s + "|");
 }
 
+namespace {
+
+// Inserts the first n ids into a table (the first value of each stays),
+// fetching each one's line kAdelanto ids ahead.
+template <class V, class F>
+void LlenarPorId(const std::vector<int>& ids, size_t n, CTablaPorId<V>* tabla,
+                 F valor) {
+  constexpr size_t kAdelanto = 16;
+  tabla->Reservar(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAdelanto < n) tabla->Anticipar(ids[i + kAdelanto]);
+    tabla->Insertar(ids[i], valor(i));
+  }
+}
+
+}  // namespace
+
 void CProcesador::IndexarElementos() {
   elementoPorId_.Vaciar();
   CTablaPorId<bool> buscados;
-  buscados.Reservar(indiceEstados.size());
-  for (int id : indiceEstados) buscados.Insertar(id, true);
+  LlenarPorId(indiceEstados, indiceEstados.size(), &buscados,
+              [](size_t) { return true; });
   elementoPorId_.Reservar(indiceEstados.size());
-  for (CComponente* e : *elementos)
+  // Every id looked for is a state's, so no element after the last state
+  // comes first with one: the walk stops there (a loaded document's
+  // transitions all follow its states). The states' lookups are random in
+  // tables that outgrow the cache: each is fetched when the element is
+  // met and made a few elements later.
+  int estados = EstadosEnLista();
+  CColaAnticipada<CComponente*> cola;
+  auto indexar = [&](CComponente* e) {
     if (buscados.Buscar(e->GetId())) elementoPorId_.Insertar(e->GetId(), e);
+  };
+  for (POSITION p = elementos->GetHeadPosition(); p && estados > 0;) {
+    CComponente* e = elementos->GetNext(p);
+    if (e->EsEstado()) --estados;
+    buscados.Anticipar(e->GetId());
+    elementoPorId_.Anticipar(e->GetId());
+    cola.Poner(e, indexar);
+  }
+  cola.Vaciar(indexar);
   elementosIndexados_ = CambiosDeLista::De(*elementos);
 }
 
@@ -223,34 +288,54 @@ CComponente* CProcesador::BuscarElemento(int id) {
   return nullptr;
 }
 
+void CProcesador::IndexarIds() {
+  if (indicesIndexados_) return;
+  indicePorId_.Vaciar();
+  LlenarPorId(indiceEstados, static_cast<size_t>(std::max(cantidadEstados, 0)),
+              &indicePorId_, [](size_t i) { return static_cast<int>(i); });
+  indicesIndexados_ = true;
+}
+
 int CProcesador::IndiceDeEstado(int id) {
-  if (!indicesIndexados_) {
-    indicePorId_.Vaciar();
-    indicePorId_.Reservar(static_cast<size_t>(cantidadEstados));
-    for (int i = 0; i < cantidadEstados; ++i)
-      indicePorId_.Insertar(indiceEstados[i], i);
-    indicesIndexados_ = true;
-  }
+  IndexarIds();
   const int* i = indicePorId_.Buscar(id);
   return i ? *i : -1;
 }
 
 int CProcesador::IndiceDe(const CEstado* estado) {
   if (!estado) return -1;
+  IndexarEstados();
+  const int* i = indicePorEstado_.Buscar(estado);
+  return i ? *i : IndiceDeEstado(estado->GetId());
+}
+
+void CProcesador::IndexarEstados() {
   const unsigned long long cambios = CambiosDeLista::De(*elementos);
   if (estadosIndexados_ != cambios) {
     indicePorEstado_.Vaciar();
     indicePorEstado_.Reservar(static_cast<size_t>(cantidadEstados));
-    for (CComponente* e : *elementos)
-      if (e->EsEstado())
-        indicePorEstado_.Insertar(static_cast<CEstado*>(e),
-                                  IndiceDeEstado(e->GetId()));
+    // Both lookups of a state are fetched when it is met and made a few
+    // states later.
+    IndexarIds();
+    CColaAnticipada<const CEstado*> cola;
+    auto indexar = [this](const CEstado* e) {
+      indicePorEstado_.Insertar(e, IndiceDeEstado(e->GetId()));
+    };
+    int quedan = EstadosEnLista();
+    for (POSITION p = elementos->GetHeadPosition(); p && quedan > 0;) {
+      CComponente* e = elementos->GetNext(p);
+      if (!e->EsEstado()) continue;
+      --quedan;
+      const CEstado* estado = static_cast<CEstado*>(e);
+      indicePorId_.Anticipar(estado->GetId());
+      indicePorEstado_.Anticipar(estado);
+      cola.Poner(estado, indexar);
+    }
+    cola.Vaciar(indexar);
     estadosIndexados_ = cambios;
     indicePorId_.Vaciar();  // built again if an id is looked up
     indicesIndexados_ = false;
   }
-  const int* i = indicePorEstado_.Buscar(estado);
-  return i ? *i : IndiceDeEstado(estado->GetId());
 }
 
 CString CProcesador::ConcatenarSimbolos(const CStringList& lista) {
@@ -264,6 +349,13 @@ void CProcesador::PrepararIndiceEstados() {
   elementosIndexados_ = kSinIndexar;
   indicesIndexados_ = false;
   estadosIndexados_ = kSinIndexar;
+}
+
+void CProcesador::AnticiparEstadoEn(int indice) {
+  if (indice >= 0 && indice < cantidadEstados &&
+      indice < static_cast<int>(indiceEstados.size()) &&
+      elementosIndexados_ == CambiosDeLista::De(*elementos))
+    elementoPorId_.Anticipar(indiceEstados[static_cast<size_t>(indice)]);
 }
 
 CEstado* CProcesador::EstadoEn(int indice) {

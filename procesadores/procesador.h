@@ -102,6 +102,8 @@ class CProcesador {
   int IndiceDeEstado(int id);
   // Definition index of a state, -1 when there is none.
   int IndiceDe(const CEstado* estado);
+  // Brings IndiceDe's table up to date with the element list.
+  void IndexarEstados();
   // "€" for none; else the entries concatenated, then one blank.
   static CString ConcatenarSimbolos(const CStringList& lista);
   // Sizes indiceEstados to cantidadEstados (zeros) and drops the lookup
@@ -109,6 +111,8 @@ class CProcesador {
   void PrepararIndiceEstados();
   // State of a definition index, or null.
   CEstado* EstadoEn(int indice);
+  // Starts fetching what EstadoEn(indice) will look up.
+  void AnticiparEstadoEn(int indice);
   // Empties the result list into a vector, in arrival order.
   std::vector<CString> ExtraerResultado();
   // Appends the lines to the result list, last line first.
@@ -136,6 +140,14 @@ class CProcesador {
 
  private:
   void IndexarElementos();
+  // Builds IndiceDeEstado's table unless it is up to date.
+  void IndexarIds();
+  // How many states the element list holds: counted by the last
+  // ContarEstados here when the list has not changed since, so that walks
+  // over the states can stop at the last one.
+  int EstadosEnLista();
+  int estadosContados_ = 0;
+  unsigned long long cambiosContados_ = kSinIndexar;
   // For each id of indiceEstados, the first element (state or transition)
   // that has it: the only ids looked up while writing. Others are searched
   // for in the list.

@@ -255,6 +255,77 @@ TEST_F(Avisos, UnaLineaBorradaDaUnAviso) {
   }
 }
 
+// Past the first few records the checks and links of state ids are made
+// records after they are read: each warning still names its line, in line
+// order, and each transition goes to the first state of its id.
+TEST_F(Avisos, EstadosRepetidosYFaltantesEnArchivoLargo) {
+  const int n = 40;
+  std::vector<std::string> l = {"Tipo: Finito",
+                                "Estados: 40",
+                                "Transiciones: 40",
+                                "Es traductor: No",
+                                "Tama\xF1o alfabeto: 1",
+                                "Tama\xF1o alfabeto traducci\xF3n: 0",
+                                "Descripci\xF3n de estados:"};
+  // State i: id i, named qi; its Id line is 8 + 6 i (from 1).
+  for (int i = 0; i < n; ++i) {
+    const int id = i == 25 ? 3 : i;  // 25 repeats 3's id: none has 25
+    l.push_back("\tId: " + std::to_string(id));
+    l.push_back("\tNombre: q" + std::to_string(i == 30 ? 7 : i));
+    l.push_back(i == 0 ? "\tInicial: Si" : "\tInicial: No");
+    l.push_back("\tFinal: No");
+    l.push_back("\tDescripci\xF3n visual:");
+    l.push_back("\t\tPosici\xF3n: (0, 0)");
+  }
+  // Transition k goes from k to k + 1; its Id.Origen line is 10 + 6 n + 6 k.
+  l.push_back("Descripci\xF3n de Transiciones:");
+  for (int k = 0; k < n; ++k) {
+    l.push_back("Transici\xF3n: " + std::to_string(k));
+    l.push_back("\tId.Origen: " + std::to_string(k));
+    l.push_back("\tId.Destino: " + std::to_string(k == 33 ? 99 : (k + 1) % n));
+    l.push_back("\tEtiquetas: 1");
+    l.push_back("\t\tEtiqueta 0: a");
+    l.push_back("\tTraduccion: 0");
+  }
+  for (const char* c :
+       {"Alfabeto reconocido:", "a", "Alfabeto traducci\xF3n: "})
+    l.push_back(c);
+  std::string texto;
+  for (const std::string& x : l) texto += x + "\n";
+  const std::string archivo = carpeta_.Escribir("largo.finito", texto);
+  CResultado r = Tramora({"definicion", archivo});
+  EXPECT_EQ(r.codigo, 0);
+  const std::string aviso = "tramora: aviso: \xC2\xAB" + archivo + "\xC2\xBB";
+  auto Origen = [&](int k) { return 10 + 6 * n + 6 * k; };
+  const std::string ninguno =
+      ": ning\xC3\xBAn estado tiene el Id 25: la transici\xC3\xB3n queda sin "
+      "ese estado\n";
+  EXPECT_EQ(
+      r.errores,
+      aviso + ", l\xC3\xADnea " + std::to_string(8 + 6 * 25) +
+          ": el Id 3 ya es del estado de la l\xC3\xADnea 26: las transiciones "
+          "van a aquel\n" +
+          aviso + ", l\xC3\xADnea " + std::to_string(9 + 6 * 30) +
+          ": el nombre \xC2\xABq7\xC2\xBB ya es del estado de la "
+          "l\xC3\xADnea " +
+          std::to_string(9 + 6 * 7) + ": se le da otro\n" + aviso +
+          ", l\xC3\xADnea " + std::to_string(Origen(24) + 1) + ninguno + aviso +
+          ", l\xC3\xADnea " + std::to_string(Origen(25)) + ninguno + aviso +
+          ", l\xC3\xADnea " + std::to_string(Origen(33) + 1) +
+          ": ning\xC3\xBAn estado tiene el Id 99: la transici\xC3\xB3n queda "
+          "sin ese estado\n");
+  // The definition: states numbered in file order; a missing state is -1,
+  // the repeated id goes to state 3.
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(k);
+    const int desde = k == 25 ? -1 : k;
+    const int hacia = k == 24 ? -1 : k == 33 ? -1 : (k + 1) % n;
+    const std::string entrada = "\n" + std::to_string(desde) + "\t" +
+                                std::to_string(hacia) + "\ta\t\xE2\x82\xAC\n";
+    EXPECT_NE(r.salida.find(entrada), std::string::npos) << r.salida;
+  }
+}
+
 // A file of garbage: standard error gets the first warnings and a count,
 // the JSON result every one.
 TEST_F(Avisos, MuchosAvisosSeCuentan) {

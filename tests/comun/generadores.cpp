@@ -273,7 +273,7 @@ CVisualAF* AutomataDeTamano(int n, unsigned semilla) {
   return a;
 }
 
-std::string MaquinaDeTransiciones(bool pila, int t) {
+std::string MaquinaDeTransiciones(bool pila, int t, bool enOrden) {
   std::mt19937 azar(42);
   const int n = t / 4 < 2 ? 2 : t / 4;
   auto id = [](int i) { return 3 * i + 7; };
@@ -306,8 +306,10 @@ std::string MaquinaDeTransiciones(bool pila, int t) {
   agregar("Descripci\xF3n de Transiciones:");
   for (int k = 0; k < t; ++k) {
     agregar("Transici\xF3n: %d", k);
-    agregar("\tId.Origen: %d", id(static_cast<int>(azar() % n)));
-    agregar("\tId.Destino: %d", id(static_cast<int>(azar() % n)));
+    const int origen = static_cast<int>(azar() % n);
+    const int destino = static_cast<int>(azar() % n);
+    agregar("\tId.Origen: %d", id(enOrden ? k / 4 % n : origen));
+    agregar("\tId.Destino: %d", id(enOrden ? (k / 4 + 1) % n : destino));
     agregar("\tEtiquetas: 1");
     if (pila) {
       agregar("\t\tRegla 0: a Z APILAR 2 A Z SALIDA 1 x");

@@ -73,7 +73,10 @@ CVisualAF* AutomataDeTamano(int n, unsigned semilla);
 // transitions over max(t/4, 2) states with ids 7, 10, 13, ... (not 0..n-1),
 // random arcs: each finite label one of a, b, c translated to x, each
 // pushdown rule "a Z APILAR 2 A Z SALIDA 1 x". Lines end in "\r\n".
-std::string MaquinaDeTransiciones(bool pila, int t);
+// enOrden: transition k goes from state k / 4 to the next one instead, so
+// that the states are named in file order (the same bytes per transition,
+// for telling random lookups from the rest).
+std::string MaquinaDeTransiciones(bool pila, int t, bool enOrden = false);
 
 }  // namespace prueba
 

@@ -15,6 +15,7 @@
 
 #include "comun/generadores.h"
 #include "expreg/ptreetoken.h"
+#include "operaciones/denso.h"
 #include "oraculo.h"
 #include "visualaf/visualaf.h"
 
@@ -528,6 +529,124 @@ TEST_F(Operaciones, CompleteAutomataMinimiseTheirReachablePart) {
         << "case " << caso;
     EXPECT_EQ(Guardado(minimo.get()), Guardado(deParcial.get()))
         << "case " << caso;
+  }
+}
+
+// Large automata minimised on their dense form: a known minimal automaton
+// (rows of targets, finals) with states added that are equivalent to some
+// of its own must minimise to it, numbered breadth first.
+struct Tabla {
+  std::vector<std::vector<int>> mueve;
+  std::vector<uint8_t> acepta;
+};
+
+Tabla Aleatoria(int m, int k, std::mt19937* azar) {
+  Tabla t{std::vector<std::vector<int>>(m, std::vector<int>(k)),
+          std::vector<uint8_t>(m)};
+  for (int x = 0; x < m; ++x) {
+    t.acepta[x] = (*azar)() & 1;
+    for (int& y : t.mueve[x])
+      y = std::uniform_int_distribution<int>(0, m - 1)(*azar);
+  }
+  return t;
+}
+
+operaciones::CDenso Denso(const Tabla& t, int inicial) {
+  operaciones::CDenso d;
+  for (size_t a = 0; a < t.mueve[0].size(); ++a)
+    d.simbolos.push_back(CString(std::to_string(a + 100)));
+  d.inicial = inicial;
+  for (size_t x = 0; x < t.mueve.size(); ++x) {
+    d.AgregarEstado(t.acepta[x]);
+    for (int y : t.mueve[x]) {
+      d.AgregarDestino(y);
+      d.CerrarCelda();
+    }
+    d.CerrarCelda();
+  }
+  return d;
+}
+
+// Expects m to be the minimal automaton of t from `inicial`, whose states
+// past minimo.mueve.size() are equivalent to minimo's `original` ones.
+void ExigirMinimo(const Tabla& minimo, const Tabla& t, int inicial,
+                  const std::vector<int>& original, const std::string& caso) {
+  const int n = static_cast<int>(minimo.mueve.size());
+  auto de = [&](int x) { return x < n ? x : original[x - n]; };
+  std::vector<int> numero(n, -1), orden{de(inicial)};
+  numero[de(inicial)] = 0;
+  std::vector<int> destinos;
+  std::vector<uint8_t> finales;
+  for (size_t i = 0; i < orden.size(); ++i) {
+    finales.push_back(minimo.acepta[orden[i]]);
+    for (int y : minimo.mueve[orden[i]]) {
+      if (numero[y] < 0) {
+        numero[y] = static_cast<int>(orden.size());
+        orden.push_back(y);
+      }
+      destinos.push_back(numero[y]);
+    }
+  }
+  const operaciones::CDenso r = operaciones::Minimizar(Denso(t, inicial));
+  EXPECT_EQ(r.Estados(), static_cast<int>(orden.size())) << caso;
+  EXPECT_TRUE(r.finales == finales) << caso;
+  EXPECT_TRUE(std::equal(r.destinos.begin(), r.destinos.end(), destinos.begin(),
+                         destinos.end()))
+      << caso;
+}
+
+// Rounds of many states with mostly new signatures group them by parts of
+// their keys. Two copies of a random automaton, each move to either copy of
+// its target: the first round keys states exactly over 26 symbols and
+// hashes them over 40, the second hashes pairs whose first copy falls in
+// the round's sample and whose second does not.
+TEST(MinimizacionGrande, CopiesMergeIntoTheOriginal) {
+  for (int k : {26, 40}) {
+    const int m = 45000;
+    std::mt19937 azar(k);
+    const Tabla minimo = Aleatoria(m, k, &azar);
+    Tabla t = minimo;
+    std::vector<int> original;
+    for (int x = 0; x < m; ++x) {
+      t.mueve.push_back(minimo.mueve[x]);
+      t.acepta.push_back(minimo.acepta[x]);
+      original.push_back(x);
+    }
+    for (auto& fila : t.mueve)
+      for (int& y : fila) y += m * int(azar() & 1);
+    ExigirMinimo(minimo, t, m, original, std::to_string(k) + " symbols");
+  }
+}
+
+// Once few states share blocks, rounds read only them. A random automaton
+// with a few hundred states copied, moves redirected to the copies, and a
+// chain that splits one state a round (Hopcroft's refinement takes over
+// from the rounds' partition).
+TEST(MinimizacionGrande, FewSharedBlocksRefineAlone) {
+  for (int largo : {0, 60}) {
+    const int m = 20000, k = 3, copias = 300;
+    std::mt19937 azar(7 + largo);
+    Tabla minimo = Aleatoria(m, k, &azar);
+    // c_i -0-> c_i+1, every other move back to c_0; the last one accepts.
+    for (int i = 0; i < largo; ++i) {
+      minimo.mueve.push_back({m + std::min(i + 1, largo - 1), m, m});
+      minimo.acepta.push_back(i == largo - 1);
+    }
+    if (largo > 0) minimo.mueve[0][2] = m;
+    const int n = static_cast<int>(minimo.mueve.size());
+    Tabla t = minimo;
+    std::vector<int> original;
+    for (int j = 0; j < copias; ++j) {
+      const int x = static_cast<int>(azar() % m);
+      original.push_back(x);
+      t.mueve.push_back(minimo.mueve[x]);
+      t.acepta.push_back(minimo.acepta[x]);
+    }
+    for (int i = 0; i < n + copias; ++i)
+      for (int& y : t.mueve[i])
+        for (int j = 0; j < copias; ++j)
+          if (y == original[j] && azar() % 2) y = n + j;
+    ExigirMinimo(minimo, t, 0, original, "chain of " + std::to_string(largo));
   }
 }
 

@@ -282,20 +282,25 @@ TEST(Procesador, LookupFollowsAStateReplacedAtTheSameLength) {
 }
 
 // The indexed lookups agree with plain scans of the element list on random
-// documents with repeated ids (transitions included).
+// documents with repeated ids (transitions included, some before states of
+// their id), small ones and ones past the lookups held back in batches.
 TEST(Procesador, IndexedLookupsAgreeWithScans) {
   std::mt19937 azar(7);
-  for (int ronda = 0; ronda < 30; ++ronda) {
+  for (int ronda = 0; ronda < 60; ++ronda) {
     CDocFinito doc;
-    int n = static_cast<int>(azar() % 12);
+    int n = static_cast<int>(azar() % (ronda < 30 ? 12 : 50));
     std::vector<CEstado*> estados;
-    for (int i = 0; i < n; ++i)
+    auto transicion = [&] {
+      CTransicion* t =
+          Transicion(doc, estados[azar() % estados.size()], nullptr, nullptr);
+      t->SetId(static_cast<int>(azar() % 8));
+    };
+    for (int i = 0; i < n; ++i) {
+      if (!estados.empty() && azar() % 4 == 0) transicion();
       estados.push_back(Estado(doc, static_cast<int>(azar() % 8), "e",
                                azar() % 3 == 0, azar() % 2 == 0));
-    for (int i = 0; i < 4 && n > 0; ++i) {
-      CTransicion* t = Transicion(doc, estados[azar() % n], nullptr, nullptr);
-      t->SetId(static_cast<int>(azar() % 8));
     }
+    for (int i = 0; i < 4 && n > 0; ++i) transicion();
     CProcesadorAbierto p(&doc);
     p.ConstruirDefinicion();
     ASSERT_EQ(p.Cantidad(), n);

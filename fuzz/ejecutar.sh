@@ -61,10 +61,13 @@ python3 fuzz/semillas_motor.py "$raiz/build/fuzz/corpus/motor"
 correr motor "$segundos" \
   "$(corpus motor fuzz/semillas/motor/*)" \
   -dict=fuzz/motor.dict -max_len=262144
+# A readable input is laid out, drawn twice and turned into an expression:
+# on the 600-state seed that takes about 9 s under the sanitizers on a quiet
+# machine, so the timeout leaves room for a loaded one.
 correr lectura $((segundos / 2)) \
   "$(corpus lectura ejemplos/*.QX ejemplos/*.finito tests/fixtures/docs/finito_* \
       fuzz/semillas/lectura/*)" \
-  -max_len=262144
+  -max_len=262144 -timeout=30
 correr expresion $((segundos / 2)) \
   "$(corpus expresion lineas:ejemplos/expresiones.txt)" -max_len=131072
 # Operations on automata: saved automata and expressions, the big ones of

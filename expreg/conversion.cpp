@@ -18,8 +18,6 @@
 
 namespace {
 
-int TipoDe(const PTreeToken* t) { return t->token ? t->token->tipo : -1; }
-
 PTreeToken* Hijo(PTreeToken* t, int indice) {
   POSITION pos = t->hijos.FindIndex(indice);
   return pos ? static_cast<PTreeToken*>(t->hijos.GetAt(pos)) : nullptr;

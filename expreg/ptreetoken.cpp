@@ -28,8 +28,6 @@ PTreeToken* Sobre(int tipo, PTreeToken* hijo) {
   return r;
 }
 
-int TipoDe(const PTreeToken* t) { return t->token ? t->token->tipo : -1; }
-
 CString Texto(PTreeToken* raiz, int tipo) {
   return CString(TextoDeArbol(raiz, tipo));
 }

@@ -3,7 +3,10 @@
 // expreg/recorrido.h (internal).
 #include "expreg/recorrido.h"
 
+#include <cstdint>
 #include <functional>
+
+#include "plataforma/bloques.h"
 
 namespace {
 
@@ -56,8 +59,6 @@ bool Comparten(PTreeToken* a, PTreeToken* b) {
 
 namespace {
 
-int TipoDe(const PTreeToken* t) { return t->token ? t->token->tipo : -1; }
-
 // The node that a run of one-operand nodes from t leads to (t itself when
 // it has none or two), or null past a few dozen nodes or at a null operand.
 // With hastaHoja, the first of two operands is followed too, down to a node
@@ -75,9 +76,8 @@ PTreeToken* Bajar(PTreeToken* t, bool hastaHoja) {
 // Blocks of one size this close were carved from one pool page, in the order
 // they were built; blocks further apart may sit on pages in any order.
 bool MismaPagina(const PTreeToken* a, const PTreeToken* b) {
-  constexpr std::uintptr_t kPagina = 64 * 1024;
-  return reinterpret_cast<std::uintptr_t>(a) / kPagina ==
-         reinterpret_cast<std::uintptr_t>(b) / kPagina;
+  return reinterpret_cast<std::uintptr_t>(a) / bloques::kPagina ==
+         reinterpret_cast<std::uintptr_t>(b) / bloques::kPagina;
 }
 
 }  // namespace

@@ -126,6 +126,11 @@ std::unordered_set<PTreeToken*> Nodos(PTreeToken* raiz);
 // True when the two trees share a node.
 bool Comparten(PTreeToken* a, PTreeToken* b);
 
+// The kind of a node's token, -1 for a node without one.
+inline int TipoDe(const PTreeToken* t) {
+  return t->token ? t->token->tipo : -1;
+}
+
 // The operands that print for a node read as kind tipo, first to last: sums
 // and terms print their first and last child, factors the child in their
 // middle (the first one without parentheses); the empty word, operators,
@@ -264,10 +269,13 @@ T CRecorrido<D, T, A>::Recorrer(PTreeToken* raiz, A argumento) {
     if (kResultados) resultados_.resize(desde);
     Guardar(std::move(r));
   }
-  if constexpr (!kResultados) return T();
-  T r = std::move(resultados_.back());
-  resultados_.clear();
-  return r;
+  if constexpr (!kResultados) {
+    return T();
+  } else {
+    T r = std::move(resultados_.back());
+    resultados_.clear();
+    return r;
+  }
 }
 
 #endif  // TRAMORA_EXPREG_RECORRIDO_H_

@@ -12,8 +12,6 @@
 
 namespace {
 
-int TipoDe(const PTreeToken* t) { return t->token ? t->token->tipo : -1; }
-
 // The text so far, appended to.
 class CHaciaAdelante {
  public:
@@ -127,8 +125,10 @@ class CTexto : public CRecorrido<CTexto<kAlReves>, SinResultado, Marca> {
   void Operandos(PTreeToken* t, std::vector<PTreeToken*>* operandos) {
     PTreeToken* o[2];
     const int n = OperandosQueImprimen(t, tipo_, o);
-    if (n == 2) operandos->push_back(o[kAlReves ? 1 : 0]);
-    if (n == 2) operandos->push_back(o[kAlReves ? 0 : 1]);
+    if (n == 2) {
+      operandos->push_back(o[kAlReves ? 1 : 0]);
+      operandos->push_back(o[kAlReves ? 0 : 1]);
+    }
     if (n == 1) operandos->push_back(o[0]);
   }
   void EntreOperandos(PTreeToken*, Marca pre, int) {

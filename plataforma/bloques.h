@@ -28,6 +28,10 @@
 
 namespace bloques {
 
+// A page's size, also its alignment (walks read how a structure was built
+// from whether its blocks share a page).
+constexpr std::size_t kPagina = 64 * 1024;
+
 #ifndef TRAMORA_RESERVA_GENERAL
 
 // Sizes step by 8 bytes: the small objects' sizes are multiples of 8, and a
@@ -38,7 +42,6 @@ namespace bloques {
 constexpr std::size_t kPaso = 8;
 constexpr std::size_t kMaximo = 256;
 constexpr std::size_t kClases = kMaximo / kPaso;
-constexpr std::size_t kPagina = 64 * 1024;  // also the pages' alignment
 
 struct Libre {
   Libre* siguiente;

@@ -49,7 +49,9 @@ class CReservaGrande {
     if (inicio > desde) munmap(p, inicio - desde);
     const std::uintptr_t sobra = desde + kGrande - inicio;
     if (sobra > 0) munmap(reinterpret_cast<void*>(inicio + largo), sobra);
+#ifdef MADV_HUGEPAGE
     madvise(reinterpret_cast<void*>(inicio), largo, MADV_HUGEPAGE);
+#endif
     return reinterpret_cast<T*>(inicio);
   }
 

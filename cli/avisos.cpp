@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/comun.h"
+#include "cli/definicion.h"
 #include "docs/tablaporid.h"
 #include "plataforma/archivo.h"
 #include "plataforma/paginasgrandes.h"
@@ -728,6 +729,28 @@ class CRevisor {
 
 namespace {
 
+// PuedeLlevarLineasVisuales on lines at hand: the label is searched for in
+// the text, and only the lines that hold it are read.
+bool LineasVisuales(const CLineasCompactas& lineas) {
+  if (lineas.Cantidad() < 2) return false;
+  const long long desde = PrimeraLineaVisual(lineas.Linea(0), lineas.Linea(1));
+  if (desde < 0 || desde >= static_cast<long long>(lineas.Cantidad()))
+    return false;
+  const std::string_view texto(lineas.texto);
+  const auto& inicios = lineas.inicios;
+  for (size_t p = inicios[static_cast<size_t>(desde)];
+       (p = texto.find(kEtiquetaVisual, p)) != std::string_view::npos;) {
+    // The line holding p (lines are joined without their ends, so a match
+    // may run into the next line: that line's own matches come later).
+    const size_t k = static_cast<size_t>(
+        std::upper_bound(inicios.begin(), inicios.end(), p) - inicios.begin() -
+        1);
+    if (EsLineaVisual(lineas.Linea(k))) return true;
+    p = inicios[k + 1];
+  }
+  return false;
+}
+
 CRevision Revisar(const CLineasCompactas& lineas, bool registros,
                   bool soloFinitos) {
   if (lineas.Cantidad() == 0) return CRevision();
@@ -779,7 +802,9 @@ CRevision RevisarArchivo(const std::string& ruta, bool registros,
     i = lf == std::string::npos ? t.size() : lf + 1;
   }
   t.resize(escrito);
-  return Revisar(lineas, registros, soloFinitos);
+  CRevision r = Revisar(lineas, registros, soloFinitos);
+  r.lineasVisuales = LineasVisuales(lineas);
+  return r;
 }
 
 std::string TextoDeAviso(const std::string& ruta, const CAviso& aviso) {

@@ -177,6 +177,10 @@ void CProcesador::VolcarDefinicion() {
 }
 
 void CProcesador::AgregarTexto(std::string_view texto) {
+  if (escritor_) {
+    (*escritor_)(texto);
+    return;
+  }
   // Moved into place: one allocation, as long as the text.
   definicion.AddTail(CString());
   definicion.GetTail() = CString(std::string(texto));

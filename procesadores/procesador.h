@@ -9,6 +9,7 @@
 #ifndef TRAMORA_PROCESADORES_PROCESADOR_H_
 #define TRAMORA_PROCESADORES_PROCESADOR_H_
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,12 @@ class CProcesador {
 
   // Rebuilds the whole definition: "", the header, the sections.
   void ConstruirDefinicion();
+  // While set (not owned), each entry goes to escritor as it is written
+  // instead of into the definition, which then stays empty: a machine of
+  // millions of transitions is written without holding its text. Null: back
+  // to the list.
+  using CEscritor = std::function<void(std::string_view)>;
+  void SetEscritor(const CEscritor* escritor) { escritor_ = escritor; }
   CStringList& GetDefinicion() { return definicion; }
   CDocAutomata* GetDocumento() const { return documento; }
 
@@ -82,7 +89,12 @@ class CProcesador {
 
  protected:
   // Shared writers and lookups.
-  void Agregar(const CString& entrada) { definicion.AddTail(entrada); }
+  void Agregar(const CString& entrada) {
+    if (escritor_)
+      (*escritor_)(entrada.Std());
+    else
+      definicion.AddTail(entrada);
+  }
   void AgregarTexto(std::string_view entrada);
   // prefijo + decimal(n) + "\n".
   void EscribirCuenta(const char* prefijo, int n);
@@ -139,6 +151,7 @@ class CProcesador {
   int cantidadEstados = 0;
 
  private:
+  const CEscritor* escritor_ = nullptr;
   void IndexarElementos();
   // Builds IndiceDeEstado's table unless it is up to date.
   void IndexarIds();

@@ -201,56 +201,6 @@ struct CLineasCompactas {
   }
 };
 
-// The states' names seen so far, by hash: the line of each name's first
-// state. One array, linear probing; names whose hashes are equal are told
-// apart by the caller.
-class CNombres {
- public:
-  explicit CNombres(size_t previstos) { Dimensionar(previstos); }
-  void Anticipar(uint64_t clave) const {
-    __builtin_prefetch(&casillas_[clave & mascara_]);
-  }
-  // The line of the first name equal to the one of this line (igual(otra)
-  // compares), or -1 after keeping this line as that name's first.
-  template <class Igual>
-  long Poner(uint64_t clave, long linea, Igual igual) {
-    if (10 * (cantidad_ + 1) > 7 * casillas_.size())
-      Dimensionar(2 * cantidad_ + 2);
-    for (size_t i = clave & mascara_;; i = (i + 1) & mascara_) {
-      Casilla& c = casillas_[i];
-      if (c.linea < 0) {
-        c = {clave, linea};
-        ++cantidad_;
-        return -1;
-      }
-      if (c.clave == clave && igual(c.linea)) return c.linea;
-    }
-  }
-
- private:
-  struct Casilla {
-    uint64_t clave;
-    long linea;  // -1: free
-  };
-  // Room for n names without growing; the names kept move along.
-  void Dimensionar(size_t n) {
-    size_t tamano = 16;
-    while (10 * n > 7 * tamano) tamano *= 2;
-    std::vector<Casilla> viejas(tamano, Casilla{0, -1});
-    viejas.swap(casillas_);
-    mascara_ = tamano - 1;
-    for (const Casilla& c : viejas) {
-      if (c.linea < 0) continue;
-      size_t i = c.clave & mascara_;
-      while (casillas_[i].linea >= 0) i = (i + 1) & mascara_;
-      casillas_[i] = c;
-    }
-  }
-  std::vector<Casilla> casillas_;
-  size_t mascara_ = 0;
-  size_t cantidad_ = 0;
-};
-
 class CRevisor {
  public:
   CRevisor(const CLineasCompactas& lineas, bool registros)
@@ -465,14 +415,16 @@ class CRevisor {
     const size_t previstos =
         std::min(static_cast<size_t>(std::max(n, 0)), caben);
     estados_.Reservar(previstos);
-    CNombres nombres(previstos);
+    // The line of each name's first state, by the name's hash.
+    CTablaPorId<long, uint32_t> nombres;
+    nombres.Reservar(previstos);
     // Both lookups of a record are random in tables that outgrow the
     // cache: their lines are fetched now and the records checked a few
     // records later, in order, so the first of each id and name still wins.
     struct CPendiente {
       long id, nombre;  // the lines, -1 when missing or not to check
       int valor;        // the id
-      uint64_t clave;   // the name's hash
+      uint32_t clave;   // the name's hash
     };
     auto comprobar = [&](const CPendiente& p) {
       if (p.id >= 0) {
@@ -486,13 +438,13 @@ class CRevisor {
       }
       if (p.nombre < 0) return;
       const std::string_view nombre = Valor(p.nombre);
-      const long otro = nombres.Poner(p.clave, p.nombre, [&](long linea) {
+      const long* otro = nombres.Poner(p.clave, p.nombre, [&](long linea) {
         return Valor(linea) == nombre;
       });
-      if (otro >= 0)
+      if (otro)
         Avisar(p.nombre, "el nombre «" + AUtf8(CString(std::string(nombre))) +
                              "» ya es del estado de la línea " +
-                             std::to_string(otro + 1) + ": se le da otro");
+                             std::to_string(*otro + 1) + ": se le da otro");
     };
     CColaAnticipada<CPendiente> pendientes;
     int cantidad = 0;
@@ -511,7 +463,8 @@ class CRevisor {
                            std::to_string(p.valor) + "»");
         } else {
           p.nombre = v[1];
-          p.clave = std::hash<std::string_view>()(nombre);
+          p.clave =
+              static_cast<uint32_t>(std::hash<std::string_view>()(nombre));
           nombres.Anticipar(p.clave);
         }
       }
@@ -777,18 +730,22 @@ CRevision RevisarArchivo(const std::string& ruta, bool registros,
   CLineasCompactas lineas;
   CFile archivo(ruta.c_str(), CFile::modeRead);
   auto& t = lineas.texto;
-  t.resize(static_cast<size_t>(archivo.GetLength()));
-  size_t leidos = 0;
-  while (leidos < t.size()) {
-    const size_t pedido = std::min<size_t>(t.size() - leidos, 1u << 30);
-    const UINT n = archivo.Read(&t[leidos], static_cast<UINT>(pedido));
+  const size_t largo = static_cast<size_t>(archivo.GetLength());
+  t.reserve(largo);
+  // Read in pieces that stay in cache while their line feeds are counted:
+  // the file's bytes cross memory once on the way in.
+  std::vector<char> pieza(std::min<size_t>(largo, 1u << 18) + 1);
+  size_t lineasLeidas = 0;
+  while (t.size() < largo) {
+    const size_t pedido = std::min(largo - t.size(), pieza.size());
+    const UINT n = archivo.Read(pieza.data(), static_cast<UINT>(pedido));
     if (n == 0) break;
-    leidos += n;
+    lineasLeidas +=
+        static_cast<size_t>(std::count(pieza.data(), pieza.data() + n, '\n'));
+    t.append(pieza.data(), n);
   }
-  t.resize(leidos);
   archivo.Close();
-  lineas.inicios.reserve(
-      static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 2);
+  lineas.inicios.reserve(lineasLeidas + 2);
   size_t escrito = 0;
   for (size_t i = 0; i < t.size();) {
     const size_t lf = t.find('\n', i);

@@ -181,16 +181,55 @@ bool EsConocida(const std::string& etiqueta) {
 struct CLineasCompactas {
   // the lines, without their line ends
   std::basic_string<char, std::char_traits<char>, CReservaGrande<char>> texto;
-  // line k is [inicios[k], inicios[k+1])
-  std::vector<size_t, CReservaGrande<size_t>> inicios{0};
+  // Line k is [Inicio(k), Inicio(k + 1)). The offsets take 32 bits while
+  // the text fits them, half the table of a file of short lines; 64 past
+  // that (then only anchos holds them).
+  std::vector<uint32_t, CReservaGrande<uint32_t>> inicios{0};
+  std::vector<size_t, CReservaGrande<size_t>> anchos;
+  size_t Inicio(size_t k) const {
+    return anchos.empty() ? inicios[k] : anchos[k];
+  }
+  size_t Cantidad() const {
+    return (anchos.empty() ? inicios.size() : anchos.size()) - 1;
+  }
+  // Room for this many more lines of a text of this many bytes.
+  void Reservar(size_t lineas, size_t bytes) {
+    if (bytes > UINT32_MAX) Ensanchar();
+    if (anchos.empty())
+      inicios.reserve(inicios.size() + lineas);
+    else
+      anchos.reserve(anchos.size() + lineas);
+  }
+  // The line that ended at fin is followed by another.
+  void Cortar(size_t fin) {
+    if (anchos.empty() && fin > UINT32_MAX) Ensanchar();
+    if (anchos.empty())
+      inicios.push_back(static_cast<uint32_t>(fin));
+    else
+      anchos.push_back(fin);
+  }
+  // From 32-bit offsets to 64.
+  void Ensanchar() {
+    if (!anchos.empty()) return;
+    anchos.assign(inicios.begin(), inicios.end());
+    decltype(inicios)().swap(inicios);
+  }
   void Agregar(const std::string& linea) {
     texto += linea;
-    inicios.push_back(texto.size());
+    Cortar(texto.size());
   }
-  size_t Cantidad() const { return inicios.size() - 1; }
+  // The line holding byte p of the text.
+  size_t LineaDe(size_t p) const {
+    if (anchos.empty())
+      return static_cast<size_t>(
+          std::upper_bound(inicios.begin(), inicios.end(), p) -
+          inicios.begin() - 1);
+    return static_cast<size_t>(
+        std::upper_bound(anchos.begin(), anchos.end(), p) - anchos.begin() - 1);
+  }
   std::string_view Linea(size_t k) const {
-    return std::string_view(texto).substr(inicios[k],
-                                          inicios[k + 1] - inicios[k]);
+    const size_t i = Inicio(k);
+    return std::string_view(texto).substr(i, Inicio(k + 1) - i);
   }
   // Line k's label, normalised: "" when it has no colon.
   std::string Etiqueta(size_t k) const {
@@ -690,16 +729,13 @@ bool LineasVisuales(const CLineasCompactas& lineas) {
   if (desde < 0 || desde >= static_cast<long long>(lineas.Cantidad()))
     return false;
   const std::string_view texto(lineas.texto);
-  const auto& inicios = lineas.inicios;
-  for (size_t p = inicios[static_cast<size_t>(desde)];
+  for (size_t p = lineas.Inicio(static_cast<size_t>(desde));
        (p = texto.find(kEtiquetaVisual, p)) != std::string_view::npos;) {
     // The line holding p (lines are joined without their ends, so a match
     // may run into the next line: that line's own matches come later).
-    const size_t k = static_cast<size_t>(
-        std::upper_bound(inicios.begin(), inicios.end(), p) - inicios.begin() -
-        1);
+    const size_t k = lineas.LineaDe(p);
     if (EsLineaVisual(lineas.Linea(k))) return true;
-    p = inicios[k + 1];
+    p = lineas.Inicio(k + 1);
   }
   return false;
 }
@@ -745,7 +781,7 @@ CRevision RevisarArchivo(const std::string& ruta, bool registros,
     t.append(pieza.data(), n);
   }
   archivo.Close();
-  lineas.inicios.reserve(lineasLeidas + 2);
+  lineas.Reservar(lineasLeidas + 1, t.size());
   size_t escrito = 0;
   for (size_t i = 0; i < t.size();) {
     const size_t lf = t.find('\n', i);
@@ -755,7 +791,7 @@ CRevision RevisarArchivo(const std::string& ruta, bool registros,
         fin - i - (lf != std::string::npos && fin > i && t[fin - 1] == '\r');
     if (largo) std::memmove(&t[escrito], &t[i], largo);
     escrito += largo;
-    lineas.inicios.push_back(escrito);
+    lineas.Cortar(escrito);
     i = lf == std::string::npos ? t.size() : lf + 1;
   }
   t.resize(escrito);

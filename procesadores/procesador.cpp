@@ -100,7 +100,11 @@ void CProcesador::EscribirTransiciones() {
 int CProcesador::ContarEstados(int& finales) {
   finales = 0;
   int n = 0;
-  for (CComponente* e : *elementos) {
+  // When the document knows how many states its list holds, the walk stops
+  // at the last one instead of reading every transition.
+  const int estados = documento->EstadosAgregados();
+  for (POSITION p = elementos->GetHeadPosition(); p && n != estados;) {
+    CComponente* e = elementos->GetNext(p);
     if (!e->EsEstado()) continue;
     ++n;
     if (static_cast<CEstado*>(e)->EsFinal()) ++finales;

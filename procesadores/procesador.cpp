@@ -449,7 +449,7 @@ void CProcesadorFinito::EscribirTransicion(CTransicion* t) {
     cola += kPalabraVacia;
   }
   cola += '\n';
-  std::string e;
+  std::string& e = entrada_;
   auto entrada = [&](std::string_view simbolo) {
     e = prefijo;
     e += simbolo;
@@ -547,7 +547,8 @@ void CProcesadorPila::EscribirTransicion(CTransicion* t) {
   for (const CReglaPila* r : *reglas) {
     // The eight fields joined by tabs: from, input, top, to, the push count
     // and symbols, the output count and symbols.
-    std::string e = desde;
+    std::string& e = entrada_;
+    e = desde;
     auto campo = [&e](std::string_view s) {
       e += '\t';
       e += s;

@@ -10,6 +10,7 @@
 #define TRAMORA_PROCESADORES_PROCESADOR_H_
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -149,6 +150,9 @@ class CProcesador {
   int esTraductor = 0;
   std::vector<int> indiceEstados;  // definition index -> state id
   int cantidadEstados = 0;
+  // The transition entry being built: kept from one to the next, so that
+  // its buffer is allocated once.
+  std::string entrada_;
 
  private:
   const CEscritor* escritor_ = nullptr;

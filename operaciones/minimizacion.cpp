@@ -269,6 +269,10 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   int leidos = 0;
   cuantosNuevo->clear();
   int nuevos = 0;
+  // Through plain pointers: the sizes' growth would have the vectors read
+  // again at every state.
+  const int* tamano = cuantos.data();
+  int* v = nuevo->data();
   // States in batches: the keys of a batch first, so that its probes can be
   // fetched before they are walked.
   int lote[kLote];
@@ -277,8 +281,8 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   while (q < n) {
     int m = 0;
     for (; q < n && m < kLote; ++q) {
-      if (cuantos[c[q]] == 1) {
-        (*nuevo)[q] = nuevos++;
+      if (tamano[c[q]] == 1) {
+        v[q] = nuevos++;
         cuantosNuevo->push_back(1);
         continue;
       }
@@ -292,12 +296,12 @@ int Ronda(const CTabla& t, const T* c, int ancho,
       CFirmas::Casilla* x =
           firmas.Buscar(claves[j], [&](int r) { return iguales(r, p); });
       if (x->estado == kNinguno) {
-        (*nuevo)[p] = nuevos++;
+        v[p] = nuevos++;
         cuantosNuevo->push_back(1);
         firmas.Llenar(x, claves[j], p);
       } else {
-        (*nuevo)[p] = (*nuevo)[x->estado];
-        ++(*cuantosNuevo)[(*nuevo)[p]];
+        v[p] = v[x->estado];
+        ++(*cuantosNuevo)[v[p]];
       }
     }
     if (leidos < kMuestra && (leidos += m) >= kMuestra &&
@@ -320,8 +324,7 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   auto parte = [&](uint32_t x) {
     return size_t((x * 0xD6E8FEB86659FD93ull) >> (64 - bits));
   };
-  // The keys wait in *nuevo, which holds nothing of these states yet.
-  std::vector<int>& v = *nuevo;
+  // The keys wait in v, which holds nothing of these states yet.
   std::vector<int64_t> inicio((size_t(1) << bits) + 1, 0);
   firmas.ParaCada(
       [&](const CFirmas::Casilla& x) { ++inicio[parte(x.clave) + 1]; });
@@ -330,7 +333,7 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   for (int p = desde; p < n; ++p) {
     if (p + kAdelantoOrden < n)
       __builtin_prefetch(destino + int64_t(p + kAdelantoOrden) * k);
-    if (cuantos[c[p]] == 1) continue;
+    if (tamano[c[p]] == 1) continue;
     const uint32_t x = clave(p);
     v[p] = static_cast<int>(x);
     ++inicio[parte(x) + 1];
@@ -343,7 +346,7 @@ int Ronda(const CTabla& t, const T* c, int ancho,
       orden[cursor[parte(x.clave)]++] = x;
     });
     for (int p = desde; p < n; ++p) {
-      if (cuantos[c[p]] == 1) continue;
+      if (tamano[c[p]] == 1) continue;
       const uint32_t x = static_cast<uint32_t>(v[p]);
       orden[cursor[parte(x)]++] = {x, p};
     }
@@ -366,7 +369,7 @@ int Ronda(const CTabla& t, const T* c, int ancho,
     }
   }
   for (int p = desde; p < n; ++p) {
-    if (cuantos[c[p]] == 1 || v[p] == kNinguno) {
+    if (tamano[c[p]] == 1 || v[p] == kNinguno) {
       v[p] = nuevos++;
       cuantosNuevo->push_back(1);
       continue;

@@ -183,31 +183,6 @@ CVisualAF* AVisual(const CDenso& d) {
   return a;
 }
 
-CDenso ConAlfabeto(const CDenso& d, const std::vector<CString>& simbolos) {
-  if (simbolos == d.simbolos) return d;
-  std::vector<int> nueva(d.Columnas());  // old column -> new column
-  for (int c = 0; c < d.Simbolos(); ++c)
-    nueva[c] = static_cast<int>(
-        std::lower_bound(simbolos.begin(), simbolos.end(), d.simbolos[c]) -
-        simbolos.begin());
-  std::vector<int> vieja(simbolos.size() + 1, kNinguno);
-  for (int c = 0; c < d.Simbolos(); ++c) vieja[nueva[c]] = c;
-  vieja[simbolos.size()] = d.Vacia();
-  CDenso r;
-  r.simbolos = simbolos;
-  r.nombres = d.nombres;
-  r.inicial = d.inicial;
-  r.finales = d.finales;
-  for (int q = 0; q < d.Estados(); ++q)
-    for (int c = 0; c < r.Columnas(); ++c) {
-      if (vieja[c] != kNinguno)
-        r.destinos.insert(r.destinos.end(), d.Desde(q, vieja[c]),
-                          d.Hasta(q, vieja[c]));
-      r.CerrarCelda();
-    }
-  return r;
-}
-
 CDenso Restringir(const CDenso& d, const std::vector<uint8_t>& quedan) {
   std::vector<int> nuevo(d.Estados(), kNinguno);
   CDenso r;

@@ -101,8 +101,6 @@ bool DesdeVisual(CVisualAF* a, const CStringList* extra, CDenso* d,
 // repeated or missing names are made unique.
 CVisualAF* AVisual(const CDenso& d);
 
-// The same automaton over a larger alphabet (simbolos must hold d's).
-CDenso ConAlfabeto(const CDenso& d, const std::vector<CString>& simbolos);
 // The union of two symbol lists, byte-wise ordered.
 std::vector<CString> UnirAlfabetos(const std::vector<CString>& a,
                                    const std::vector<CString>& b);

@@ -736,11 +736,12 @@ class CBusquedaTestigo {
   // that cut overtake. simbolos leaves the symbols out.
   template <typename F>
   int Desandar(F&& poner, bool simbolos) {
+    const int sufijos = g_.Sufijos();
     int atrasado = 0;
     poner(atrasado, cierre_);
     for (int x = ultimo_;;) {
       const int p = previo_.Leer(static_cast<size_t>(x));
-      if (p >= 0 && !g_.EsNodo(p)) {
+      if (p >= 0 && p < sufijos) {
         poner(atrasado, simbolos ? g_.SimboloDelPaso(p, x) : -1);
         x = p;
         continue;

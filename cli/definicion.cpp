@@ -1,12 +1,10 @@
-// The quick test for visual lines in a machine file and the writer of
-// definition entries. This file's external interface is cli/definicion.h.
+// The quick test for visual lines in a machine file. This file's external
+// interface is cli/definicion.h.
 #include "cli/definicion.h"
 
-#include <array>
 #include <string_view>
 #include <vector>
 
-#include "cli/comandos.h"
 #include "plataforma/archivo.h"
 #include "plataforma/texto.h"
 
@@ -60,31 +58,4 @@ long long PrimeraLineaVisual(std::string_view primera,
 
 bool EsLineaVisual(std::string_view linea) {
   return VistaDeEtiqueta(linea) == kEtiquetaVisual;
-}
-
-void CEscritorDeEntradas::Escribir(std::string_view entrada) {
-  // Each byte's UTF-8 form, as AUtf8 converts it.
-  static const auto kUtf8 = [] {
-    std::array<std::string, 256> t;
-    for (int b = 0; b < 256; ++b)
-      t[b] = AUtf8(CString(std::string(1, static_cast<char>(b))));
-    return t;
-  }();
-  if (crudo_) {
-    pieza_ += entrada;
-  } else {
-    for (char c : entrada) {
-      if (static_cast<unsigned char>(c) < 0x80)
-        pieza_ += c;
-      else
-        pieza_ += kUtf8[static_cast<unsigned char>(c)];
-    }
-  }
-  if (entrada.empty() || entrada.back() != '\n') pieza_ += '\n';
-  if (pieza_.size() >= (1u << 16)) Vaciar();
-}
-
-void CEscritorDeEntradas::Vaciar() {
-  salida_->Escribir(pieza_);
-  pieza_.clear();
 }

@@ -21,6 +21,26 @@ PTreeToken* Hoja(int tipo) {
   return new PTreeToken(new Token(tipo, CString()));
 }
 
+// Operator leaves and parentheses carry no text of their own: the walks
+// read their parents' kind and step over them. They sit on the pool's pages
+// set apart, with their tokens and (unless first, which every walk reads to
+// reach the rest) their cells, so that the nodes the walks read lie densely.
+bool EsOperador(int tipo) {
+  return tipo == SUMA || tipo == CONCATENA || tipo == ASTERISCO ||
+         tipo == LPAR || tipo == RPAR;
+}
+
+PTreeToken* Operador(int tipo) {
+  return NuevoAparte<PTreeToken>(NuevoAparte<Token>(tipo, CString()));
+}
+
+void AgregarOperador(PTreeToken* padre, PTreeToken* hoja) {
+  if (padre->hijos.IsEmpty())
+    padre->hijos.AddTail(hoja);
+  else
+    padre->hijos.AddTailAparte(hoja);
+}
+
 // A node of the kind with the one child.
 PTreeToken* Sobre(int tipo, PTreeToken* hijo) {
   PTreeToken* r = Hoja(tipo);
@@ -144,7 +164,13 @@ namespace {
 class CClonado : public CRecorrido<CClonado, PTreeToken*> {
  public:
   PTreeToken* PreVisita(PTreeToken* t, PTreeToken* padre, bool*) {
-    PTreeToken* copia = new PTreeToken(t->token ? t->token->Clonar() : nullptr);
+    PTreeToken* copia;
+    if (EsOperador(TipoDe(t))) {
+      copia = NuevoAparte<PTreeToken>(NuevoAparte<Token>(*t->token));
+      if (padre) AgregarOperador(padre, copia);
+      return copia;
+    }
+    copia = new PTreeToken(t->token ? t->token->Clonar() : nullptr);
     if (padre) padre->hijos.AddTail(copia);
     return copia;
   }
@@ -186,7 +212,7 @@ void PTreeToken::BuildPTreeTokenSuma(PTreeToken* a, PTreeToken* b) {
   delete token;
   token = new Token(EXPRESION, CString());
   AgregarHijo(a);
-  AgregarHijo(Hoja(SUMA));
+  AgregarOperador(this, Operador(SUMA));
   AgregarHijo(b);
 }
 
@@ -209,9 +235,9 @@ PTreeToken* PTreeToken::BuildFactor(PTreeToken* t) {
       return t;
     case EXPRESION: {
       PTreeToken* r = Hoja(FACTOR);
-      r->AgregarHijo(Hoja(LPAR));
+      AgregarOperador(r, Operador(LPAR));
       r->AgregarHijo(t);
-      r->AgregarHijo(Hoja(RPAR));
+      AgregarOperador(r, Operador(RPAR));
       return r;
     }
     case TERMINO:
@@ -248,7 +274,7 @@ PTreeToken* PTreeToken::BuildUStart(PTreeToken* u) {
   if (TipoDe(u) == VACIO) return u;
   PTreeToken* r = Hoja(FACTOR);
   r->AgregarHijo(BuildFactor(u));
-  r->AgregarHijo(Hoja(ASTERISCO));
+  AgregarOperador(r, Operador(ASTERISCO));
   return r;
 }
 

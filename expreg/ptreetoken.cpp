@@ -201,7 +201,7 @@ class CVolcado : public CRecorrido<CVolcado, SinResultado, int> {
 PTreeToken* PTreeToken::Clonar() { return CClonado().Recorrer(this, nullptr); }
 
 void PTreeToken::Mostrar(int nivel) {
-  if (TrazaActiva()) CVolcado().Recorrer(this, nivel);
+  if (TrazaActiva()) CVolcado().Recorrer(this, nivel, kSinLeer);
 }
 
 void PTreeToken::AgregarHijo(PTreeToken* hijo) {

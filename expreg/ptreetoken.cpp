@@ -30,8 +30,12 @@ bool EsOperador(int tipo) {
          tipo == LPAR || tipo == RPAR;
 }
 
+// Built in place, the empty text straight into the token (forwarded through
+// NuevoAparte it would be moved twice); neither constructor throws.
 PTreeToken* Operador(int tipo) {
-  return NuevoAparte<PTreeToken>(NuevoAparte<Token>(tipo, CString()));
+  Token* t =
+      new (TRAMORA_RESERVA_TOMAR_APARTE(sizeof(Token))) Token(tipo, CString());
+  return new (TRAMORA_RESERVA_TOMAR_APARTE(sizeof(PTreeToken))) PTreeToken(t);
 }
 
 void AgregarOperador(PTreeToken* padre, PTreeToken* hoja) {

@@ -3,6 +3,7 @@
 // tramora.h and, inside the library, modulo.h.
 #include "tramora.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,20 +111,28 @@ CDocAutomata* CrearDocumento(int tipo) {
 }
 
 // Loads the file (from its start) into the document of the type code and
-// moves its definition into destino.
-void Recuperar(int tipo, CFile* archivo, CStringList* destino) {
+// moves its definition into destino or, given escritor, hands it there
+// entry by entry.
+void Recuperar(int tipo, CFile* archivo, CStringList* destino,
+               const CProcesador::CEscritor* escritor = nullptr) {
   std::unique_ptr<CDocAutomata> documento(CrearDocumento(tipo));
   if (!documento) return;
   CArchive ar(archivo, CArchive::load, 4096);
   CLectorLineas lector(&ar);
   documento->Cargar(lector);
-  documento->GenerarDefinicion();
-  CStringList& definicion = documento->GetProcesador()->GetDefinicion();
-  destino->RemoveAll();
-  // Each entry's text is moved, not copied.
-  while (!definicion.IsEmpty()) {
-    destino->AddHead(CString());
-    destino->GetHead() = definicion.RemoveTail();
+  if (escritor) {
+    std::unique_ptr<CProcesador> procesador(documento->CrearProcesador());
+    procesador->SetEscritor(escritor);
+    procesador->ConstruirDefinicion();
+  } else {
+    documento->GenerarDefinicion();
+    CStringList& definicion = documento->GetProcesador()->GetDefinicion();
+    destino->RemoveAll();
+    // Each entry's text is moved, not copied.
+    while (!definicion.IsEmpty()) {
+      destino->AddHead(CString());
+      destino->GetHead() = definicion.RemoveTail();
+    }
   }
   ar.Close();
 }
@@ -146,6 +155,17 @@ void RecuperaDefinicion(CString nombreArchivo, CStringList* destino) {
   CFile archivo(nombreArchivo, CFile::modeRead);
   Recuperar(tipo, &archivo, destino);
   archivo.Close();
+}
+
+bool RecuperaDefinicionPorEntradas(
+    CString nombreArchivo,
+    const std::function<void(std::string_view)>& escribir) {
+  const int tipo = TipoDeMaquina(nombreArchivo);
+  if (tipo < 0) return false;
+  CFile archivo(nombreArchivo, CFile::modeRead);
+  Recuperar(tipo, &archivo, nullptr, &escribir);
+  archivo.Close();
+  return true;
 }
 
 void RecuperaDefinicionDeTexto(const CString& texto, const CString& nombre,

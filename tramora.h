@@ -7,6 +7,9 @@
 #ifndef TRAMORA_TRAMORA_H_
 #define TRAMORA_TRAMORA_H_
 
+#include <functional>
+#include <string_view>
+
 #include "alfabeto/treechar.h"
 #include "alfabeto/udalfabeto.h"
 #include "docs/vista.h"
@@ -60,6 +63,16 @@ TRAMORA_API int SomeFunction(int);
 // destino untouched.
 TRAMORA_API void RecuperaDefinicion(CString nombreArchivo,
                                     CStringList* destino);
+
+// The same definition handed to escribir entry by entry, in order, as it is
+// written (each entry's Windows-1252 bytes), without holding the list: a
+// machine of millions of transitions costs its document only. The file is
+// loaded whole before the first entry. False, with nothing written, for a
+// file of no known kind; errors are raised as RecuperaDefinicion raises
+// them.
+TRAMORA_API bool RecuperaDefinicionPorEntradas(
+    CString nombreArchivo,
+    const std::function<void(std::string_view)>& escribir);
 
 // The same for a machine file's text already in memory (Windows-1252 bytes);
 // nombre names it in error messages. Submodule paths are read as

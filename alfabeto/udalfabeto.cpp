@@ -625,9 +625,7 @@ class CPaginas {
 class CBusquedaTestigo {
  public:
   explicit CBusquedaTestigo(CGrafoSufijos& g)
-      : g_(g),
-        sufijos_(g.Sufijos()),
-        previo_(static_cast<size_t>(g.Sufijos()), 0) {}
+      : g_(g), previo_(static_cast<size_t>(g.Sufijos()), 0) {}
 
   // Whether the alphabet is ambiguous; when it is, the two cuts (indices of
   // the trie's symbols) of a shortest ambiguous word, which differ in their
@@ -640,7 +638,7 @@ class CBusquedaTestigo {
 
  private:
   bool Recorrer() {
-    const int sufijos = sufijos_;
+    const int sufijos = g_.Sufijos();
     std::vector<bool> tomado(static_cast<size_t>(g_.Estados()), false);
     // Waiting for a greater length: those lengths, and the queue of them.
     std::vector<bool> espera(static_cast<size_t>(sufijos), false);
@@ -738,11 +736,12 @@ class CBusquedaTestigo {
   // that cut overtake. simbolos leaves the symbols out.
   template <typename F>
   int Desandar(F&& poner, bool simbolos) {
+    const int sufijos = g_.Sufijos();
     int atrasado = 0;
     poner(atrasado, cierre_);
     for (int x = ultimo_;;) {
       const int p = previo_.Leer(static_cast<size_t>(x));
-      if (p >= 0 && p < sufijos_) {
+      if (p >= 0 && p < sufijos) {
         poner(atrasado, simbolos ? g_.SimboloDelPaso(p, x) : -1);
         x = p;
         continue;
@@ -771,7 +770,6 @@ class CBusquedaTestigo {
   }
 
   CGrafoSufijos& g_;
-  const int sufijos_;
   // Suffix state -> the state it was first reached from at its least
   // length: a suffix state; a start (a trie-node state); or ~s when the
   // step came out of the trie node of suffix state s.
@@ -808,9 +806,11 @@ void Posiciones(CStringList* alfabeto, const CTrieSimbolos& t,
       s = s < 0 ? vacio : posicion[static_cast<size_t>(s)];
 }
 
-// With veredicto, the verdict; with testigo, a shortest ambiguous word (only
-// when the verdict, if asked for, is 0).
-CExamen Examinar(CStringList* alfabeto, bool veredicto, bool testigo) {
+// With veredicto, the verdict, for which maxima gives the longest symbol's
+// length; with testigo, a shortest ambiguous word (only when the verdict, if
+// asked for, is 0).
+CExamen Examinar(CStringList* alfabeto, bool veredicto, bool testigo,
+                 int (*maxima)(CStringList*)) {
   CExamen r;
   if (EsCodigoPrefijo(alfabeto)) return r;
   CTrieSimbolos t(alfabeto);
@@ -821,10 +821,9 @@ CExamen Examinar(CStringList* alfabeto, bool veredicto, bool testigo) {
     // longest is a dangling suffix of itself; without a shorter one, no
     // symbol begins another.
     if (t.ConVacio()) {
-      size_t m = 0;
-      for (const std::string* s : simbolos) m = std::max(m, s->size());
+      const int m = maxima(alfabeto);
       for (const std::string* s : simbolos)
-        if (s->size() < m) r.ud = 0;
+        if (static_cast<int>(s->size()) < m) r.ud = 0;
     } else if (t.ConPrefijos()) {
       g.reset(new CGrafoSufijos(t));
       if (HaySufijoSimbolo(*g)) r.ud = 0;
@@ -867,7 +866,7 @@ void Poner(std::vector<int>* corte, std::vector<int>* destino) {
 // --- UDAlfabeto -------------------------------------------------------------
 
 int UDAlfabeto::Verificar(CStringList* alfabeto) {
-  return Examinar(alfabeto, true, false).ud;
+  return Examinar(alfabeto, true, false, MaximaLongitud).ud;
 }
 
 int UDAlfabeto::Verificar(CStringList* alfabeto, const CString& cadena) {
@@ -1073,7 +1072,7 @@ int CCortesAlfabeto::BuscarPalabraAmbigua(CStringList* alfabeto,
 int CCortesAlfabeto::BuscarCortesAmbiguos(CStringList* alfabeto,
                                           std::vector<int>* corte1,
                                           std::vector<int>* corte2) {
-  CExamen e = Examinar(alfabeto, false, true);
+  CExamen e = Examinar(alfabeto, false, true, nullptr);
   if (!e.ambigua) return 0;
   Poner(&e.cortes[0], corte1);
   Poner(&e.cortes[1], corte2);
@@ -1083,7 +1082,7 @@ int CCortesAlfabeto::BuscarCortesAmbiguos(CStringList* alfabeto,
 int CCortesAlfabeto::VerificarConTestigo(CStringList* alfabeto,
                                          std::vector<int>* corte1,
                                          std::vector<int>* corte2) {
-  CExamen e = Examinar(alfabeto, true, true);
+  CExamen e = Examinar(alfabeto, true, true, UDAlfabeto::MaximaLongitud);
   Poner(&e.cortes[0], corte1);
   Poner(&e.cortes[1], corte2);
   return e.ud;

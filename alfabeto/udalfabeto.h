@@ -60,6 +60,9 @@ class TRAMORA_API UDAlfabeto {
                          CStringList* simbolos);
   // The greatest length in the list; the smallest int for an empty list.
   static int MaximaLongitud(CStringList* lista);
+
+  // Its verdict with a witness runs Verificar's test.
+  friend class CCortesAlfabeto;
 };
 
 // Every cut of a word, and ambiguous words: what a student needs beside the

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/comun.h"
+#include "cli/definicion.h"
 #include "docs/tablaporid.h"
 #include "plataforma/archivo.h"
 #include "plataforma/paginasgrandes.h"
@@ -180,16 +181,55 @@ bool EsConocida(const std::string& etiqueta) {
 struct CLineasCompactas {
   // the lines, without their line ends
   std::basic_string<char, std::char_traits<char>, CReservaGrande<char>> texto;
-  // line k is [inicios[k], inicios[k+1])
-  std::vector<size_t, CReservaGrande<size_t>> inicios{0};
+  // Line k is [Inicio(k), Inicio(k + 1)). The offsets take 32 bits while
+  // the text fits them, half the table of a file of short lines; 64 past
+  // that (then only anchos holds them).
+  std::vector<uint32_t, CReservaGrande<uint32_t>> inicios{0};
+  std::vector<size_t, CReservaGrande<size_t>> anchos;
+  size_t Inicio(size_t k) const {
+    return anchos.empty() ? inicios[k] : anchos[k];
+  }
+  size_t Cantidad() const {
+    return (anchos.empty() ? inicios.size() : anchos.size()) - 1;
+  }
+  // Room for this many more lines of a text of this many bytes.
+  void Reservar(size_t lineas, size_t bytes) {
+    if (bytes > UINT32_MAX) Ensanchar();
+    if (anchos.empty())
+      inicios.reserve(inicios.size() + lineas);
+    else
+      anchos.reserve(anchos.size() + lineas);
+  }
+  // The line that ended at fin is followed by another.
+  void Cortar(size_t fin) {
+    if (anchos.empty() && fin > UINT32_MAX) Ensanchar();
+    if (anchos.empty())
+      inicios.push_back(static_cast<uint32_t>(fin));
+    else
+      anchos.push_back(fin);
+  }
+  // From 32-bit offsets to 64.
+  void Ensanchar() {
+    if (!anchos.empty()) return;
+    anchos.assign(inicios.begin(), inicios.end());
+    decltype(inicios)().swap(inicios);
+  }
   void Agregar(const std::string& linea) {
     texto += linea;
-    inicios.push_back(texto.size());
+    Cortar(texto.size());
   }
-  size_t Cantidad() const { return inicios.size() - 1; }
+  // The line holding byte p of the text.
+  size_t LineaDe(size_t p) const {
+    if (anchos.empty())
+      return static_cast<size_t>(
+          std::upper_bound(inicios.begin(), inicios.end(), p) -
+          inicios.begin() - 1);
+    return static_cast<size_t>(
+        std::upper_bound(anchos.begin(), anchos.end(), p) - anchos.begin() - 1);
+  }
   std::string_view Linea(size_t k) const {
-    return std::string_view(texto).substr(inicios[k],
-                                          inicios[k + 1] - inicios[k]);
+    const size_t i = Inicio(k);
+    return std::string_view(texto).substr(i, Inicio(k + 1) - i);
   }
   // Line k's label, normalised: "" when it has no colon.
   std::string Etiqueta(size_t k) const {
@@ -198,56 +238,6 @@ struct CLineasCompactas {
     return dos == std::string_view::npos ? std::string()
                                          : Normal(l.substr(0, dos));
   }
-};
-
-// The states' names seen so far, by hash: the line of each name's first
-// state. One array, linear probing; names whose hashes are equal are told
-// apart by the caller.
-class CNombres {
- public:
-  explicit CNombres(size_t previstos) { Dimensionar(previstos); }
-  void Anticipar(uint64_t clave) const {
-    __builtin_prefetch(&casillas_[clave & mascara_]);
-  }
-  // The line of the first name equal to the one of this line (igual(otra)
-  // compares), or -1 after keeping this line as that name's first.
-  template <class Igual>
-  long Poner(uint64_t clave, long linea, Igual igual) {
-    if (10 * (cantidad_ + 1) > 7 * casillas_.size())
-      Dimensionar(2 * cantidad_ + 2);
-    for (size_t i = clave & mascara_;; i = (i + 1) & mascara_) {
-      Casilla& c = casillas_[i];
-      if (c.linea < 0) {
-        c = {clave, linea};
-        ++cantidad_;
-        return -1;
-      }
-      if (c.clave == clave && igual(c.linea)) return c.linea;
-    }
-  }
-
- private:
-  struct Casilla {
-    uint64_t clave;
-    long linea;  // -1: free
-  };
-  // Room for n names without growing; the names kept move along.
-  void Dimensionar(size_t n) {
-    size_t tamano = 16;
-    while (10 * n > 7 * tamano) tamano *= 2;
-    std::vector<Casilla> viejas(tamano, Casilla{0, -1});
-    viejas.swap(casillas_);
-    mascara_ = tamano - 1;
-    for (const Casilla& c : viejas) {
-      if (c.linea < 0) continue;
-      size_t i = c.clave & mascara_;
-      while (casillas_[i].linea >= 0) i = (i + 1) & mascara_;
-      casillas_[i] = c;
-    }
-  }
-  std::vector<Casilla> casillas_;
-  size_t mascara_ = 0;
-  size_t cantidad_ = 0;
 };
 
 class CRevisor {
@@ -464,14 +454,16 @@ class CRevisor {
     const size_t previstos =
         std::min(static_cast<size_t>(std::max(n, 0)), caben);
     estados_.Reservar(previstos);
-    CNombres nombres(previstos);
+    // The line of each name's first state, by the name's hash.
+    CTablaPorId<long, uint32_t> nombres;
+    nombres.Reservar(previstos);
     // Both lookups of a record are random in tables that outgrow the
     // cache: their lines are fetched now and the records checked a few
     // records later, in order, so the first of each id and name still wins.
     struct CPendiente {
       long id, nombre;  // the lines, -1 when missing or not to check
       int valor;        // the id
-      uint64_t clave;   // the name's hash
+      uint32_t clave;   // the name's hash
     };
     auto comprobar = [&](const CPendiente& p) {
       if (p.id >= 0) {
@@ -485,13 +477,13 @@ class CRevisor {
       }
       if (p.nombre < 0) return;
       const std::string_view nombre = Valor(p.nombre);
-      const long otro = nombres.Poner(p.clave, p.nombre, [&](long linea) {
+      const long* otro = nombres.Poner(p.clave, p.nombre, [&](long linea) {
         return Valor(linea) == nombre;
       });
-      if (otro >= 0)
+      if (otro)
         Avisar(p.nombre, "el nombre «" + AUtf8(CString(std::string(nombre))) +
                              "» ya es del estado de la línea " +
-                             std::to_string(otro + 1) + ": se le da otro");
+                             std::to_string(*otro + 1) + ": se le da otro");
     };
     CColaAnticipada<CPendiente> pendientes;
     int cantidad = 0;
@@ -510,7 +502,8 @@ class CRevisor {
                            std::to_string(p.valor) + "»");
         } else {
           p.nombre = v[1];
-          p.clave = std::hash<std::string_view>()(nombre);
+          p.clave =
+              static_cast<uint32_t>(std::hash<std::string_view>()(nombre));
           nombres.Anticipar(p.clave);
         }
       }
@@ -728,6 +721,25 @@ class CRevisor {
 
 namespace {
 
+// PuedeLlevarLineasVisuales on lines at hand: the label is searched for in
+// the text, and only the lines that hold it are read.
+bool LineasVisuales(const CLineasCompactas& lineas) {
+  if (lineas.Cantidad() < 2) return false;
+  const long long desde = PrimeraLineaVisual(lineas.Linea(0), lineas.Linea(1));
+  if (desde < 0 || desde >= static_cast<long long>(lineas.Cantidad()))
+    return false;
+  const std::string_view texto(lineas.texto);
+  for (size_t p = lineas.Inicio(static_cast<size_t>(desde));
+       (p = texto.find(kEtiquetaVisual, p)) != std::string_view::npos;) {
+    // The line holding p (lines are joined without their ends, so a match
+    // may run into the next line: that line's own matches come later).
+    const size_t k = lineas.LineaDe(p);
+    if (EsLineaVisual(lineas.Linea(k))) return true;
+    p = lineas.Inicio(k + 1);
+  }
+  return false;
+}
+
 CRevision Revisar(const CLineasCompactas& lineas, bool registros,
                   bool soloFinitos) {
   if (lineas.Cantidad() == 0) return CRevision();
@@ -754,18 +766,22 @@ CRevision RevisarArchivo(const std::string& ruta, bool registros,
   CLineasCompactas lineas;
   CFile archivo(ruta.c_str(), CFile::modeRead);
   auto& t = lineas.texto;
-  t.resize(static_cast<size_t>(archivo.GetLength()));
-  size_t leidos = 0;
-  while (leidos < t.size()) {
-    const size_t pedido = std::min<size_t>(t.size() - leidos, 1u << 30);
-    const UINT n = archivo.Read(&t[leidos], static_cast<UINT>(pedido));
+  const size_t largo = static_cast<size_t>(archivo.GetLength());
+  t.reserve(largo);
+  // Read in pieces that stay in cache while their line feeds are counted:
+  // the file's bytes cross memory once on the way in.
+  std::vector<char> pieza(std::min<size_t>(largo, 1u << 18) + 1);
+  size_t lineasLeidas = 0;
+  while (t.size() < largo) {
+    const size_t pedido = std::min(largo - t.size(), pieza.size());
+    const UINT n = archivo.Read(pieza.data(), static_cast<UINT>(pedido));
     if (n == 0) break;
-    leidos += n;
+    lineasLeidas +=
+        static_cast<size_t>(std::count(pieza.data(), pieza.data() + n, '\n'));
+    t.append(pieza.data(), n);
   }
-  t.resize(leidos);
   archivo.Close();
-  lineas.inicios.reserve(
-      static_cast<size_t>(std::count(t.begin(), t.end(), '\n')) + 2);
+  lineas.Reservar(lineasLeidas + 1, t.size());
   size_t escrito = 0;
   for (size_t i = 0; i < t.size();) {
     const size_t lf = t.find('\n', i);
@@ -775,11 +791,13 @@ CRevision RevisarArchivo(const std::string& ruta, bool registros,
         fin - i - (lf != std::string::npos && fin > i && t[fin - 1] == '\r');
     if (largo) std::memmove(&t[escrito], &t[i], largo);
     escrito += largo;
-    lineas.inicios.push_back(escrito);
+    lineas.Cortar(escrito);
     i = lf == std::string::npos ? t.size() : lf + 1;
   }
   t.resize(escrito);
-  return Revisar(lineas, registros, soloFinitos);
+  CRevision r = Revisar(lineas, registros, soloFinitos);
+  r.lineasVisuales = LineasVisuales(lineas);
+  return r;
 }
 
 std::string TextoDeAviso(const std::string& ruta, const CAviso& aviso) {

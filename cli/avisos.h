@@ -36,6 +36,9 @@ struct CRevision {
   std::vector<CAviso> avisos;  // in line order
   // Finite automata: "Es traductor: Si", or some transition writes output.
   bool traductor = false;
+  // From RevisarArchivo, for a finite automaton: whether a line past its
+  // state records is labelled "Posición" (PuedeLlevarLineasVisuales).
+  bool lineasVisuales = false;
   // Only when asked for: the state records' ids and the transition records,
   // in file order.
   std::vector<int> idsEstados;

@@ -297,7 +297,7 @@ CJson TextoONulo(const std::string& s) {
 
 }  // namespace
 
-void CSalida::Escribir(const std::string& s) {
+void CSalida::Escribir(std::string_view s) {
   if (!directa) {
     texto += s;
     return;
@@ -826,8 +826,9 @@ void ComandoSimbolos(const COpcionesSimbolos& o, CSalida* salida) {
       .Con("sin_corte", sinCorte);
 }
 
-void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
-                         std::string* absoluta, CSalida* salida) {
+void DefinicionDeArchivo(
+    const std::string& archivo, CStringList* definicion, std::string* absoluta,
+    CSalida* salida, const std::function<void(std::string_view)>* escribir) {
   ExigirArchivo(archivo);
   // Relative submodule paths of a Turing machine name files beside it: the
   // definition is read from the machine's own folder.
@@ -838,23 +839,33 @@ void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
   // A saved automaton (.QX) goes on after each transition record with visual
   // lines that the machine-file loader does not expect: it is read without
   // them.
-  if (salida) Revisar(archivo, ruta, salida);
+  // The check holds the file's lines: it tells whether any can be visual.
+  const bool revisado = salida != nullptr;
+  const bool puede = revisado && Revisar(archivo, ruta, salida).lineasVisuales;
   std::string texto;
   const bool visual = Leyendo([&] {
-    return PuedeLlevarLineasVisuales(ruta) &&
+    return (revisado ? puede : PuedeLlevarLineasVisuales(ruta)) &&
            LeerSinLineasVisuales(CString(ruta), &texto) > 0;
   });
+  bool conocida = true;
   {
     CEnCarpeta carpeta(ruta.substr(0, ruta.rfind('/') + 1));
     Leyendo([&] {
       if (visual)
         RecuperaDefinicionDeTexto(CString(std::move(texto)), CString(ruta),
                                   definicion);
+      else if (escribir)
+        conocida = RecuperaDefinicionPorEntradas(CString(ruta), *escribir);
       else
         RecuperaDefinicion(CString(ruta), definicion);
     });
   }
-  if (definicion->IsEmpty())
+  if (visual || !escribir) conocida = !definicion->IsEmpty();
+  if (visual && escribir) {
+    for (const CString& e : *definicion) (*escribir)(e.Std());
+    definicion->RemoveAll();
+  }
+  if (!conocida)
     throw CErrorCli{kSalidaArchivo,
                     "«" + Utf8Saneado(archivo) +
                         "» no es una máquina conocida (su primera línea no "
@@ -864,19 +875,18 @@ void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
 
 void ComandoDefinicion(const COpcionesDefinicion& o, CSalida* salida) {
   CStringList definicion;
-  DefinicionDeArchivo(o.archivo, &definicion, nullptr, salida);
-  // One entry a line: most entries end in their own line feed; the empty
-  // ones, the translation symbols and the submodules get one, so that entry
-  // boundaries stay visible. --crudo keeps the Windows-1252 bytes. The
-  // entries are written as they are converted: the definition is held once.
   if (salida->json) {
+    DefinicionDeArchivo(o.archivo, &definicion, nullptr, salida);
     salida->datos.Con("archivo", CJson::Texto(Utf8Saneado(o.archivo)))
         .Con("entradas", CJson::ListaTextos(LineasUtf8(definicion)));
     return;
   }
+  // The entries go out as the library writes them: the definition is never
+  // held.
   salida->directa = true;
-  for (const CString& e : definicion) {
-    salida->Escribir(o.crudo ? e.Std() : AUtf8(e));
-    if (e.IsEmpty() || e.Std().back() != '\n') salida->Escribir("\n");
-  }
+  CEscritorDeEntradas escritor(o.crudo, salida);
+  const std::function<void(std::string_view)> escribir =
+      [&](std::string_view e) { escritor.Escribir(e); };
+  DefinicionDeArchivo(o.archivo, &definicion, nullptr, salida, &escribir);
+  escritor.Vaciar();
 }

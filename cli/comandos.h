@@ -3,8 +3,10 @@
 #ifndef TRAMORA_CLI_COMANDOS_H_
 #define TRAMORA_CLI_COMANDOS_H_
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/comun.h"
@@ -29,7 +31,7 @@ struct CSalida {
   // already holds) instead of being kept.
   bool directa = false;
   void Linea(const std::string& s) { Escribir(s + "\n"); }
-  void Escribir(const std::string& s);
+  void Escribir(std::string_view s);
   void Aviso(const std::string& s);
 };
 
@@ -134,9 +136,12 @@ std::unique_ptr<CFuenteSubmodulos> FuenteDeArchivos();
 // *absoluta (when not null) receives the file's absolute path. With a
 // salida, the file is checked first and its warnings go there (--estricto
 // refuses it). Raises CErrorCli (file problem) when the file cannot be read
-// or holds no known machine.
-void DefinicionDeArchivo(const std::string& archivo, CStringList* definicion,
-                         std::string* absoluta, CSalida* salida = nullptr);
+// or holds no known machine. Given escribir, the entries go there one by
+// one as they are written instead of into *definicion, which stays empty.
+void DefinicionDeArchivo(
+    const std::string& archivo, CStringList* definicion, std::string* absoluta,
+    CSalida* salida = nullptr,
+    const std::function<void(std::string_view)>* escribir = nullptr);
 
 struct COpcionesEjecutar {
   std::string archivo;

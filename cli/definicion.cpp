@@ -1,10 +1,12 @@
-// The quick test for visual lines in a machine file. This file's external
-// interface is cli/definicion.h.
+// The quick test for visual lines in a machine file and the writer of
+// definition entries. This file's external interface is cli/definicion.h.
 #include "cli/definicion.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
+#include "cli/comandos.h"
 #include "plataforma/archivo.h"
 #include "plataforma/texto.h"
 
@@ -34,17 +36,55 @@ bool PuedeLlevarLineasVisuales(const std::string& ruta) {
       resto.append(pieza.data(), n);
     }
   };
-  std::string_view linea;
+  std::string_view primera, segunda, linea;
+  if (!Linea(&primera)) return false;
+  const std::string tipo(primera);  // the next line may move the text
+  if (!Linea(&segunda)) return false;
+  const long long desde = PrimeraLineaVisual(tipo, segunda);
+  if (desde < 0) return false;
+  for (long long n = 2; Linea(&linea); ++n)
+    if (n >= desde && EsLineaVisual(linea)) return true;
+  return false;
+}
+
+long long PrimeraLineaVisual(std::string_view primera,
+                             std::string_view segunda) {
   // The reading of a saved automaton looks for visual lines only in a
   // finite automaton, and only after the heading of the transitions: line
   // 7 + 6 n + 1 on, for n state records of six lines.
-  if (!Linea(&linea) || ValorDeLinea(CString(std::string(linea))) != "Finito")
-    return false;
-  if (!Linea(&linea)) return false;
+  if (VistaDelValor(primera) != "Finito") return -1;
   const long long estados =
-      EnteroDeTexto(ValorDeLinea(CString(std::string(linea))));
-  const long long desde = 8 + 6 * (estados > 0 ? estados : 0);
-  for (long long n = 2; Linea(&linea); ++n)
-    if (n >= desde && VistaDeEtiqueta(linea) == "Posici\xF3n") return true;
-  return false;
+      EnteroDeTexto(ValorDeLinea(CString(std::string(segunda))));
+  return 8 + 6 * (estados > 0 ? estados : 0);
+}
+
+bool EsLineaVisual(std::string_view linea) {
+  return VistaDeEtiqueta(linea) == kEtiquetaVisual;
+}
+
+void CEscritorDeEntradas::Escribir(std::string_view entrada) {
+  // Each byte's UTF-8 form, as AUtf8 converts it.
+  static const auto kUtf8 = [] {
+    std::array<std::string, 256> t;
+    for (int b = 0; b < 256; ++b)
+      t[b] = AUtf8(CString(std::string(1, static_cast<char>(b))));
+    return t;
+  }();
+  if (crudo_) {
+    pieza_ += entrada;
+  } else {
+    for (char c : entrada) {
+      if (static_cast<unsigned char>(c) < 0x80)
+        pieza_ += c;
+      else
+        pieza_ += kUtf8[static_cast<unsigned char>(c)];
+    }
+  }
+  if (entrada.empty() || entrada.back() != '\n') pieza_ += '\n';
+  if (pieza_.size() >= (1u << 16)) Vaciar();
+}
+
+void CEscritorDeEntradas::Vaciar() {
+  salida_->Escribir(pieza_);
+  pieza_.clear();
 }

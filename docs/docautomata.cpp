@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "docs/maquina.h"
+#include "plataforma/cambios.h"
 #include "procesadores/procesador.h"
 
 const char kPalabraVacia[] = "\x80";
@@ -262,12 +263,22 @@ CEstado* CDocAutomata::GetEstado(int id) {
 
 void CDocAutomata::AgregarElemento(CComponente* e) {
   bool alDia = indexados_ == elementos.GetCount();
+  const bool contados = CambiosDeLista::De(elementos) == cambiosAgregados_;
   elementos.AddTail(e);
   e->SetDocumento(this);
+  const bool estado = e->EsEstado();
+  if (contados) {
+    estadosAgregados_ += estado ? 1 : 0;
+    cambiosAgregados_ = CambiosDeLista::De(elementos);
+  }
   if (!alDia) return;  // rebuilt on the next lookup
-  if (e->EsEstado())
-    estadoPorId_.Insertar(e->GetId(), static_cast<CEstado*>(e));
+  if (estado) estadoPorId_.Insertar(e->GetId(), static_cast<CEstado*>(e));
   ++indexados_;
+}
+
+int CDocAutomata::EstadosAgregados() const {
+  return CambiosDeLista::De(elementos) == cambiosAgregados_ ? estadosAgregados_
+                                                            : -1;
 }
 
 void CDocAutomata::LeerLista(CLectorLineas& lector, int cantidad,

@@ -235,6 +235,9 @@ class CDocAutomata {
   CEstado* GetEstado(int id);
   // Appends an element (taking ownership) and makes this its document.
   void AgregarElemento(CComponente* e);
+  // How many states the element list holds while AgregarElemento is all
+  // that has changed it; -1 once anything else has.
+  int EstadosAgregados() const;
 
  protected:
   // Reads cantidad raw lines into lista, as far as the file holds them.
@@ -267,6 +270,10 @@ class CDocAutomata {
   void ActualizarIndice();
   CTablaPorId<CEstado*> estadoPorId_;
   int indexados_ = 0;
+  // The states AgregarElemento has appended, and the list's change count
+  // after the last one it appended.
+  int estadosAgregados_ = 0;
+  unsigned long long cambiosAgregados_ = 0;
   struct CEnlacePendiente {
     CTransicion* transicion;
     int idOrigen, idDestino;

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "plataforma/paginasgrandes.h"
+
 template <class V, class K = int>
 class CTablaPorId {
  public:
@@ -35,15 +37,23 @@ class CTablaPorId {
 
   // Keeps v for id unless id already has a value (the first one stays).
   void Insertar(K id, const V& v) {
+    Poner(id, v, [](const V&) { return true; });
+  }
+
+  // For keys that are hashes, several values per id, told apart by the
+  // caller: the value of id that igual(value) accepts (at most one may), or
+  // null after keeping v for id beside the others.
+  template <class Igual>
+  const V* Poner(K id, const V& v, Igual igual) {
     if (Lleno(cantidad_ + 1)) Crecer();
     for (size_t i = Inicio(id);; i = (i + 1) & mascara_) {
       Casilla& c = casillas_[i];
       if (!c.ocupada) {
         c = {id, true, v};
         ++cantidad_;
-        return;
+        return nullptr;
       }
-      if (c.id == id) return;
+      if (c.id == id && igual(c.valor)) return &c.valor;
     }
   }
 
@@ -54,7 +64,7 @@ class CTablaPorId {
 
   // Empty, with its memory released.
   void Vaciar() {
-    std::vector<Casilla>().swap(casillas_);
+    decltype(casillas_)().swap(casillas_);
     cantidad_ = 0;
     mascara_ = 0;
   }
@@ -79,16 +89,21 @@ class CTablaPorId {
   }
 
   void Crecer() {
-    std::vector<Casilla> viejas;
+    decltype(casillas_) viejas;
     viejas.swap(casillas_);
     casillas_.assign(viejas.empty() ? 16 : 2 * viejas.size(), Casilla{});
     mascara_ = casillas_.size() - 1;
-    cantidad_ = 0;
-    for (const Casilla& c : viejas)
-      if (c.ocupada) Insertar(c.id, c.valor);
+    // Every entry moves, those of equal ids too.
+    for (const Casilla& c : viejas) {
+      if (!c.ocupada) continue;
+      size_t i = Inicio(c.id);
+      while (casillas_[i].ocupada) i = (i + 1) & mascara_;
+      casillas_[i] = c;
+    }
   }
 
-  std::vector<Casilla> casillas_;
+  // Past 2 MiB on huge pages: lookups land at random all over it.
+  std::vector<Casilla, CReservaGrande<Casilla>> casillas_;
   size_t cantidad_ = 0;
   size_t mascara_ = 0;
 };

@@ -44,6 +44,26 @@ std::vector<uint8_t> Marcar(const std::vector<int>& desde,
   return visto;
 }
 
+// The cells of either form, for the walks that read a minimal automaton:
+// the form is told once per walk, not once per cell.
+struct CCeldasPlanas {
+  const CDenso& d;
+  const int* Desde(int q, int c) const {
+    return d.destinos.data() + int64_t(q) * d.Simbolos() +
+           std::min(c, d.Simbolos());
+  }
+  const int* Hasta(int q, int c) const { return Desde(q, c + 1); }
+};
+struct CCeldasConInicio {
+  const CDenso& d;
+  const int* Desde(int q, int c) const { return d.Desde(q, c); }
+  const int* Hasta(int q, int c) const { return d.Hasta(q, c); }
+};
+template <typename F>
+decltype(auto) SegunForma(const CDenso& d, F f) {
+  return d.Plano() ? f(CCeldasPlanas{d}) : f(CCeldasConInicio{d});
+}
+
 }  // namespace
 
 bool CDenso::EsDeterminista() const {
@@ -144,46 +164,23 @@ CVisualAF* AVisual(const CDenso& d) {
   // for a repeated label (linear in the labels: quadratic on a transition of
   // thousands of symbols) would find nothing.
   std::unordered_map<int, CVisualTransicion*> hacia;
-  for (int q = 0; q < d.Estados(); ++q) {
-    hacia.clear();
-    for (int c = 0; c < d.Columnas(); ++c)
-      for (const int* t = d.Desde(q, c); t != d.Hasta(q, c); ++t) {
-        const CString etiqueta = c == d.Vacia() ? CString() : d.simbolos[c];
-        auto [x, nueva] = hacia.emplace(*t, nullptr);
-        if (nueva) {
-          a->AddTransicion(nombres[q], nombres[*t], etiqueta);
-          x->second = a->GetTransicion(nombres[q], nombres[*t]);
-        } else {
-          x->second->etiquetas.AddTail(etiqueta);
+  SegunForma(d, [&](const auto& celdas) {
+    for (int q = 0; q < d.Estados(); ++q) {
+      hacia.clear();
+      for (int c = 0; c < d.Columnas(); ++c)
+        for (const int* t = celdas.Desde(q, c); t != celdas.Hasta(q, c); ++t) {
+          const CString etiqueta = c == d.Vacia() ? CString() : d.simbolos[c];
+          auto [x, nueva] = hacia.emplace(*t, nullptr);
+          if (nueva) {
+            a->AddTransicion(nombres[q], nombres[*t], etiqueta);
+            x->second = a->GetTransicion(nombres[q], nombres[*t]);
+          } else {
+            x->second->etiquetas.AddTail(etiqueta);
+          }
         }
-      }
-  }
-  return a;
-}
-
-CDenso ConAlfabeto(const CDenso& d, const std::vector<CString>& simbolos) {
-  if (simbolos == d.simbolos) return d;
-  std::vector<int> nueva(d.Columnas());  // old column -> new column
-  for (int c = 0; c < d.Simbolos(); ++c)
-    nueva[c] = static_cast<int>(
-        std::lower_bound(simbolos.begin(), simbolos.end(), d.simbolos[c]) -
-        simbolos.begin());
-  std::vector<int> vieja(simbolos.size() + 1, kNinguno);
-  for (int c = 0; c < d.Simbolos(); ++c) vieja[nueva[c]] = c;
-  vieja[simbolos.size()] = d.Vacia();
-  CDenso r;
-  r.simbolos = simbolos;
-  r.nombres = d.nombres;
-  r.inicial = d.inicial;
-  r.finales = d.finales;
-  for (int q = 0; q < d.Estados(); ++q)
-    for (int c = 0; c < r.Columnas(); ++c) {
-      if (vieja[c] != kNinguno)
-        r.destinos.insert(r.destinos.end(), d.Desde(q, vieja[c]),
-                          d.Hasta(q, vieja[c]));
-      r.CerrarCelda();
     }
-  return r;
+  });
+  return a;
 }
 
 CDenso Restringir(const CDenso& d, const std::vector<uint8_t>& quedan) {
@@ -196,14 +193,16 @@ CDenso Restringir(const CDenso& d, const std::vector<uint8_t>& quedan) {
           r.AgregarEstado(d.finales[q], d.nombres.empty() ? "" : d.nombres[q]);
   if (!d.nombres.empty()) r.nombres.resize(r.Estados());
   r.inicial = d.inicial == kNinguno ? kNinguno : nuevo[d.inicial];
-  for (int q = 0; q < d.Estados(); ++q) {
-    if (!quedan[q]) continue;
-    for (int c = 0; c < d.Columnas(); ++c) {
-      for (const int* t = d.Desde(q, c); t != d.Hasta(q, c); ++t)
-        if (nuevo[*t] != kNinguno) r.AgregarDestino(nuevo[*t]);
-      r.CerrarCelda();
+  SegunForma(d, [&](const auto& celdas) {
+    for (int q = 0; q < d.Estados(); ++q) {
+      if (!quedan[q]) continue;
+      for (int c = 0; c < d.Columnas(); ++c) {
+        for (const int* t = celdas.Desde(q, c); t != celdas.Hasta(q, c); ++t)
+          if (nuevo[*t] != kNinguno) r.AgregarDestino(nuevo[*t]);
+        r.CerrarCelda();
+      }
     }
-  }
+  });
   return r;
 }
 
@@ -223,9 +222,12 @@ std::vector<uint8_t> Coalcanzables(const CDenso& d) {
   for (int q = 0; q < n; ++q) inicio[q + 1] += inicio[q];
   std::vector<int> origenes(d.destinos.size());
   std::vector<int64_t> cursor(inicio.begin(), inicio.end() - 1);
-  for (int q = 0; q < n; ++q)
-    for (const int* t = d.Desde(q, 0); t != d.Hasta(q, d.Vacia()); ++t)
-      origenes[cursor[*t]++] = q;
+  SegunForma(d, [&](const auto& celdas) {
+    for (int q = 0; q < n; ++q)
+      for (const int* t = celdas.Desde(q, 0); t != celdas.Hasta(q, d.Vacia());
+           ++t)
+        origenes[cursor[*t]++] = q;
+  });
   std::vector<int> finales;
   for (int q = 0; q < n; ++q)
     if (d.finales[q]) finales.push_back(q);

@@ -58,7 +58,10 @@ struct CDenso {
   // inicio[q * Columnas() + c + 1]). An empty `inicio` is the flat form of
   // a complete deterministic automaton: cell (q, c) holds destinos[q *
   // Simbolos() + c] alone and there are no empty moves (a large table then
-  // needs no cell starts, which would take twice its room).
+  // needs no cell starts, which would take twice its room). Only Minimizar
+  // makes it, and only AVisual, Restringir, Coalcanzables and QuitarMuertos
+  // read it; the accessors below are for the cell starts alone, so that no
+  // other walk tests the form at every cell.
   std::vector<int64_t> inicio{0};
   std::vector<int, CSinLlenar<int>> destinos;  // resize leaves new ones unset
 
@@ -69,8 +72,6 @@ struct CDenso {
   bool Plano() const { return inicio.empty(); }
   // Where the cells of row q before column c end (c <= Columnas()).
   int64_t Borde(int q, int c) const {
-    if (Plano())
-      return int64_t(q) * Simbolos() + (c < Simbolos() ? c : Simbolos());
     return inicio[int64_t(q) * Columnas() + c];
   }
   const int* Desde(int q, int c) const { return destinos.data() + Borde(q, c); }
@@ -100,8 +101,6 @@ bool DesdeVisual(CVisualAF* a, const CStringList* extra, CDenso* d,
 // repeated or missing names are made unique.
 CVisualAF* AVisual(const CDenso& d);
 
-// The same automaton over a larger alphabet (simbolos must hold d's).
-CDenso ConAlfabeto(const CDenso& d, const std::vector<CString>& simbolos);
 // The union of two symbol lists, byte-wise ordered.
 std::vector<CString> UnirAlfabetos(const std::vector<CString>& a,
                                    const std::vector<CString>& b);

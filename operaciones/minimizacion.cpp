@@ -142,6 +142,8 @@ class CFirmas {
     int estado;  // kNinguno: empty
   };
   explicit CFirmas(size_t esperadas) { Vaciar(Tamano(esperadas)); }
+  // No room at all, for a table that Reiniciar sizes before each use.
+  CFirmas() = default;
   // Empty, with room for that many keys.
   void Reiniciar(size_t esperadas) { Vaciar(Tamano(esperadas)); }
   template <typename F>
@@ -267,6 +269,10 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   int leidos = 0;
   cuantosNuevo->clear();
   int nuevos = 0;
+  // Through plain pointers: the sizes' growth would have the vectors read
+  // again at every state.
+  const int* tamano = cuantos.data();
+  int* v = nuevo->data();
   // States in batches: the keys of a batch first, so that its probes can be
   // fetched before they are walked.
   int lote[kLote];
@@ -275,8 +281,8 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   while (q < n) {
     int m = 0;
     for (; q < n && m < kLote; ++q) {
-      if (cuantos[c[q]] == 1) {
-        (*nuevo)[q] = nuevos++;
+      if (tamano[c[q]] == 1) {
+        v[q] = nuevos++;
         cuantosNuevo->push_back(1);
         continue;
       }
@@ -290,12 +296,12 @@ int Ronda(const CTabla& t, const T* c, int ancho,
       CFirmas::Casilla* x =
           firmas.Buscar(claves[j], [&](int r) { return iguales(r, p); });
       if (x->estado == kNinguno) {
-        (*nuevo)[p] = nuevos++;
+        v[p] = nuevos++;
         cuantosNuevo->push_back(1);
         firmas.Llenar(x, claves[j], p);
       } else {
-        (*nuevo)[p] = (*nuevo)[x->estado];
-        ++(*cuantosNuevo)[(*nuevo)[p]];
+        v[p] = v[x->estado];
+        ++(*cuantosNuevo)[v[p]];
       }
     }
     if (leidos < kMuestra && (leidos += m) >= kMuestra &&
@@ -318,8 +324,7 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   auto parte = [&](uint32_t x) {
     return size_t((x * 0xD6E8FEB86659FD93ull) >> (64 - bits));
   };
-  // The keys wait in *nuevo, which holds nothing of these states yet.
-  std::vector<int>& v = *nuevo;
+  // The keys wait in v, which holds nothing of these states yet.
   std::vector<int64_t> inicio((size_t(1) << bits) + 1, 0);
   firmas.ParaCada(
       [&](const CFirmas::Casilla& x) { ++inicio[parte(x.clave) + 1]; });
@@ -328,7 +333,7 @@ int Ronda(const CTabla& t, const T* c, int ancho,
   for (int p = desde; p < n; ++p) {
     if (p + kAdelantoOrden < n)
       __builtin_prefetch(destino + int64_t(p + kAdelantoOrden) * k);
-    if (cuantos[c[p]] == 1) continue;
+    if (tamano[c[p]] == 1) continue;
     const uint32_t x = clave(p);
     v[p] = static_cast<int>(x);
     ++inicio[parte(x) + 1];
@@ -341,14 +346,14 @@ int Ronda(const CTabla& t, const T* c, int ancho,
       orden[cursor[parte(x.clave)]++] = x;
     });
     for (int p = desde; p < n; ++p) {
-      if (cuantos[c[p]] == 1) continue;
+      if (tamano[c[p]] == 1) continue;
       const uint32_t x = static_cast<uint32_t>(v[p]);
       orden[cursor[parte(x)]++] = {x, p};
     }
   }
   // Each state read here gets kNinguno as the first of a new signature, or
   // -2 - r as a later state of r's.
-  CFirmas propias(kPorParte);
+  CFirmas propias;
   for (size_t j = 0; j + 1 < inicio.size(); ++j) {
     propias.Reiniciar(static_cast<size_t>(inicio[j + 1] - inicio[j]));
     for (int64_t i = inicio[j]; i < inicio[j + 1]; ++i) {
@@ -364,7 +369,7 @@ int Ronda(const CTabla& t, const T* c, int ancho,
     }
   }
   for (int p = desde; p < n; ++p) {
-    if (cuantos[c[p]] == 1 || v[p] == kNinguno) {
+    if (tamano[c[p]] == 1 || v[p] == kNinguno) {
       v[p] = nuevos++;
       cuantosNuevo->push_back(1);
       continue;
@@ -385,12 +390,12 @@ const T* Estrechar(const std::vector<int>& b, std::vector<T>* c) {
 // A round over the states not alone in their block, once they are few:
 // it reads only them (`lista`, in state order), with hashed signatures. A
 // block keeps its number for the group of its first listed state; its
-// other groups take new numbers after the last. Blocks and sizes change in
-// place once every signature is read, and the list keeps the states still
-// not alone. The new number of blocks.
+// other groups take new numbers after the last. Blocks and sizes (one per
+// block, so that their count is the number of blocks) change in place once
+// every signature is read, and the list keeps the states still not alone.
+// The new number of blocks.
 int RondaDispersa(const CTabla& t, std::vector<int>* bloque,
-                  std::vector<int>* cuantos, int bloques,
-                  std::vector<int>* lista) {
+                  std::vector<int>* cuantos, std::vector<int>* lista) {
   const int* c = bloque->data();
   std::vector<int>& l = *lista;
   const int m = static_cast<int>(l.size());
@@ -421,7 +426,7 @@ int RondaDispersa(const CTabla& t, std::vector<int>* bloque,
       grupo[i] = c[l[i]];
       x = 0;
     } else {
-      grupo[i] = bloques++;
+      grupo[i] = static_cast<int>(cu.size());
       cu.push_back(0);
     }
   }
@@ -432,7 +437,7 @@ int RondaDispersa(const CTabla& t, std::vector<int>* bloque,
     if (cu[grupo[i]] > 1) l[quedan++] = l[i];
   }
   l.resize(quedan);
-  return bloques;
+  return static_cast<int>(cu.size());
 }
 
 // Rounds of Moore's refinement, from {finals, non-finals}: each round splits
@@ -447,16 +452,20 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
   const int n = t.n, k = t.k;
   bloque->assign(n, 0);
   std::vector<int>& b = *bloque;
-  // The initial blocks, numbered by first appearance, and their sizes.
-  std::vector<int> cuantos(2, 0);
+  // The initial blocks, numbered by first appearance, and their sizes: one
+  // block when every state is final or none is.
+  std::vector<int> cuantos;
   int numero[2] = {-1, -1};
-  *bloques = 0;
   for (int q = 0; q < n; ++q) {
     int& x = numero[t.final[q]];
-    if (x < 0) x = (*bloques)++;
+    if (x < 0) {
+      x = static_cast<int>(cuantos.size());
+      cuantos.push_back(0);
+    }
     b[q] = x;
     ++cuantos[x];
   }
+  *bloques = static_cast<int>(cuantos.size());
   std::vector<int> nuevo(n), cuantosNuevo;
   std::vector<uint8_t> b8;
   std::vector<uint16_t> b16;
@@ -480,7 +489,7 @@ bool Moore(const CTabla& t, int rondas, std::vector<int>* bloque,
         if (cuantos[b[q]] > 1) lista.push_back(q);
     }
     if (disperso) {
-      const int nuevos = RondaDispersa(t, &b, &cuantos, *bloques, &lista);
+      const int nuevos = RondaDispersa(t, &b, &cuantos, &lista);
       const bool estable = nuevos == *bloques;
       *bloques = nuevos;
       if (estable) return true;

@@ -28,8 +28,6 @@ class CParejas {
   int Cantidad() const { return static_cast<int>(pareja_.size()); }
   int Primero(int p) const { return pareja_[p].first; }
   int Segundo(int p) const { return pareja_[p].second; }
-  int Padre(int p) const { return padre_[p]; }
-  int SimboloDesdePadre(int p) const { return simbolo_[p]; }
 
   // The number of the pair (x, y), added (reached from padre on simbolo)
   // when new; kNinguno when the bound was reached or x or y is kNinguno.

@@ -22,13 +22,7 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TRAMORA_RESERVA_GENERAL 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define TRAMORA_RESERVA_GENERAL 1
-#endif
-#endif
+#include "plataforma/memoria.h"
 
 namespace bloques {
 

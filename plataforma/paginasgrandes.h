@@ -17,13 +17,7 @@
 #include <limits>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TRAMORA_PAGINAS_GENERALES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define TRAMORA_PAGINAS_GENERALES 1
-#endif
-#endif
+#include "plataforma/memoria.h"
 
 template <class T>
 class CReservaGrande {
@@ -35,19 +29,19 @@ class CReservaGrande {
   CReservaGrande(const CReservaGrande<U>&) noexcept {}  // NOLINT
 
   T* allocate(std::size_t n) {
-    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T) - kGrande)
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T) - kPaginaGrande)
       throw std::bad_array_new_length();
     const std::size_t bytes = n * sizeof(T);
     if (!Mapeado(bytes)) return static_cast<T*>(::operator new(bytes));
     // Mapped with room to start on a boundary; the ends beyond are cut off.
     const std::size_t largo = Redondeado(bytes);
-    void* p = mmap(nullptr, largo + kGrande, PROT_READ | PROT_WRITE,
+    void* p = mmap(nullptr, largo + kPaginaGrande, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     const std::uintptr_t desde = reinterpret_cast<std::uintptr_t>(p);
     const std::uintptr_t inicio = Redondeado(desde);
     if (inicio > desde) munmap(p, inicio - desde);
-    const std::uintptr_t sobra = desde + kGrande - inicio;
+    const std::uintptr_t sobra = desde + kPaginaGrande - inicio;
     if (sobra > 0) munmap(reinterpret_cast<void*>(inicio + largo), sobra);
 #ifdef MADV_HUGEPAGE
     madvise(reinterpret_cast<void*>(inicio), largo, MADV_HUGEPAGE);
@@ -73,17 +67,16 @@ class CReservaGrande {
   }
 
  private:
-  static constexpr std::size_t kGrande = std::size_t{2} << 20;
   static bool Mapeado(std::size_t bytes) {
-#ifdef TRAMORA_PAGINAS_GENERALES
+#ifdef TRAMORA_RESERVA_GENERAL
     (void)bytes;
     return false;
 #else
-    return bytes >= kGrande;
+    return bytes >= kPaginaGrande;
 #endif
   }
   static std::size_t Redondeado(std::size_t n) {
-    return (n + kGrande - 1) & ~(kGrande - 1);
+    return (n + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
   }
 };
 

@@ -23,7 +23,7 @@ namespace {
 
 // Pages are cut from regions of one huge page of the system's, so that a
 // structure of millions of nodes costs few address translations.
-constexpr std::size_t kRegion = 2 * 1024 * 1024;
+constexpr std::size_t kRegion = kPaginaGrande;
 
 // Where every thread's sizes start: a page with no room that belongs to no
 // one, so that the fast path needs no test for a missing page.

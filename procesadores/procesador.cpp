@@ -100,7 +100,11 @@ void CProcesador::EscribirTransiciones() {
 int CProcesador::ContarEstados(int& finales) {
   finales = 0;
   int n = 0;
-  for (CComponente* e : *elementos) {
+  // When the document knows how many states its list holds, the walk stops
+  // at the last one instead of reading every transition.
+  const int estados = documento->EstadosAgregados();
+  for (POSITION p = elementos->GetHeadPosition(); p && n != estados;) {
+    CComponente* e = elementos->GetNext(p);
     if (!e->EsEstado()) continue;
     ++n;
     if (static_cast<CEstado*>(e)->EsFinal()) ++finales;
@@ -177,6 +181,10 @@ void CProcesador::VolcarDefinicion() {
 }
 
 void CProcesador::AgregarTexto(std::string_view texto) {
+  if (escritor_) {
+    (*escritor_)(texto);
+    return;
+  }
   // Moved into place: one allocation, as long as the text.
   definicion.AddTail(CString());
   definicion.GetTail() = CString(std::string(texto));
@@ -441,7 +449,7 @@ void CProcesadorFinito::EscribirTransicion(CTransicion* t) {
     cola += kPalabraVacia;
   }
   cola += '\n';
-  std::string e;
+  std::string& e = entrada_;
   auto entrada = [&](std::string_view simbolo) {
     e = prefijo;
     e += simbolo;
@@ -539,7 +547,8 @@ void CProcesadorPila::EscribirTransicion(CTransicion* t) {
   for (const CReglaPila* r : *reglas) {
     // The eight fields joined by tabs: from, input, top, to, the push count
     // and symbols, the output count and symbols.
-    std::string e = desde;
+    std::string& e = entrada_;
+    e = desde;
     auto campo = [&e](std::string_view s) {
       e += '\t';
       e += s;

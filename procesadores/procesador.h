@@ -9,6 +9,8 @@
 #ifndef TRAMORA_PROCESADORES_PROCESADOR_H_
 #define TRAMORA_PROCESADORES_PROCESADOR_H_
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +61,12 @@ class CProcesador {
 
   // Rebuilds the whole definition: "", the header, the sections.
   void ConstruirDefinicion();
+  // While set (not owned), each entry goes to escritor as it is written
+  // instead of into the definition, which then stays empty: a machine of
+  // millions of transitions is written without holding its text. Null: back
+  // to the list.
+  using CEscritor = std::function<void(std::string_view)>;
+  void SetEscritor(const CEscritor* escritor) { escritor_ = escritor; }
   CStringList& GetDefinicion() { return definicion; }
   CDocAutomata* GetDocumento() const { return documento; }
 
@@ -82,7 +90,12 @@ class CProcesador {
 
  protected:
   // Shared writers and lookups.
-  void Agregar(const CString& entrada) { definicion.AddTail(entrada); }
+  void Agregar(const CString& entrada) {
+    if (escritor_)
+      (*escritor_)(entrada.Std());
+    else
+      definicion.AddTail(entrada);
+  }
   void AgregarTexto(std::string_view entrada);
   // prefijo + decimal(n) + "\n".
   void EscribirCuenta(const char* prefijo, int n);
@@ -137,8 +150,12 @@ class CProcesador {
   int esTraductor = 0;
   std::vector<int> indiceEstados;  // definition index -> state id
   int cantidadEstados = 0;
+  // The transition entry being built: kept from one to the next, so that
+  // its buffer is allocated once.
+  std::string entrada_;
 
  private:
+  const CEscritor* escritor_ = nullptr;
   void IndexarElementos();
   // Builds IndiceDeEstado's table unless it is up to date.
   void IndexarIds();

@@ -88,8 +88,7 @@ void CProcesadorTuring::EscribirTransiciones() {
       entrada += '\t';
     }
     entrada += '\n';
-    Agregar(CString());
-    definicion.GetTail() = entrada;
+    AgregarTexto(entrada);
   }
 }
 

@@ -1,10 +1,14 @@
 // The lookups held back by CColaAnticipada: every item reaches the resolver
 // once, in the order put, whether it leaves when the queue is full or when it
-// is emptied.
+// is emptied. A table keyed by hashes keeps every value of an id, across
+// growth, and hands back the one its caller's test accepts.
 #include "docs/tablaporid.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +34,38 @@ TEST(ColaAnticipada, EachItemOnceInOrderAcrossWrapsAndEmptying) {
   std::vector<int> esperados(static_cast<size_t>(siguiente));
   for (int i = 0; i < siguiente; ++i) esperados[static_cast<size_t>(i)] = i;
   EXPECT_EQ(vistos, esperados);
+}
+
+// Names keyed by a hash of few values, so that most ids are shared: the
+// first index of each name comes back, and a name not seen yet is kept,
+// also for entries that growth has moved.
+TEST(TablaPorId, ValuesOfEqualIdsToldApartByTheCaller) {
+  std::mt19937 azar(5);
+  std::vector<std::string> nombres;
+  std::map<std::string, long> primero;
+  CTablaPorId<long, uint32_t> tabla;  // grows from empty
+  for (long i = 0; i < 3000; ++i) {
+    std::string n = "q" + std::to_string(azar() % 900);
+    nombres.push_back(n);
+    const uint32_t clave =
+        static_cast<uint32_t>(std::hash<std::string>()(n) % 7);
+    const long* otro = tabla.Poner(
+        clave, i, [&](long k) { return nombres[static_cast<size_t>(k)] == n; });
+    auto visto = primero.find(n);
+    if (visto == primero.end()) {
+      EXPECT_EQ(otro, nullptr) << n;
+      primero[n] = i;
+    } else {
+      ASSERT_NE(otro, nullptr) << n;
+      EXPECT_EQ(*otro, visto->second) << n;
+    }
+  }
+  // Plain ids keep their first value.
+  CTablaPorId<long> ids;
+  ids.Insertar(4, 1);
+  ids.Insertar(4, 2);
+  ASSERT_NE(ids.Buscar(4), nullptr);
+  EXPECT_EQ(*ids.Buscar(4), 1);
 }
 
 }  // namespace

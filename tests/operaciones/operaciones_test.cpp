@@ -650,6 +650,22 @@ TEST(MinimizacionGrande, FewSharedBlocksRefineAlone) {
   }
 }
 
+// Every state final, or none: the refinement starts from one block, which
+// is the whole minimal automaton, a single state or several to merge.
+TEST(MinimizacionGrande, OneBlockFromTheStart) {
+  for (int n : {1, 6})
+    for (int k : {0, 1, 3})
+      for (uint8_t acepta : {0, 1}) {
+        std::mt19937 azar(n * 10 + k);
+        Tabla t = Aleatoria(n, k, &azar);
+        t.acepta.assign(n, acepta);
+        const Tabla minimo{{std::vector<int>(k, 0)}, {acepta}};
+        ExigirMinimo(minimo, t, 0, std::vector<int>(n - 1, 0),
+                     std::to_string(n) + " states, " + std::to_string(k) +
+                         " symbols, final " + std::to_string(acepta));
+      }
+}
+
 TEST_F(Operaciones, TextbookFamilies) {
   // (a+b)*abb: four states, named and ordered breadth first.
   Automata a = Expresion("(a+b)*abb");

@@ -336,6 +336,46 @@ TEST(Procesador, IndexedLookupsAgreeWithScans) {
   }
 }
 
+// The state count agrees with a scan of the list while the document alone
+// appends its elements (the count stops at the last state) and after the
+// list is edited around it; the final states are always read afresh.
+TEST(Procesador, StateCountAgreesWithAScanAfterListEdits) {
+  CDocFinito doc;
+  CProcesadorFinito p(&doc);
+  auto Escaneo = [&](int* finales) {
+    int n = 0;
+    *finales = 0;
+    for (CComponente* e : doc.GetElementos())
+      if (e->EsEstado()) {
+        ++n;
+        if (static_cast<CEstado*>(e)->EsFinal()) ++*finales;
+      }
+    return n;
+  };
+  auto Comprobar = [&](const char* paso) {
+    SCOPED_TRACE(paso);
+    int finales = -1, esperados = -1;
+    EXPECT_EQ(p.ContarEstados(finales), Escaneo(&esperados));
+    EXPECT_EQ(finales, esperados);
+  };
+  Comprobar("empty");
+  CEstado* a = Estado(doc, 1, "a", true, false);
+  Transicion(doc, a, a, nullptr);
+  CEstado* b = Estado(doc, 2, "b", false, true);
+  Transicion(doc, a, b, nullptr);
+  Comprobar("appended, states between transitions");
+  a->SetFinal(true);
+  Comprobar("a final flag changed in place");
+  CEstado* c = new CEstado();
+  c->SetFinal(true);
+  doc.GetElementos().AddTail(c);  // owned by the document
+  Comprobar("a state put in the list directly");
+  Estado(doc, 4, "d", false, true);
+  Comprobar("appended again after that");
+  delete doc.GetElementos().RemoveHead();
+  Comprobar("a state removed");
+}
+
 TEST(Procesador, DumpWritesEachEntryToTheTrace) {
   auto doc = CargarFixture<CDocFinito>("finito_q0q1.txt");
   doc->GenerarDefinicion();

@@ -518,10 +518,10 @@ class CConversion : public CRecorrido<CConversion<kAlReves>, int, Entrada> {
 
 // The pairs' names from the counter n, which moves past every pair taken.
 template <bool kAlReves>
-CVisualAF* Convertir(PTreeToken* raiz, int& n) {
+CVisualAF* Convertir(PTreeToken* raiz, int& n, const Disposicion& d) {
   CFormaLigera forma;
   CConversion<kAlReves> conversion(forma);
-  const int r = conversion.Recorrer(raiz, Entrada{kNula, 0, 0});
+  const int r = conversion.Recorrer(raiz, Entrada{kNula, 0, 0}, d);
   const unsigned inicio = static_cast<unsigned>(n);
   n = static_cast<int>(inicio +
                        2u * static_cast<unsigned>(conversion.Tomados()));
@@ -535,16 +535,12 @@ CVisualAF* Convertir(PTreeToken* raiz, int& n) {
 }  // namespace
 
 // The walk follows the tree's place in memory as the text walk does (see
-// TextoDeArbol).
-CVisualAF* AutomataDeArbol(PTreeToken* raiz, int& n,
-                           SentidoConversion sentido) {
-  if (sentido == SentidoConversion::kSegunMemoria)
-    sentido = PrimeroAntes(raiz, Hasta::kHoja)
-                  ? SentidoConversion::kUltimoAPrimero
-                  : SentidoConversion::kPrimeroAUltimo;
-  return sentido == SentidoConversion::kUltimoAPrimero
-             ? Convertir<true>(raiz, n)
-             : Convertir<false>(raiz, n);
+// SentidoDe).
+CVisualAF* AutomataDeArbol(PTreeToken* raiz, int& n, Sentido sentido) {
+  const Disposicion d = LeerDisposicion(raiz);
+  return SentidoDe(sentido, d) == Sentido::kUltimoAPrimero
+             ? Convertir<true>(raiz, n, d)
+             : Convertir<false>(raiz, n, d);
 }
 
 CVisualAF* PTreeToken::GetAutomata(int& n) { return AutomataDeArbol(this, n); }

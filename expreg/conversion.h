@@ -4,18 +4,10 @@
 #define TRAMORA_EXPREG_CONVERSION_H_
 
 #include "expreg/ptreetoken.h"
-
-// The order in which the walk takes a node's operands. The automaton is the
-// same either way; what differs is the order in which the nodes are read.
-enum class SentidoConversion {
-  kPrimeroAUltimo,  // first operand first
-  kUltimoAPrimero,  // last operand first
-  kSegunMemoria,    // whichever follows the tree's place in memory
-};
+#include "expreg/recorrido.h"
 
 // GetAutomata of the tree rooted at raiz (not null), walked in that order.
-CVisualAF* AutomataDeArbol(
-    PTreeToken* raiz, int& n,
-    SentidoConversion sentido = SentidoConversion::kSegunMemoria);
+CVisualAF* AutomataDeArbol(PTreeToken* raiz, int& n,
+                           Sentido sentido = Sentido::kSegunMemoria);
 
 #endif  // TRAMORA_EXPREG_CONVERSION_H_

@@ -21,6 +21,30 @@ PTreeToken* Hoja(int tipo) {
   return new PTreeToken(new Token(tipo, CString()));
 }
 
+// Operator leaves and parentheses carry no text of their own: the walks
+// read their parents' kind and step over them. They sit on the pool's pages
+// set apart, with their tokens and (unless first, which every walk reads to
+// reach the rest) their cells, so that the nodes the walks read lie densely.
+bool EsOperador(int tipo) {
+  return tipo == SUMA || tipo == CONCATENA || tipo == ASTERISCO ||
+         tipo == LPAR || tipo == RPAR;
+}
+
+// Built in place, the empty text straight into the token (forwarded through
+// NuevoAparte it would be moved twice); neither constructor throws.
+PTreeToken* Operador(int tipo) {
+  Token* t =
+      new (TRAMORA_RESERVA_TOMAR_APARTE(sizeof(Token))) Token(tipo, CString());
+  return new (TRAMORA_RESERVA_TOMAR_APARTE(sizeof(PTreeToken))) PTreeToken(t);
+}
+
+void AgregarOperador(PTreeToken* padre, PTreeToken* hoja) {
+  if (padre->hijos.IsEmpty())
+    padre->hijos.AddTail(hoja);
+  else
+    padre->hijos.AddTailAparte(hoja);
+}
+
 // A node of the kind with the one child.
 PTreeToken* Sobre(int tipo, PTreeToken* hijo) {
   PTreeToken* r = Hoja(tipo);
@@ -144,7 +168,13 @@ namespace {
 class CClonado : public CRecorrido<CClonado, PTreeToken*> {
  public:
   PTreeToken* PreVisita(PTreeToken* t, PTreeToken* padre, bool*) {
-    PTreeToken* copia = new PTreeToken(t->token ? t->token->Clonar() : nullptr);
+    PTreeToken* copia;
+    if (EsOperador(TipoDe(t))) {
+      copia = NuevoAparte<PTreeToken>(NuevoAparte<Token>(*t->token));
+      if (padre) AgregarOperador(padre, copia);
+      return copia;
+    }
+    copia = new PTreeToken(t->token ? t->token->Clonar() : nullptr);
     if (padre) padre->hijos.AddTail(copia);
     return copia;
   }
@@ -175,7 +205,7 @@ class CVolcado : public CRecorrido<CVolcado, SinResultado, int> {
 PTreeToken* PTreeToken::Clonar() { return CClonado().Recorrer(this, nullptr); }
 
 void PTreeToken::Mostrar(int nivel) {
-  if (TrazaActiva()) CVolcado().Recorrer(this, nivel);
+  if (TrazaActiva()) CVolcado().Recorrer(this, nivel, kSinLeer);
 }
 
 void PTreeToken::AgregarHijo(PTreeToken* hijo) {
@@ -186,7 +216,7 @@ void PTreeToken::BuildPTreeTokenSuma(PTreeToken* a, PTreeToken* b) {
   delete token;
   token = new Token(EXPRESION, CString());
   AgregarHijo(a);
-  AgregarHijo(Hoja(SUMA));
+  AgregarOperador(this, Operador(SUMA));
   AgregarHijo(b);
 }
 
@@ -209,9 +239,9 @@ PTreeToken* PTreeToken::BuildFactor(PTreeToken* t) {
       return t;
     case EXPRESION: {
       PTreeToken* r = Hoja(FACTOR);
-      r->AgregarHijo(Hoja(LPAR));
+      AgregarOperador(r, Operador(LPAR));
       r->AgregarHijo(t);
-      r->AgregarHijo(Hoja(RPAR));
+      AgregarOperador(r, Operador(RPAR));
       return r;
     }
     case TERMINO:
@@ -248,7 +278,7 @@ PTreeToken* PTreeToken::BuildUStart(PTreeToken* u) {
   if (TipoDe(u) == VACIO) return u;
   PTreeToken* r = Hoja(FACTOR);
   r->AgregarHijo(BuildFactor(u));
-  r->AgregarHijo(Hoja(ASTERISCO));
+  AgregarOperador(r, Operador(ASTERISCO));
   return r;
 }
 

@@ -45,7 +45,7 @@ class CBusqueda : public CRecorrido<CBusqueda, SinResultado, int> {
 
 std::unordered_set<PTreeToken*> Nodos(PTreeToken* raiz) {
   CNodos r;
-  r.Recorrer(raiz, 0);
+  r.Recorrer(raiz, 0, kSinLeer);
   return std::move(r.nodos);
 }
 
@@ -53,7 +53,7 @@ bool Comparten(PTreeToken* a, PTreeToken* b) {
   if (!a || !b) return false;
   std::unordered_set<PTreeToken*> deA = Nodos(a);
   CBusqueda busqueda(deA);
-  busqueda.Recorrer(b, 0);
+  busqueda.Recorrer(b, 0, kSinLeer);
   return busqueda.encontrado;
 }
 
@@ -82,23 +82,43 @@ bool MismaPagina(const PTreeToken* a, const PTreeToken* b) {
 
 }  // namespace
 
-bool PrimeroAntes(PTreeToken* raiz, Hasta hasta) {
-  int antes = 0, despues = 0;
+// The two readings go down the same chain of first operands; each stops
+// counting at its third vote or where its own last operand cannot be
+// followed.
+Disposicion LeerDisposicion(PTreeToken* raiz) {
+  int antes[2] = {0, 0}, despues[2] = {0, 0};
+  bool sigue[2] = {true, true};  // kNucleo, kHoja
   PTreeToken* t = raiz;
-  for (int i = 0; i < 8 && antes + despues < 3; ++i) {
+  for (int i = 0; i < 8; ++i) {
+    for (int h = 0; h < 2; ++h)
+      if (antes[h] + despues[h] >= 3) sigue[h] = false;
+    if (!sigue[0] && !sigue[1]) break;
     t = Bajar(t, false);
     PTreeToken* o[2];
     if (!t || OperandosQueImprimen(t, TipoDe(t), o) != 2) break;
     PTreeToken* primero = Bajar(o[0], false);
-    PTreeToken* ultimo = Bajar(o[1], hasta == Hasta::kHoja);
-    if (!primero || !ultimo) break;
-    // Against a leaf, only an operand with operands of its own tells a tree
-    // built bottom up from one built leaves first.
-    const bool compara = hasta == Hasta::kNucleo ||
-                         OperandosQueImprimen(primero, TipoDe(primero), o) == 2;
-    if (compara && MismaPagina(primero, ultimo))
-      ++(std::less<PTreeToken*>()(primero, ultimo) ? antes : despues);
+    if (!primero) break;
+    for (int h = 0; h < 2; ++h) {
+      if (!sigue[h]) continue;
+      PTreeToken* ultimo = Bajar(o[1], h == 1);
+      if (!ultimo) {
+        sigue[h] = false;
+        continue;
+      }
+      // Against a leaf, only an operand with operands of its own tells a
+      // tree built bottom up from one built leaves first.
+      PTreeToken* p[2];
+      const bool compara =
+          h == 0 || OperandosQueImprimen(primero, TipoDe(primero), p) == 2;
+      if (compara && MismaPagina(primero, ultimo))
+        ++(std::less<PTreeToken*>()(primero, ultimo) ? antes[h] : despues[h]);
+    }
     t = primero;
   }
-  return antes > despues;
+  return {antes[0] > despues[0], antes[1] > despues[1]};
+}
+
+bool PrimeroAntes(PTreeToken* raiz, Hasta hasta) {
+  const Disposicion d = LeerDisposicion(raiz);
+  return hasta == Hasta::kNucleo ? d.nucleo : d.hoja;
 }

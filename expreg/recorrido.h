@@ -38,6 +38,16 @@
 // The result of a walk that keeps none.
 struct SinResultado {};
 
+// How a tree lies in memory, as far as walks care (LeerDisposicion below).
+struct Disposicion {
+  bool nucleo;  // PrimeroAntes(raiz, Hasta::kNucleo)
+  bool hoja;    // PrimeroAntes(raiz, Hasta::kHoja)
+};
+// What walks whose reads hardly gain from fetching ahead (a search that
+// hashes every node, a dump to the trace) give instead of reading the
+// tree: fetch as for a rising run, which the processor follows anyway.
+constexpr Disposicion kSinLeer{true, false};
+
 template <typename D, typename T, typename A = T>
 class CRecorrido {
  public:
@@ -50,8 +60,11 @@ class CRecorrido {
   CRecorrido& operator=(const CRecorrido&) = delete;
 
   // Walks the tree rooted at raiz (which may be null) with argumento as the
-  // parent's result of the root; the root's post-visit result.
+  // parent's result of the root; the root's post-visit result. Which way
+  // to fetch ahead is read from the tree (LeerDisposicion), unless the
+  // caller, who may have read it already, gives it.
   T Recorrer(PTreeToken* raiz, A argumento);
+  T Recorrer(PTreeToken* raiz, A argumento, const Disposicion& disposicion);
 
   // Whether the last walk left nodes unvisited (budget spent or Terminar).
   bool Agotado() const { return agotado_; }
@@ -171,6 +184,30 @@ inline int OperandosQueImprimen(PTreeToken* t, int tipo,
 enum class Hasta { kNucleo, kHoja };
 bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
 
+// Both readings at once, from one pass down the tree.
+Disposicion LeerDisposicion(PTreeToken* raiz);
+
+// The order in which a walk that may take either takes a node's operands.
+// The result is the same either way; what differs is the order in which the
+// nodes are read.
+enum class Sentido {
+  kPrimeroAUltimo,  // first operand first
+  kUltimoAPrimero,  // last operand first
+  kSegunMemoria,    // whichever follows the tree's place in memory
+};
+
+// The order kSegunMemoria stands for, given the tree's layout: a tree built
+// bottom up, each operand whole before the next (as a reader and the
+// builders called in postfix order build them), lies in memory with every
+// node after its operands and the last operand after the first: taken last
+// operand first, a walk reads it in falling address order, which the
+// walker fetches ahead of. A tree built otherwise (level by level, or a
+// parent before its later operands) reads better first operand first.
+inline Sentido SentidoDe(Sentido pedido, const Disposicion& d) {
+  if (pedido != Sentido::kSegunMemoria) return pedido;
+  return d.hoja ? Sentido::kUltimoAPrimero : Sentido::kPrimeroAUltimo;
+}
+
 // ---------------------------------------------------------------------------
 // Implementation
 
@@ -237,13 +274,19 @@ void CRecorrido<D, T, A>::Entrar(PTreeToken* t, A padre) {
 
 template <typename D, typename T, typename A>
 T CRecorrido<D, T, A>::Recorrer(PTreeToken* raiz, A argumento) {
+  return Recorrer(raiz, std::move(argumento),
+                  raiz ? LeerDisposicion(raiz) : Disposicion{false, false});
+}
+
+template <typename D, typename T, typename A>
+T CRecorrido<D, T, A>::Recorrer(PTreeToken* raiz, A argumento,
+                                const Disposicion& disposicion) {
   restantes_ =
       maximoVisitas_ >= 0 ? static_cast<uint64_t>(maximoVisitas_) : UINT64_MAX;
   agotado_ = false;
   constexpr std::intptr_t kSubiendo = 1280, kBajando = 3072;  // bytes
-  adelanto_ = raiz && PrimeroAntes(raiz, Hasta::kNucleo) != D::kUltimoAPrimero
-                  ? kSubiendo
-                  : -kBajando;
+  adelanto_ =
+      raiz && disposicion.nucleo != D::kUltimoAPrimero ? kSubiendo : -kBajando;
   pila_.clear();
   operandos_.clear();
   resultados_.clear();

@@ -159,30 +159,17 @@ class CTexto : public CRecorrido<CTexto<kAlReves>, SinResultado, Marca> {
   std::conditional_t<kAlReves, CHaciaAtras, CHaciaAdelante> salida_;
 };
 
-// A tree built bottom up, each operand whole before the next (as a reader
-// and the builders called in postfix order build them), lies in memory
-// with every node after its operands and the last operand after the first:
-// taken last operand first, the walk reads it in falling address order,
-// which the processor fetches ahead of the walk. A tree built otherwise
-// (level by level, or a parent before its later operands) reads better
-// first operand first.
-bool DeAbajoArriba(PTreeToken* raiz) {
-  return PrimeroAntes(raiz, Hasta::kHoja);
-}
-
 }  // namespace
 
-std::string TextoDeArbol(PTreeToken* raiz, int tipo, SentidoTexto sentido) {
+std::string TextoDeArbol(PTreeToken* raiz, int tipo, Sentido sentido) {
   if (!raiz) return std::string();
-  if (sentido == SentidoTexto::kSegunMemoria)
-    sentido = DeAbajoArriba(raiz) ? SentidoTexto::kUltimoAPrimero
-                                  : SentidoTexto::kPrimeroAUltimo;
-  if (sentido == SentidoTexto::kUltimoAPrimero) {
+  const Disposicion d = LeerDisposicion(raiz);
+  if (SentidoDe(sentido, d) == Sentido::kUltimoAPrimero) {
     CTexto<true> texto(tipo);
-    texto.Recorrer(raiz, 0);
+    texto.Recorrer(raiz, 0, d);
     return texto.Tomar();
   }
   CTexto<false> texto(tipo);
-  texto.Recorrer(raiz, 0);
+  texto.Recorrer(raiz, 0, d);
   return texto.Tomar();
 }

@@ -112,19 +112,11 @@ class CListaEnlazada {
     ++cambios_;
     return n;
   }
-  POSITION AddTail(const T& v) {
-    Nodo* cola = Cola();
-    Nodo* n = new Nodo(cola, nullptr, v);
-    if (cola) {
-      cola->siguiente = n;
-      cabeza_->anterior = n;
-    } else {
-      n->anterior = n;
-      cabeza_ = n;
-    }
-    ++cantidad_;
-    ++cambios_;
-    return n;
+  POSITION AddTail(const T& v) { return AlFinal(new Nodo(Cola(), nullptr, v)); }
+  // The same, the cell on the pool's pages set apart (plataforma/reserva.h):
+  // for elements that walks over the list's owner step over.
+  POSITION AddTailAparte(const T& v) {
+    return AlFinal(NuevoAparte<Nodo>(Cola(), nullptr, v));
   }
   // Copies every element of the other list, in order (the other list may be
   // this one: its elements are then repeated once).
@@ -286,6 +278,19 @@ class CListaEnlazada {
  private:
   friend struct CambiosDeLista;
   Nodo* Cola() const { return cabeza_ ? cabeza_->anterior : nullptr; }
+  // Links a new cell, made with the tail before it, in as the tail.
+  POSITION AlFinal(Nodo* n) {
+    if (Nodo* cola = n->anterior) {
+      cola->siguiente = n;
+      cabeza_->anterior = n;
+    } else {
+      n->anterior = n;
+      cabeza_ = n;
+    }
+    ++cantidad_;
+    ++cambios_;
+    return n;
+  }
   // Empties l onto Desarmar's stack above debajo; the new top.
   template <bool kDesdeElFinal>
   static Nodo* Apilar(CListaEnlazada* l, Nodo* debajo) {

@@ -18,7 +18,12 @@
 
 // A block of at least tam bytes, aligned for any object of that size.
 TRAMORA_API void* ReservaTomar(std::size_t tam);
-// Gives back a block that ReservaTomar(tam) returned, with the same tam.
+// The same from a second set of pages: for objects that walks over the
+// structure they belong to step over, so that the ordinary pages hold
+// what the walks read, densely. Given back with ReservaDevolver.
+TRAMORA_API void* ReservaTomarAparte(std::size_t tam);
+// Gives back a block that ReservaTomar(tam) or ReservaTomarAparte(tam)
+// returned, with the same tam.
 TRAMORA_API void ReservaDevolver(void* p, std::size_t tam) noexcept;
 
 // Host code calls the two functions above. The library's own code is
@@ -27,8 +32,22 @@ TRAMORA_API void ReservaDevolver(void* p, std::size_t tam) noexcept;
 // lead to the same pages.
 #ifndef TRAMORA_RESERVA_TOMAR
 #define TRAMORA_RESERVA_TOMAR ReservaTomar
+#define TRAMORA_RESERVA_TOMAR_APARTE ReservaTomarAparte
 #define TRAMORA_RESERVA_DEVOLVER ReservaDevolver
 #endif
+
+// A new T (a class with TRAMORA_RESERVADA) on the pages set apart; deleted
+// with delete as any other.
+template <typename T, typename... A>
+T* NuevoAparte(A&&... a) {
+  void* p = TRAMORA_RESERVA_TOMAR_APARTE(sizeof(T));
+  try {
+    return new (p) T(static_cast<A&&>(a)...);
+  } catch (...) {
+    TRAMORA_RESERVA_DEVOLVER(p, sizeof(T));
+    throw;
+  }
+}
 
 // Inside a class: new and delete of it (and of the classes derived from it,
 // each with its own size) draw from the blocks. Placement and nothrow forms

@@ -328,15 +328,13 @@ TEST_F(Arboles, BothWalkOrdersWriteTheLiteralText) {
     const int propio = t->token ? t->token->tipo : -1;
     for (int tipo : {propio, EXPRESION, TERMINO, FACTOR}) {
       const std::string literal = TextoLiteral(t.get(), tipo);
-      for (SentidoTexto s :
-           {SentidoTexto::kPrimeroAUltimo, SentidoTexto::kUltimoAPrimero,
-            SentidoTexto::kSegunMemoria})
+      for (Sentido s : {Sentido::kPrimeroAUltimo, Sentido::kUltimoAPrimero,
+                        Sentido::kSegunMemoria})
         EXPECT_EQ(TextoDeArbol(t.get(), tipo, s), literal)
             << semilla << " " << tipo << " " << static_cast<int>(s);
     }
   }
-  EXPECT_EQ(TextoDeArbol(nullptr, EXPRESION, SentidoTexto::kUltimoAPrimero),
-            "");
+  EXPECT_EQ(TextoDeArbol(nullptr, EXPRESION, Sentido::kUltimoAPrimero), "");
 }
 
 TEST_F(Arboles, CloneIsDeepAndCounted) {

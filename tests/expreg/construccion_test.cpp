@@ -225,9 +225,8 @@ void CompararConPasoAPaso(PTreeToken* t, int inicio) {
   int vivos = PTreeToken::cantidad;
   int m = inicio;
   Automata literal(AccesoPruebasExpreg::PasoAPaso(t, m));
-  for (SentidoConversion s :
-       {SentidoConversion::kPrimeroAUltimo, SentidoConversion::kUltimoAPrimero,
-        SentidoConversion::kSegunMemoria}) {
+  for (Sentido s : {Sentido::kPrimeroAUltimo, Sentido::kUltimoAPrimero,
+                    Sentido::kSegunMemoria}) {
     SCOPED_TRACE(static_cast<int>(s));
     int n = inicio;
     Automata rapido(AutomataDeArbol(t, n, s));

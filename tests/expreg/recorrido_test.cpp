@@ -1,13 +1,17 @@
 // The tree walker: visit order, operand choice, the in-between hook, null
 // operands, the budget, an early end, depth without recursion, and how it
 // reads a tree's place in memory.
+// clang-format off
+#include "plataforma/bloques.h"  // the pool's page size, ahead of its users
 #include "expreg/recorrido.h"
+// clang-format on
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +194,33 @@ PTreeToken* PorNiveles(int n) {
     nivel = std::move(arriba);
   }
   return nivel[0];
+}
+
+// The builders, and Clonar, put operator leaves and parentheses (node and
+// token) on pages of their own: no page holds both one of them and a node
+// or token the walks read.
+TEST(Recorrido, OperatorLeavesLieOffThePagesWalksRead) {
+  if (prueba::kConSanitizador)
+    GTEST_SKIP() << "the general allocator places the nodes";
+  std::unique_ptr<PTreeToken> arbol(
+      PTreeToken::BuildUStart(DeAbajoArriba(3000)));
+  std::unique_ptr<PTreeToken> copia(arbol->Clonar());
+  for (PTreeToken* raiz : {arbol.get(), copia.get()}) {
+    std::set<std::uintptr_t> leidas, apartadas;
+    int operadores = 0;
+    for (PTreeToken* t : Nodos(raiz)) {
+      const int tipo = t->token->tipo;
+      const bool operador =
+          tipo == SUMA || tipo == ASTERISCO || tipo == LPAR || tipo == RPAR;
+      operadores += operador ? 1 : 0;
+      for (const void* p :
+           {static_cast<const void*>(t), static_cast<const void*>(t->token)})
+        (operador ? apartadas : leidas)
+            .insert(reinterpret_cast<std::uintptr_t>(p) / bloques::kPagina);
+    }
+    EXPECT_GT(operadores, 1000);
+    for (std::uintptr_t g : apartadas) EXPECT_EQ(leidas.count(g), 0u) << g;
+  }
 }
 
 // Pages given back lowest first are taken again highest first, so trees

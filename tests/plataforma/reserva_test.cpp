@@ -1,13 +1,20 @@
 // The blocks behind the small objects' new and delete.
+// clang-format off
+// The pool's internals, ahead of the public header (which then keeps them).
+#include "plataforma/bloques.h"
 #include "plataforma/reserva.h"
+// clang-format on
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "comun/apoyo.h"
@@ -107,5 +114,115 @@ TEST(Reserva, BlocksFreedOnAnotherThreadComeBack) {
   EXPECT_GT(reusados, 0);
   for (void* p : otra) ReservaDevolver(p, 16);
 }
+
+// Blocks set apart come from pages of their own: never on a page of
+// ordinary blocks, and carved in order too.
+TEST(Reserva, BlocksSetApartLieOnPagesOfTheirOwn) {
+  if (kGeneral) GTEST_SKIP() << "sanitized build: the general allocator";
+  constexpr int kCantidad = 5000;  // several pages of each
+  std::vector<void*> cerca(kCantidad), aparte(kCantidad);
+  for (int i = 0; i < kCantidad; ++i) {
+    cerca[i] = ReservaTomar(40);
+    aparte[i] = ReservaTomarAparte(40);
+  }
+  auto pagina = [](void* p) {
+    return reinterpret_cast<std::uintptr_t>(p) / bloques::kPagina;
+  };
+  std::vector<std::uintptr_t> paginas;
+  for (void* p : cerca) paginas.push_back(pagina(p));
+  std::sort(paginas.begin(), paginas.end());
+  int crecientes = 0;
+  for (int i = 0; i < kCantidad; ++i) {
+    ASSERT_FALSE(
+        std::binary_search(paginas.begin(), paginas.end(), pagina(aparte[i])))
+        << i;
+    if (i > 0) crecientes += aparte[i] > aparte[i - 1] ? 1 : 0;
+  }
+  EXPECT_GT(crecientes, kCantidad - kCantidad / 50);
+  for (int i = 0; i < kCantidad; ++i) {
+    ReservaDevolver(aparte[i], 40);
+    ReservaDevolver(cerca[i], 40);
+  }
+}
+
+// Threads take and free blocks of several sizes at once, ordinary and set
+// apart, about half of them freed by another thread than the one that took
+// them: every block keeps its bytes until it is freed (and the sanitized
+// build sees no fault on the general allocator's side either).
+TEST(Reserva, ThreadsTakeAndFreeBlocksAtOnce) {
+  constexpr int kHilos = 6, kVueltas = 40, kPorVuelta = 400;
+  constexpr size_t kTams[] = {16, 24, 40, 96, 256};
+  struct Bloque {
+    unsigned char* p;
+    size_t tam;
+    int de;  // the thread that took and filled it
+  };
+  std::mutex cerrojo;
+  std::vector<Bloque> compartidos;  // left by one thread for any other
+  std::atomic<int> fallos{0};
+  auto soltar = [&](const Bloque& b) {
+    for (size_t j = 0; j < b.tam; ++j)
+      if (b.p[j] != b.de) {
+        ++fallos;
+        break;
+      }
+    ReservaDevolver(b.p, b.tam);
+  };
+  auto correr = [&](int yo) {
+    std::mt19937 azar(yo);
+    for (int v = 0; v < kVueltas; ++v) {
+      std::vector<Bloque> mios;
+      for (int i = 0; i < kPorVuelta; ++i) {
+        size_t tam = kTams[azar() % 5];
+        void* p = i % 3 ? ReservaTomar(tam) : ReservaTomarAparte(tam);
+        std::memset(p, yo, tam);
+        mios.push_back({static_cast<unsigned char*>(p), tam, yo});
+      }
+      std::vector<Bloque> ajenos;
+      {
+        std::lock_guard<std::mutex> l(cerrojo);
+        ajenos.swap(compartidos);
+        compartidos.assign(mios.begin() + kPorVuelta / 2, mios.end());
+      }
+      for (int i = 0; i < kPorVuelta / 2; ++i) soltar(mios[i]);
+      for (const Bloque& b : ajenos) soltar(b);
+    }
+  };
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < kHilos; ++i) hilos.emplace_back(correr, i);
+  for (std::thread& h : hilos) h.join();
+  for (const Bloque& b : compartidos) soltar(b);
+  EXPECT_EQ(fallos.load(), 0);
+}
+
+#ifndef TRAMORA_RESERVA_GENERAL
+// A thread's table of pages goes back at its exit and the next thread
+// takes it whole: no new table, and the blocks the first thread left (freed
+// since by another thread) are the ones the next one gets.
+TEST(Reserva, AThreadsPagesGoBackAtItsExit) {
+  constexpr size_t kTam = 248;  // a size no other object has
+  constexpr int kCantidad = 500;
+  std::vector<void*> dejados(kCantidad);
+  std::thread([&] {
+    for (void*& p : dejados) p = ReservaTomar(kTam);
+  }).join();
+  const bloques::Hilos antes = bloques::CuentaDeHilos();
+  EXPECT_GE(antes.libres, 1u);
+  for (void* p : dejados) ReservaDevolver(p, kTam);  // another thread's
+  std::vector<void*> nuevos(kCantidad);
+  std::thread([&] {
+    EXPECT_EQ(bloques::CuentaDeHilos().libres, antes.libres);  // none yet
+    for (void*& p : nuevos) p = ReservaTomar(kTam);
+    EXPECT_EQ(bloques::CuentaDeHilos().libres, antes.libres - 1);
+  }).join();
+  const bloques::Hilos despues = bloques::CuentaDeHilos();
+  EXPECT_EQ(despues.hechos, antes.hechos);
+  EXPECT_EQ(despues.libres, antes.libres);
+  std::sort(dejados.begin(), dejados.end());
+  std::sort(nuevos.begin(), nuevos.end());
+  EXPECT_EQ(nuevos, dejados);
+  for (void* p : nuevos) ReservaDevolver(p, kTam);
+}
+#endif
 
 }  // namespace

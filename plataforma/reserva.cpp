@@ -99,9 +99,11 @@ void Ceder(Hilo& h, std::size_t lado) {
   Agregar(h, lado, g);
 }
 
-// Takes back on the owner's side the blocks other threads freed.
+// Takes back on the owner's side the blocks other threads freed. Release
+// too: a thread whose free finds the list emptied here must also see the
+// page's notice cleared before it (Atender), or it would not tell again.
 void Recoger(Pagina* g) {
-  Libre* l = g->ajenos.exchange(nullptr, std::memory_order_acquire);
+  Libre* l = g->ajenos.exchange(nullptr, std::memory_order_acq_rel);
   while (l) {
     Libre* s = l->siguiente;
     l->siguiente = g->libres;
@@ -246,7 +248,7 @@ void DevolverAjeno(Pagina* g, void* p) noexcept {
   do {
     l->siguiente = cabeza;
   } while (!g->ajenos.compare_exchange_weak(
-      cabeza, l, std::memory_order_release, std::memory_order_relaxed));
+      cabeza, l, std::memory_order_acq_rel, std::memory_order_relaxed));
   if (cabeza || g->avisada.exchange(true, std::memory_order_acq_rel)) return;
   Hilo* h = g->dueno;
   Pagina* primera = h->avisadas.load(std::memory_order_relaxed);

@@ -82,13 +82,14 @@ bool MismaPagina(const PTreeToken* a, const PTreeToken* b) {
 
 }  // namespace
 
-// The two readings go down the same chain of first operands; each stops
-// counting at its third vote or where its own last operand cannot be
-// followed.
-Disposicion LeerDisposicion(PTreeToken* raiz) {
-  int antes[2] = {0, 0}, despues[2] = {0, 0};
-  bool sigue[2] = {true, true};  // kNucleo, kHoja
-  PTreeToken* t = raiz;
+namespace {
+
+// The votes of the readings still open (kNucleo, kHoja) down the chain of
+// first operands from t: each stops counting at its third vote or where
+// its own last operand cannot be followed. Returns the last operand of the
+// first node of two met, or null.
+PTreeToken* Votar(PTreeToken* t, bool sigue[2], int antes[2], int despues[2]) {
+  PTreeToken* segundo = nullptr;
   for (int i = 0; i < 8; ++i) {
     for (int h = 0; h < 2; ++h)
       if (antes[h] + despues[h] >= 3) sigue[h] = false;
@@ -96,6 +97,7 @@ Disposicion LeerDisposicion(PTreeToken* raiz) {
     t = Bajar(t, false);
     PTreeToken* o[2];
     if (!t || OperandosQueImprimen(t, TipoDe(t), o) != 2) break;
+    if (!segundo) segundo = o[1];
     PTreeToken* primero = Bajar(o[0], false);
     if (!primero) break;
     for (int h = 0; h < 2; ++h) {
@@ -115,6 +117,23 @@ Disposicion LeerDisposicion(PTreeToken* raiz) {
     }
     t = primero;
   }
+  return segundo;
+}
+
+}  // namespace
+
+// The two readings go down the same chain of first operands. A tree joined
+// from pieces built apart (a spine whose nodes join operands on different
+// pages, or whose first leaves lie too deep) may give a reading no vote
+// there; that reading is then taken inside the root's last operand, the
+// piece built last, which was built as the others were.
+Disposicion LeerDisposicion(PTreeToken* raiz) {
+  int antes[2] = {0, 0}, despues[2] = {0, 0};
+  bool sigue[2] = {true, true};  // kNucleo, kHoja
+  PTreeToken* segundo = Votar(raiz, sigue, antes, despues);
+  bool sinVotos[2] = {antes[0] + despues[0] == 0, antes[1] + despues[1] == 0};
+  if (segundo && (sinVotos[0] || sinVotos[1]))
+    Votar(segundo, sinVotos, antes, despues);
   return {antes[0] > despues[0], antes[1] > despues[1]};
 }
 

@@ -179,8 +179,10 @@ inline int OperandosQueImprimen(PTreeToken* t, int tipo,
 // operands of its own). Addresses on different pool pages say nothing of
 // the order they were built in, so only nodes whose two lie on one page
 // count; the answer is that of most of the first three (one near the root
-// may join operands of different depths) within eight nodes of two, false
-// when none is met.
+// may join operands of different depths) within eight nodes of two. When
+// none is met, the same is asked from the first node of two's last
+// operand (a tree joined from pieces built apart: the last piece tells how
+// they were built); false when none is met there either.
 enum class Hasta { kNucleo, kHoja };
 bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
 

@@ -250,4 +250,25 @@ TEST(Recorrido, TheLayoutReadingIgnoresTheOrderOfPoolPages) {
   }
 }
 
+// A tree joined left to right from pieces built apart: the join's nodes have
+// their operands on different pages and cast no vote, and each piece's
+// first leaf lies deeper than the reading follows; the pieces tell.
+TEST(Recorrido, TheLayoutReadingOfPiecesJoinedTakesThePieces) {
+  if (prueba::kConSanitizador)
+    GTEST_SKIP() << "the general allocator places the nodes";
+  for (bool niveles : {false, true}) {
+    PTreeToken* t = nullptr;
+    for (int i = 0; i < 30; ++i) {
+      PTreeToken* pieza = niveles ? PorNiveles(1000) : DeAbajoArriba(1000);
+      t = t ? PTreeToken::BuildToken(t, pieza) : pieza;
+    }
+    std::unique_ptr<PTreeToken> unidas(t);
+    SCOPED_TRACE(niveles ? "level-built pieces" : "bottom-up pieces");
+    // (The join itself is built bottom up, each node right before the next
+    // piece's first leaf, so kHoja says so whatever the pieces.)
+    EXPECT_TRUE(PrimeroAntes(unidas.get(), Hasta::kHoja));
+    EXPECT_TRUE(PrimeroAntes(unidas.get(), Hasta::kNucleo));
+  }
+}
+
 }  // namespace

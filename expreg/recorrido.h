@@ -224,10 +224,10 @@ inline Sentido SentidoDe(Sentido pedido, const Disposicion& d) {
 // between the nodes it reads (the nodes of one level of a tree built level
 // by level follow each other with a stride), and a single line lands in a
 // gap about half of the time. Which way is further is read from the tree
-// once per walk (PrimeroAntes): a node is built after its operands, so the
-// walk moves up through memory when a node's first operand was built
-// before its last one and the walk takes the first one first, or when
-// neither holds. The processor follows a
+// once per walk (LeerDisposicion, or the caller's reading of it): a node is
+// built after its operands, so the walk moves up through memory when a
+// node's first operand was built before its last one and the walk takes
+// the first one first, or when neither holds. The processor follows a
 // rising run by itself but hardly a falling one, so a walk down through
 // memory fetches further ahead. A fetch is only a hint: a wrong guess costs
 // memory traffic, and an address outside the pools is ignored.

@@ -2,14 +2,19 @@
 // size: one state per four transitions, ids that are not 0..n-1, random
 // arcs. The "por_transicion" counter is the time per transition. The
 // Comando rows run the host's whole `definicion` (file check, reading,
-// definition, output written to /dev/null), also on files whose
-// transitions name the states in order. Also a tiny file whose header
+// definition, output written to /dev/null) in this process, also on files
+// whose transitions name the states in order; the Proceso rows run the
+// `tramora` program itself, as a user does. Also a tiny file whose header
 // counts are huge.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -95,8 +100,13 @@ BENCHMARK(BM_DefinicionPila)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef TRAMORA_CON_ANFITRION
+double Segundos(const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; }
+
 // The command as the host runs it, standard output sent to /dev/null for
-// the loop.
+// the loop. Besides the time, the thread's processor time per transition
+// split into its own work ("usuario") and the kernel's ("sistema"): a run
+// of 10^4 reuses the memory the runs before it freed, while each run of
+// 10^6 maps its large buffers afresh and the kernel clears their pages.
 void Comando(benchmark::State& estado, bool pila, bool enOrden = false) {
   int t = static_cast<int>(estado.range(0));
   COpcionesDefinicion opciones;
@@ -106,14 +116,22 @@ void Comando(benchmark::State& estado, bool pila, bool enOrden = false) {
   const int nula = open("/dev/null", O_WRONLY);
   dup2(nula, 1);
   close(nula);
+  rusage antes{}, despues{};
+  getrusage(RUSAGE_THREAD, &antes);
   for (auto _ : estado) {
     CSalida salida;
     ComandoDefinicion(opciones, &salida);
     std::fflush(stdout);
   }
+  getrusage(RUSAGE_THREAD, &despues);
   dup2(guardada, 1);
   close(guardada);
   PorTransicion(estado, t);
+  const double n = static_cast<double>(estado.iterations()) * t;
+  estado.counters["usuario"] =
+      (Segundos(despues.ru_utime) - Segundos(antes.ru_utime)) / n;
+  estado.counters["sistema"] =
+      (Segundos(despues.ru_stime) - Segundos(antes.ru_stime)) / n;
 }
 
 void BM_ComandoFinito(benchmark::State& estado) { Comando(estado, false); }
@@ -146,6 +164,65 @@ BENCHMARK(BM_ComandoPilaEnOrden)
     ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+#ifdef TRAMORA_BINARIO
+// Seconds a fresh `tramora definicion ruta` takes, output to /dev/null; -1
+// when it cannot be started or does not exit 0.
+double Ejecutar(const std::string& ruta) {
+  posix_spawn_file_actions_t acciones;
+  posix_spawn_file_actions_init(&acciones);
+  posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+  std::string programa = TRAMORA_BINARIO, orden = "definicion", archivo = ruta;
+  char* argumentos[] = {&programa[0], &orden[0], &archivo[0], nullptr};
+  const auto inicio = std::chrono::steady_clock::now();
+  pid_t hijo;
+  int estado = -1;
+  const bool bien = posix_spawn(&hijo, programa.c_str(), &acciones, nullptr,
+                                argumentos, environ) == 0 &&
+                    waitpid(hijo, &estado, 0) == hijo && estado == 0;
+  const std::chrono::duration<double> tardo =
+      std::chrono::steady_clock::now() - inicio;
+  posix_spawn_file_actions_destroy(&acciones);
+  return bien ? tardo.count() : -1;
+}
+
+// The program run afresh on each iteration, as from a shell; the time of a
+// run on a four-transition file, taken just before, is subtracted, so what
+// is left is the time the transitions cost, their memory's first touch
+// included at every size.
+void Proceso(benchmark::State& estado, bool pila) {
+  int t = static_cast<int>(estado.range(0));
+  const std::string archivo = Generado(pila, t);
+  const std::string minimo = Generado(pila, 4);
+  for (auto _ : estado) {
+    const double grande = Ejecutar(archivo), chico = Ejecutar(minimo);
+    if (grande < 0 || chico < 0) {
+      estado.SkipWithError("tramora definicion failed");
+      break;
+    }
+    estado.SetIterationTime(grande - chico);
+  }
+  PorTransicion(estado, t);
+}
+
+void BM_ProcesoFinito(benchmark::State& estado) { Proceso(estado, false); }
+void BM_ProcesoPila(benchmark::State& estado) { Proceso(estado, true); }
+
+BENCHMARK(BM_ProcesoFinito)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcesoPila)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+#endif
 #endif
 
 // A ten-line pushdown file whose header claims 2,000,000,000 of everything:

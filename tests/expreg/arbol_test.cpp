@@ -358,6 +358,7 @@ TEST_F(Arboles, CloneIsDeepAndCounted) {
 }
 
 TEST_F(Arboles, DumpIndentsOneTabPerLevel) {
+  if (!TrazaActiva()) GTEST_SKIP() << "no diagnostic trace in this build";
   prueba::CapturaTraza traza;
   Arbol estrella(PTreeToken::BuildUStart(Sim("a")));
   estrella->Mostrar(0);
@@ -373,6 +374,7 @@ TEST_F(Arboles, DumpIndentsOneTabPerLevel) {
 }
 
 TEST_F(Arboles, DestructionTracesEachNodeBeforeItsChildren) {
+  if (!TrazaActiva()) GTEST_SKIP() << "no diagnostic trace in this build";
   PTreeToken* t =
       Suma(Sim("a"), Nodo(TERMINO, {Sim("b"), Estrella(Hoja(VACIO))}));
   prueba::CapturaTraza traza;
@@ -454,7 +456,7 @@ void ImprimirCopiarYDestruir(Cadena c, int niveles, bool lineas) {
   Arbol copia(t->Clonar());
   EXPECT_EQ(PTreeToken::cantidad - base, 2 * nodos);
   EXPECT_EQ(copia->ToString().Std(), esperado);
-  if (lineas) {
+  if (lineas && TrazaActiva()) {
     ConteoTraza traza;
     copia.reset();
     EXPECT_EQ(traza.lineas, nodos);
@@ -479,6 +481,7 @@ TEST_P(ArbolesProfundos, PrintCopyAndDestroyWithoutRecursion) {
 }
 
 TEST_P(ArbolesProfundos, DumpWithoutRecursion) {
+  if (!TrazaActiva()) GTEST_SKIP() << "no diagnostic trace in this build";
   prueba::EnPilaPequena([this] {
     Arbol t(prueba::Encadenar(GetParam(), kProfundoVolcado));
     auto [nodos, profundidades] = NodosYProfundidades(t.get());

@@ -4,16 +4,15 @@
 // plataforma/bloques.h.
 #include "plataforma/reserva.h"
 
-#include <cstdlib>
 #include <functional>
 #include <utility>
 
 #include "plataforma/bloques.h"
+#include "plataforma/mapeos.h"
 
 #ifndef TRAMORA_RESERVA_GENERAL
 
 #include <pthread.h>
-#include <sys/mman.h>
 
 #include <mutex>
 
@@ -22,7 +21,9 @@ namespace bloques {
 namespace {
 
 // Pages are cut from regions of one huge page of the system's, so that a
-// structure of millions of nodes costs few address translations.
+// structure of millions of nodes costs few address translations. Regions
+// come from the store of large spans: a document loaded after a file check
+// is built on the pages the check let go.
 constexpr std::size_t kRegion = kPaginaGrande;
 
 // Where every thread's sizes start: a page with no room that belongs to no
@@ -31,11 +32,7 @@ Pagina llena;
 
 Pagina* NuevaPagina(std::size_t lado, Hilo& h) {
   if (h.region == h.finRegion) {
-    void* region = std::aligned_alloc(kRegion, kRegion);
-    if (!region) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(region, kRegion, MADV_HUGEPAGE);
-#endif
+    void* region = mapeos::Tomar(kRegion);
     h.region = static_cast<char*>(region);
     h.finRegion = h.region + kRegion;
   }

@@ -137,16 +137,13 @@ void Comando(benchmark::State& estado, bool pila, bool enOrden = false) {
 void BM_ComandoFinito(benchmark::State& estado) { Comando(estado, false); }
 void BM_ComandoPila(benchmark::State& estado) { Comando(estado, true); }
 
-BENCHMARK(BM_ComandoFinito)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComandoPila)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+// The command's sizes: 10^4 to 10^6 transitions.
+void DelComando(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ComandoFinito)->Apply(DelComando);
+BENCHMARK(BM_ComandoPila)->Apply(DelComando);
 
 // The same files with the states named in file order: what is left of the
 // growth with size once no lookup is random.
@@ -208,20 +205,8 @@ void Proceso(benchmark::State& estado, bool pila) {
 void BM_ProcesoFinito(benchmark::State& estado) { Proceso(estado, false); }
 void BM_ProcesoPila(benchmark::State& estado) { Proceso(estado, true); }
 
-BENCHMARK(BM_ProcesoFinito)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcesoPila)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcesoFinito)->Apply(DelComando)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_ProcesoPila)->Apply(DelComando)->UseManualTime()->MinTime(2.0);
 #endif
 #endif
 

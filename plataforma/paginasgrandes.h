@@ -11,7 +11,6 @@
 #define TRAMORA_PLATAFORMA_PAGINASGRANDES_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <new>
 

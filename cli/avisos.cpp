@@ -220,12 +220,11 @@ struct CLineasCompactas {
   }
   // The line holding byte p of the text.
   size_t LineaDe(size_t p) const {
-    if (anchos.empty())
-      return static_cast<size_t>(
-          std::upper_bound(inicios.begin(), inicios.end(), p) -
-          inicios.begin() - 1);
-    return static_cast<size_t>(
-        std::upper_bound(anchos.begin(), anchos.end(), p) - anchos.begin() - 1);
+    auto en = [p](const auto& v) {
+      return static_cast<size_t>(std::upper_bound(v.begin(), v.end(), p) -
+                                 v.begin() - 1);
+    };
+    return anchos.empty() ? en(inicios) : en(anchos);
   }
   std::string_view Linea(size_t k) const {
     const size_t i = Inicio(k);

@@ -80,11 +80,7 @@ bool MismaPagina(const PTreeToken* a, const PTreeToken* b) {
          reinterpret_cast<std::uintptr_t>(b) / bloques::kPagina;
 }
 
-}  // namespace
-
-namespace {
-
-// The votes of the readings still open (kNucleo, kHoja) down the chain of
+// The votes of the readings still open (nucleo, hoja) down the chain of
 // first operands from t: each stops counting at its third vote or where
 // its own last operand cannot be followed. Returns the last operand of the
 // first node of two met, or null.
@@ -129,15 +125,10 @@ PTreeToken* Votar(PTreeToken* t, bool sigue[2], int antes[2], int despues[2]) {
 // piece built last, which was built as the others were.
 Disposicion LeerDisposicion(PTreeToken* raiz) {
   int antes[2] = {0, 0}, despues[2] = {0, 0};
-  bool sigue[2] = {true, true};  // kNucleo, kHoja
+  bool sigue[2] = {true, true};  // nucleo, hoja
   PTreeToken* segundo = Votar(raiz, sigue, antes, despues);
   bool sinVotos[2] = {antes[0] + despues[0] == 0, antes[1] + despues[1] == 0};
   if (segundo && (sinVotos[0] || sinVotos[1]))
     Votar(segundo, sinVotos, antes, despues);
   return {antes[0] > despues[0], antes[1] > despues[1]};
-}
-
-bool PrimeroAntes(PTreeToken* raiz, Hasta hasta) {
-  const Disposicion d = LeerDisposicion(raiz);
-  return hasta == Hasta::kNucleo ? d.nucleo : d.hoja;
 }

@@ -40,8 +40,8 @@ struct SinResultado {};
 
 // How a tree lies in memory, as far as walks care (LeerDisposicion below).
 struct Disposicion {
-  bool nucleo;  // PrimeroAntes(raiz, Hasta::kNucleo)
-  bool hoja;    // PrimeroAntes(raiz, Hasta::kHoja)
+  bool nucleo;  // first operands lie before the last ones
+  bool hoja;    // first operands lie before the last ones' first leaves
 };
 // What walks whose reads hardly gain from fetching ahead (a search that
 // hashes every node, a dump to the trace) give instead of reading the
@@ -171,22 +171,18 @@ inline int OperandosQueImprimen(PTreeToken* t, int tipo,
   return 0;
 }
 
-// How a tree lies in memory. Going down from raiz through nodes of one
-// printing operand, and at each node of two on to its first operand:
-// whether a node's first operand, past nodes of one operand, lies before
-// its last operand past nodes of one operand (kNucleo), or before the last
-// operand's first leaf (kHoja; asked only where the first operand has two
-// operands of its own). Addresses on different pool pages say nothing of
-// the order they were built in, so only nodes whose two lie on one page
-// count; the answer is that of most of the first three (one near the root
+// How a tree lies in memory, both readings from one pass. Going down from
+// raiz through nodes of one printing operand, and at each node of two on to
+// its first operand: whether a node's first operand, past nodes of one
+// operand, lies before its last operand past nodes of one operand (nucleo),
+// or before the last operand's first leaf (hoja; asked only where the first
+// operand has two operands of its own). Addresses on different pool pages say
+// nothing of the order they were built in, so only nodes whose two lie on one
+// page count; the answer is that of most of the first three (one near the root
 // may join operands of different depths) within eight nodes of two. When
 // none is met, the same is asked from the first node of two's last
 // operand (a tree joined from pieces built apart: the last piece tells how
 // they were built); false when none is met there either.
-enum class Hasta { kNucleo, kHoja };
-bool PrimeroAntes(PTreeToken* raiz, Hasta hasta);
-
-// Both readings at once, from one pass down the tree.
 Disposicion LeerDisposicion(PTreeToken* raiz);
 
 // The order in which a walk that may take either takes a node's operands.

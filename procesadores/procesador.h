@@ -90,12 +90,7 @@ class CProcesador {
 
  protected:
   // Shared writers and lookups.
-  void Agregar(const CString& entrada) {
-    if (escritor_)
-      (*escritor_)(entrada.Std());
-    else
-      definicion.AddTail(entrada);
-  }
+  void Agregar(const CString& entrada) { AgregarTexto(entrada.Std()); }
   void AgregarTexto(std::string_view entrada);
   // prefijo + decimal(n) + "\n".
   void EscribirCuenta(const char* prefijo, int n);

@@ -242,10 +242,10 @@ TEST(Recorrido, TheLayoutReadingIgnoresTheOrderOfPoolPages) {
       std::unique_ptr<PTreeToken> abajo(DeAbajoArriba(n));
       std::unique_ptr<PTreeToken> niveles(PorNiveles(n));
       SCOPED_TRACE(std::to_string(n) + (recicladas ? " recycled" : " fresh"));
-      EXPECT_TRUE(PrimeroAntes(abajo.get(), Hasta::kHoja));
-      EXPECT_TRUE(PrimeroAntes(abajo.get(), Hasta::kNucleo));
-      EXPECT_FALSE(PrimeroAntes(niveles.get(), Hasta::kHoja));
-      EXPECT_TRUE(PrimeroAntes(niveles.get(), Hasta::kNucleo));
+      EXPECT_TRUE(LeerDisposicion(abajo.get()).hoja);
+      EXPECT_TRUE(LeerDisposicion(abajo.get()).nucleo);
+      EXPECT_FALSE(LeerDisposicion(niveles.get()).hoja);
+      EXPECT_TRUE(LeerDisposicion(niveles.get()).nucleo);
     }
   }
 }
@@ -265,9 +265,9 @@ TEST(Recorrido, TheLayoutReadingOfPiecesJoinedTakesThePieces) {
     std::unique_ptr<PTreeToken> unidas(t);
     SCOPED_TRACE(niveles ? "level-built pieces" : "bottom-up pieces");
     // (The join itself is built bottom up, each node right before the next
-    // piece's first leaf, so kHoja says so whatever the pieces.)
-    EXPECT_TRUE(PrimeroAntes(unidas.get(), Hasta::kHoja));
-    EXPECT_TRUE(PrimeroAntes(unidas.get(), Hasta::kNucleo));
+    // piece's first leaf, so the hoja reading says so whatever the pieces.)
+    EXPECT_TRUE(LeerDisposicion(unidas.get()).hoja);
+    EXPECT_TRUE(LeerDisposicion(unidas.get()).nucleo);
   }
 }
 
